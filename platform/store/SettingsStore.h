@@ -1,0 +1,60 @@
+#pragma once
+// The persistent key-value settings store: int, float and string values kept apart under
+// the same key names. Reads come from memory; writes are kept in memory at once and
+// committed to SQLite (WAL) in one transaction by Commit(), which the engine calls at the
+// end of every frame and on exit. A crash therefore loses at most the frame in progress
+// and never leaves a damaged file.
+//
+// Recovery: at every clean open the file is checked and a last good copy is written beside
+// it. A damaged or unreadable file is never overwritten: it is renamed aside, the last good
+// copy is restored, and RecoveryMessage() says what happened. docs/save-format.md has the
+// file names, the schema and every message. One thread uses a store.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace outpost {
+
+class SettingsStore {
+ public:
+  // A store that lives in memory only (tests, and the fallback when no file can be opened).
+  SettingsStore();
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // Opens or creates the save in `folder` (created when missing). Never throws; on failure
+  // to open any file the store works in memory and RecoveryMessage() says so.
+  static std::unique_ptr<SettingsStore> Open(const std::string& folder);
+
+  int GetInt(std::string_view key, int fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+
+  std::optional<int> FindInt(std::string_view key) const;
+  std::optional<float> FindFloat(std::string_view key) const;
+  std::optional<std::string> FindString(std::string_view key) const;
+
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+
+  // Writes every change since the last commit in one transaction. Cheap when nothing changed.
+  void Commit();
+  // Number of writes waiting for the next commit: one per changed (key, type), however often
+  // it was written; writing back the stored value queues nothing.
+  size_t PendingWrites() const;
+
+  // Empty when the last open was clean; otherwise one line for the player.
+  const std::string& RecoveryMessage() const;
+  // The database file, empty for a memory-only store.
+  const std::string& Path() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace outpost
