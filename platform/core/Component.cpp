@@ -1,0 +1,57 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+
+namespace outpost {
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (engine_ && !destroyed_) engine_->OnEnabledChanged(this);
+}
+
+SequenceId Component::StartSequence(Sequence sequence) {
+  if (!engine_ || destroyed_ || !entity_ || !entity_->ActiveInHierarchy()) return {};
+  return engine_->Sequences().Start(std::move(sequence), this);
+}
+
+void Component::StopSequence(SequenceId id) {
+  if (!engine_) return;
+  for (SequenceId own : sequences_)
+    if (own == id) {
+      engine_->Sequences().Stop(id);
+      return;
+    }
+}
+
+void Component::StopAllSequences() {
+  if (!engine_) return;
+  std::vector<SequenceId> ids = sequences_;
+  for (SequenceId id : ids) engine_->Sequences().Stop(id);
+}
+
+void Component::Invoke(std::string_view operation, float delaySeconds) {
+  if (engine_ && !destroyed_) engine_->ScheduleInvoke(this, operation, delaySeconds, -1);
+}
+
+void Component::InvokeRepeating(std::string_view operation, float delaySeconds, float intervalSeconds) {
+  if (engine_ && !destroyed_) engine_->ScheduleInvoke(this, operation, delaySeconds, intervalSeconds);
+}
+
+void Component::CancelInvoke() {
+  if (engine_) engine_->CancelInvokes(this, {}, true);
+}
+
+void Component::CancelInvoke(std::string_view operation) {
+  if (engine_) engine_->CancelInvokes(this, operation, false);
+}
+
+bool Component::IsInvoking(std::string_view operation) const {
+  return engine_ && engine_->HasInvoke(this, operation, false);
+}
+
+bool Component::IsInvoking() const { return engine_ && engine_->HasInvoke(this, {}, true); }
+
+}  // namespace outpost

@@ -1,0 +1,269 @@
+#include "platform/core/SceneBuilder.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+
+namespace outpost {
+
+namespace {
+std::set<std::string>& AllowedSections() {
+  static std::set<std::string> s;
+  return s;
+}
+
+bool IsSafeName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
+                                           "rotation", "scale", "components", "children", "prefab"};
+}  // namespace
+
+void SceneBuilder::AllowSection(const std::string& key) { AllowedSections().insert(key); }
+
+void SceneBuilder::Fail(const std::string& objectPath, const std::string& message) {
+  errors_.push_back(file_ + ": object '" + objectPath + "': " + message);
+}
+
+std::unique_ptr<Scene> SceneBuilder::Build(const std::string& name, int buildIndex, std::string& error) {
+  if (!IsSafeName(name)) {
+    error = "\"" + name + "\" is not a scene name";
+    return nullptr;
+  }
+  std::string file = engine_.Config().contentDir + "/scenes/" + name + ".json";
+  std::string text;
+  if (!ReadFile(file, text)) {
+    error = "content/scenes/" + name + ".json: no such scene file";
+    return nullptr;
+  }
+  return BuildFromText(name, buildIndex, text, "content/scenes/" + name + ".json", error);
+}
+
+std::unique_ptr<Scene> SceneBuilder::BuildFromText(const std::string& name, int buildIndex, const std::string& text,
+                                                   const std::string& file, std::string& error) {
+  file_ = file;
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const std::exception& e) {
+    error = file_ + ": not valid JSON: " + e.what();
+    return nullptr;
+  }
+  if (!root.is_object()) {
+    error = file_ + ": a scene file holds one JSON object";
+    return nullptr;
+  }
+  auto scene = std::make_unique<Scene>(name, buildIndex);
+  scene->file_ = file;
+  ctx_ = CodecContext{};
+  ctx_.engine = &engine_;
+  ctx_.scene = scene.get();
+  ctx_.deferred = &deferred_;
+
+  for (auto it = root.begin(); it != root.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "objects" || key == "templates") {
+      if (!it->is_array()) {
+        errors_.push_back(file_ + ": \"" + key + "\" must be a list of objects");
+        continue;
+      }
+      for (const Json& spec : *it) BuildObject(spec, *scene, nullptr, key == "templates", "", 0);
+    } else if (key == "name") {
+      if (!it->is_string() || it->get<std::string>() != name)
+        errors_.push_back(file_ + ": \"name\" must be \"" + name + "\"");
+    } else if (AllowedSections().count(key)) {
+      scene->sections_[key] = *it;
+    } else {
+      errors_.push_back(file_ + ": unknown section \"" + key + "\"");
+    }
+  }
+
+  // References are resolved once every object exists.
+  for (auto& step : deferred_) {
+    size_t before = ctx_.errors.size();
+    step();
+    (void)before;
+  }
+  for (auto& e : ctx_.errors) errors_.push_back(e);
+
+  if (!errors_.empty()) {
+    error = errors_.front();
+    for (size_t i = 1; i < errors_.size() && i < 20; ++i) error += "\n" + errors_[i];
+    if (errors_.size() > 20) error += "\n(" + std::to_string(errors_.size() - 20) + " more)";
+    // Never activated: no creation or destruction steps run; the memory goes with the scene.
+    for (auto& r : scene->roots_) engine_.SetSceneRecursive(r.get(), nullptr);
+    return nullptr;
+  }
+  return scene;
+}
+
+bool SceneBuilder::ExpandPrefab(const Json& spec, Json& out, const std::string& path, int depth) {
+  out = spec;
+  if (!spec.contains("prefab")) return true;
+  if (depth > 8) {
+    Fail(path, "prefabs nest too deep");
+    return false;
+  }
+  const Json& p = spec["prefab"];
+  if (!p.is_string() || !IsSafeName(p.get<std::string>())) {
+    Fail(path, "\"prefab\" must name a file of content/prefabs/");
+    return false;
+  }
+  std::string text;
+  std::string file = engine_.Config().contentDir + "/prefabs/" + p.get<std::string>() + ".json";
+  if (!ReadFile(file, text)) {
+    Fail(path, "no prefab content/prefabs/" + p.get<std::string>() + ".json");
+    return false;
+  }
+  Json base;
+  try {
+    base = Json::parse(text);
+  } catch (const std::exception& e) {
+    Fail(path, "prefab " + p.get<std::string>() + " is not valid JSON: " + e.what());
+    return false;
+  }
+  Json expanded;
+  if (!ExpandPrefab(base, expanded, path, depth + 1)) return false;
+  // The object's own keys replace the prefab's; its components and children come after them.
+  for (auto it = spec.begin(); it != spec.end(); ++it) {
+    if (it.key() == "prefab") continue;
+    if ((it.key() == "components" || it.key() == "children") && expanded.contains(it.key()) && it->is_array()) {
+      for (auto& x : *it) expanded[it.key()].push_back(x);
+    } else {
+      expanded[it.key()] = *it;
+    }
+  }
+  expanded.erase("prefab");
+  out = expanded;
+  return true;
+}
+
+void SceneBuilder::BuildObject(const Json& rawSpec, Scene& scene, Entity* parent, bool isTemplate,
+                               const std::string& parentPath, int depth) {
+  std::string guessName = rawSpec.is_object() && rawSpec.contains("name") && rawSpec["name"].is_string()
+                              ? rawSpec["name"].get<std::string>()
+                              : "?";
+  std::string path = parentPath.empty() ? guessName : parentPath + "/" + guessName;
+  if (!rawSpec.is_object()) {
+    Fail(path, "an object is a JSON record");
+    return;
+  }
+  Json spec;
+  if (!ExpandPrefab(rawSpec, spec, path, depth)) return;
+  if (!spec.contains("name") || !spec["name"].is_string() || spec["name"].get<std::string>().empty()) {
+    Fail(path, "every object needs a \"name\"");
+    return;
+  }
+  for (auto it = spec.begin(); it != spec.end(); ++it)
+    if (!kObjectKeys.count(it.key())) Fail(path, "unknown key \"" + it.key() + "\"");
+
+  auto e = engine_.NewEntity(spec["name"].get<std::string>());
+  e->scene_ = &scene;
+  e->isTemplate_ = isTemplate;
+  e->parent_ = parent;
+  if (parent)
+    parent->children_.push_back(e);
+  else if (isTemplate)
+    scene.templates_.push_back(e);
+  else
+    scene.roots_.push_back(e);
+
+  CodecContext& ctx = ctx_;
+  auto property = [&](const char* key, auto& target) {
+    if (!spec.contains(key)) return;
+    size_t before = ctx.errors.size();
+    Codec<std::decay_t<decltype(target)>>::Read(spec[key], target, ctx);
+    for (size_t i = before; i < ctx.errors.size(); ++i) Fail(path, std::string(key) + ": " + ctx.errors[i]);
+    ctx.errors.resize(before);
+  };
+  std::string tag = e->tag_;
+  property("tag", tag);
+  e->tag_ = tag;
+  property("layer", e->layer_);
+  property("active", e->activeSelf_);
+  property("position", e->localPosition_);
+  property("rotation", e->localRotation_);
+  property("scale", e->localScale_);
+
+  if (spec.contains("components")) {
+    const Json& comps = spec["components"];
+    if (!comps.is_array()) Fail(path, "\"components\" must be a list");
+    for (const Json& cs : comps.is_array() ? comps : Json::array()) {
+      if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
+        Fail(path, "a component needs a \"type\"");
+        continue;
+      }
+      std::string type = cs["type"].get<std::string>();
+      const ClassInfo* cls = Registry::Get().Find(type);
+      if (!cls) {
+        Fail(path, "unknown component \"" + type + "\"");
+        continue;
+      }
+      if (!cls->create) {
+        Fail(path, "component \"" + type + "\" cannot be placed (abstract)");
+        continue;
+      }
+      auto c = cls->create();
+      c->entity_ = e.get();
+      c->engine_ = &engine_;
+      c->class_ = cls;
+      e->components_.push_back(c);
+      for (auto it = cs.begin(); it != cs.end(); ++it) {
+        if (it.key() == "type") continue;
+        if (it.key() == "enabled") {
+          if (it->is_boolean())
+            c->enabled_ = it->get<bool>();
+          else
+            Fail(path, type + ".enabled: expected a bool, got " + JsonTypeName(*it));
+          continue;
+        }
+        const FieldInfo* f = cls->FindField(it.key());
+        if (!f) {
+          Fail(path, type + ": unknown field \"" + it.key() + "\"");
+          continue;
+        }
+        // Errors of deferred reads (references) arrive later; name the field in them now.
+        size_t before = ctx.errors.size();
+        size_t deferredBefore = deferred_.size();
+        f->set(*c, *it, ctx);
+        for (size_t i = before; i < ctx.errors.size(); ++i) Fail(path, type + "." + f->name + ": " + ctx.errors[i]);
+        ctx.errors.resize(before);
+        for (size_t d = deferredBefore; d < deferred_.size(); ++d) {
+          auto step = std::move(deferred_[d]);
+          deferred_[d] = [this, step = std::move(step), path, field = type + "." + f->name] {
+            size_t b = ctx_.errors.size();
+            step();
+            for (size_t i = b; i < ctx_.errors.size(); ++i) Fail(path, field + ": " + ctx_.errors[i]);
+            ctx_.errors.resize(b);
+          };
+        }
+      }
+    }
+  }
+
+  if (spec.contains("children")) {
+    const Json& kids = spec["children"];
+    if (!kids.is_array()) {
+      Fail(path, "\"children\" must be a list");
+      return;
+    }
+    for (const Json& k : kids) BuildObject(k, scene, e.get(), isTemplate, path, depth);
+  }
+}
+
+}  // namespace outpost
