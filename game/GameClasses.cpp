@@ -1,5 +1,7 @@
 #include "game/GameClasses.h"
 
+#include "game/core/GameplayStatistic.h"
+#include "game/core/UserStatsHolder.h"
 #include "platform/PlatformClasses.h"
 #include "platform/core/Registry.h"
 
@@ -10,6 +12,11 @@ void RegisterGameClasses() {
   if (done) return;
   done = true;
   RegisterPlatformClasses();
+  auto& r = Registry::Get();
+
+  // Player data
+  r.Add<GameplayStatistic>("GameplayStatistic");
+  r.Add<UserStatsHolder>("UserStatsHolder");
 }
 
 }  // namespace outpost

@@ -1,0 +1,61 @@
+#pragma once
+// The weapon catalogue: every weapon the armoury deals in, by weapon number 0 to 12. The
+// number is what the shop sells, what "EW" stores and what a level uses to pick the weapon
+// in hand. Display names, prices and stats live in the armoury's scene data.
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace outpost {
+
+enum class WeaponKind { Gun, Consumable, Melee };
+
+struct CatalogueEntry {
+  int number;
+  std::string_view entry;         // what the entry is, for logs and docs
+  WeaponKind kind;
+  std::string_view ownershipKey;  // settings key of the owned flag; empty: always owned / not owned
+};
+
+inline constexpr std::array<CatalogueEntry, 13> kWeaponCatalogue = {{
+    {0, "starter weapon", WeaponKind::Gun, ""},
+    {1, "Kriss Vector", WeaponKind::Gun, "9Kriss_Vector"},
+    {2, "shotgun", WeaponKind::Gun, "isShotGun"},
+    {3, "FAMAS F1", WeaponKind::Gun, "4Famas_F1"},
+    {4, "MP5", WeaponKind::Gun, "isMp5"},
+    {5, "AK-47", WeaponKind::Gun, "isAK47"},
+    {6, "heavy machine gun", WeaponKind::Gun, "isHMG"},
+    {7, "Gatling gun", WeaponKind::Gun, "isGatling"},
+    {8, "M249", WeaponKind::Gun, "isM249"},
+    {9, "grenade pack", WeaponKind::Consumable, ""},  // each buy adds 6 to "GrenadeCounter"
+    {10, "knife", WeaponKind::Melee, "Knife"},
+    {11, "melee weapon Maze", WeaponKind::Melee, "Maze"},
+    {12, "sword", WeaponKind::Melee, "Sword"},
+}};
+
+inline constexpr int kStarterWeapon = 0;
+inline constexpr int kGrenadePack = 9;
+inline constexpr int kKnife = 10;
+
+// The entry of a weapon number, or nothing when the number is outside the catalogue.
+inline std::optional<CatalogueEntry> FindCatalogueEntry(int number) {
+  if (number < 0 || number >= static_cast<int>(kWeaponCatalogue.size())) return std::nullopt;
+  return kWeaponCatalogue[static_cast<size_t>(number)];
+}
+
+// Weapon names the first-person framework draws items by.
+namespace weapon_names {
+inline constexpr std::string_view kPistol = "2Pistol";
+inline constexpr std::string_view kShotgun = "3Shotgun";
+inline constexpr std::string_view kFamas = "4Famas_F1";
+inline constexpr std::string_view kAssaultRifle = "4AssaultRifle";
+inline constexpr std::string_view kGatling = "7GatlingGun";
+inline constexpr std::string_view kAssaultSniper = "8AssaultSniper";
+inline constexpr std::string_view kKrissVector = "9Kriss_Vector";
+inline constexpr std::string_view kGrenadeLauncher = "11GrenadeLauncherGun123";
+inline constexpr std::string_view kKnifeItem = "1Knife";
+inline constexpr std::string_view kGrenadeThrow = "5GrenadeThrow";
+inline constexpr std::string_view kSmokeThrow = "6GrenadeThrow";
+}  // namespace weapon_names
+
+}  // namespace outpost
