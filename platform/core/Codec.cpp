@@ -23,6 +23,15 @@ std::string JsonTypeName(const Json& j) {
   }
 }
 
+void CodecContext::PrefixErrorsSince(size_t first, const std::string& prefix) {
+  for (size_t i = first; i < errors.size(); ++i) {
+    std::string joined = prefix;
+    joined += ": ";
+    joined += errors[i];
+    errors[i] = std::move(joined);
+  }
+}
+
 Json WriteObjectRef(const Entity* e) {
   if (!e || !e->IsAlive()) return nullptr;
   return Json{{"$id", e->Id()}, {"path", e->Path()}};

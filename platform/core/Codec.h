@@ -41,6 +41,8 @@ struct CodecContext {
   std::vector<std::string> errors;
 
   void Fail(std::string message) { errors.push_back(std::move(message)); }
+  // Puts "<prefix>: " before every error reported since `first`.
+  void PrefixErrorsSince(size_t first, const std::string& prefix);
   // Finds an object from a reference value: a path string, or {"$id": N}. Reports an error
   // and returns nullptr when nothing matches.
   Entity* ResolveObject(const Json& value);
@@ -208,7 +210,7 @@ struct Codec<std::vector<T>> {
     for (size_t i = 0; i < j.size(); ++i) {
       size_t before = ctx.errors.size();
       Codec<T>::Read(j[i], v[i], ctx);
-      for (size_t e = before; e < ctx.errors.size(); ++e) ctx.errors[e] = "[" + std::to_string(i) + "]: " + ctx.errors[e];
+      ctx.PrefixErrorsSince(before, "[" + std::to_string(i) + "]");
     }
   }
 };
@@ -294,7 +296,7 @@ struct Codec<S> {
       }
       size_t before = ctx.errors.size();
       found->read(it.value(), s, ctx);
-      for (size_t e = before; e < ctx.errors.size(); ++e) ctx.errors[e] = "." + it.key() + ": " + ctx.errors[e];
+      ctx.PrefixErrorsSince(before, "." + it.key());
     }
   }
 };

@@ -12,7 +12,10 @@ namespace outpost {
 
 namespace {
 Engine* g_current = nullptr;
-}
+// Game time is a sum of float frame steps; a call due at 0.5 s must run in the thirtieth
+// frame at 60 frames per second even when the sum comes out a hair short.
+constexpr double kTimeSlack = 1e-7;
+}  // namespace
 
 Engine* Engine::Current() { return g_current; }
 
@@ -120,6 +123,7 @@ void Engine::RunFrame(double unscaledSeconds) {
   // 14. Drawing.
   for (auto* s : systems_) s->EndFrame(*this);
   ++time_.frameCount;
+  sequences_.EndFrame();
 }
 
 bool Engine::Guard(const char* moment, Component* c, const std::function<void()>& call) {
@@ -431,9 +435,9 @@ void Engine::DestroyImmediate(Entity* entity) {
 
 void Engine::SweepDestroyed() {
   for (auto& d : delayedDestroys_)
-    if (d.due <= time_.time)
+    if (d.due <= time_.time + kTimeSlack)
       if (auto e = d.target.lock()) Destroy(e.get());
-  std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) { return d.due <= time_.time || d.target.expired(); });
+  std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) { return d.due <= time_.time + kTimeSlack || d.target.expired(); });
 
   // Destroy steps may mark more objects; those go in the same sweep.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
@@ -596,7 +600,7 @@ void Engine::RunInvokes() {
   // Due calls run in the order of their due time, ties in the order they were scheduled.
   std::vector<size_t> due;
   for (size_t i = 0; i < invocations_.size(); ++i)
-    if (!invocations_[i].cancelled && invocations_[i].due <= time_.time) due.push_back(i);
+    if (!invocations_[i].cancelled && invocations_[i].due <= time_.time + kTimeSlack) due.push_back(i);
   std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
     auto& x = invocations_[a];
     auto& y = invocations_[b];

@@ -95,25 +95,28 @@ void SequenceScheduler::SetLeaf(SequenceId id, coro::coroutine_handle<> leaf) {
 }
 
 void SequenceScheduler::WaitGame(SequenceId id, double seconds) {
-  gameTimers_.push_back({gameTime_ + seconds, order_++, frame_, id});
+  gameTimers_.push_back({gameTime_ + seconds, order_++, Stamp(), id});
   std::push_heap(gameTimers_.begin(), gameTimers_.end(), Later{});
 }
 
 void SequenceScheduler::WaitReal(SequenceId id, double seconds) {
-  realTimers_.push_back({realTime_ + seconds, order_++, frame_, id});
+  realTimers_.push_back({realTime_ + seconds, order_++, Stamp(), id});
   std::push_heap(realTimers_.begin(), realTimers_.end(), Later{});
 }
 
-void SequenceScheduler::WaitFrame(SequenceId id) { nextFrame_.emplace_back(id, frame_); }
+void SequenceScheduler::WaitFrame(SequenceId id) { nextFrame_.emplace_back(id, Stamp()); }
 
 void SequenceScheduler::WaitCondition(SequenceId id, std::function<bool()> condition) {
   if (Record* r = Find(id)) r->condition = std::move(condition);
-  conditions_.emplace_back(id, frame_);
+  conditions_.emplace_back(id, Stamp());
 }
 
 void SequenceScheduler::RunHeap(std::vector<Timer>& heap, double now) {
   deferred_.clear();
-  while (!heap.empty() && heap.front().due <= now) {
+  // Frame times are sums of float steps: a wait of 0.2 s at 60 frames per second must end in
+  // the twelfth frame even when the sum comes out a hair short.
+  constexpr double kSlack = 1e-7;
+  while (!heap.empty() && heap.front().due <= now + kSlack) {
     std::pop_heap(heap.begin(), heap.end(), Later{});
     Timer t = heap.back();
     heap.pop_back();

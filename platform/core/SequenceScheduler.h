@@ -38,11 +38,15 @@ class SequenceScheduler {
 
   double GameTime() const { return gameTime_; }
   double RealTime() const { return realTime_; }
+  // The engine brackets each frame: waits begun inside frame N end from frame N + 1 on;
+  // waits begun between frames (start-up, tests, the console) end in the next frame.
   void SetClocks(double gameTime, double realTime, uint64_t frame) {
     gameTime_ = gameTime;
     realTime_ = realTime;
-    frame_ = frame;
+    frame_ = static_cast<int64_t>(frame);
+    inFrame_ = true;
   }
+  void EndFrame() { inFrame_ = false; }
 
  private:
   struct Record {
@@ -57,7 +61,7 @@ class SequenceScheduler {
   struct Timer {
     double due;
     uint64_t order;  // ties resume in the order the waits began
-    uint64_t frame;  // the frame the wait began in
+    int64_t frame;  // the frame the wait began in
     SequenceId id;
   };
   struct Later {
@@ -76,10 +80,13 @@ class SequenceScheduler {
   std::vector<uint32_t> freeSlots_;
   std::vector<Timer> gameTimers_, realTimers_;
   std::vector<Timer> deferred_;
-  std::vector<std::pair<SequenceId, uint64_t>> nextFrame_, nextFrameSwap_;
-  std::vector<std::pair<SequenceId, uint64_t>> conditions_, conditionsSwap_;
+  int64_t Stamp() const { return inFrame_ ? frame_ : frame_ - 1; }
+
+  std::vector<std::pair<SequenceId, int64_t>> nextFrame_, nextFrameSwap_;
+  std::vector<std::pair<SequenceId, int64_t>> conditions_, conditionsSwap_;
   uint64_t order_ = 0;
-  uint64_t frame_ = 0;
+  int64_t frame_ = 0;
+  bool inFrame_ = false;
   double gameTime_ = 0, realTime_ = 0;
   size_t live_ = 0;
 };

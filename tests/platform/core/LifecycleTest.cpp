@@ -1,0 +1,191 @@
+#include "tests/platform/core/CoreFixture.h"
+
+namespace outpost::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings WithoutPhysics(Strings j) {
+  std::erase_if(j, [](const std::string& s) { return s.ends_with(".fixed"); });
+  return j;
+}
+
+TEST_F(CoreTest, FrameRunsMomentsInTheDocumentedOrder) {
+  MakeRecorder("a");
+  EXPECT_EQ(Take(), (Strings{"a.create", "a.enable"}));
+  // One physics step per frame at 0.02 s frames.
+  Frame(0.02);
+  EXPECT_EQ(Take(), (Strings{"a.start", "a.fixed", "a.update", "a.late"}));
+  Frame(0.02);
+  EXPECT_EQ(Take(), (Strings{"a.fixed", "a.update", "a.late"}));
+}
+
+TEST_F(CoreTest, InactiveObjectIsCreatedAtItsFirstActivation) {
+  Recorder* parent = MakeRecorder("parent", nullptr, false);
+  Recorder* child = MakeRecorder("child", parent->GetEntity());
+  Frames(3);
+  EXPECT_TRUE(Take().empty()) << "nothing runs under an inactive parent";
+  EXPECT_FALSE(child->GetEntity()->ActiveInHierarchy());
+
+  parent->GetEntity()->SetActive(true);
+  EXPECT_EQ(Take(), (Strings{"parent.create", "parent.enable", "child.create", "child.enable"}));
+  parent->GetEntity()->SetActive(false);
+  parent->GetEntity()->SetActive(true);
+  EXPECT_EQ(Take(), (Strings{"parent.disable", "child.disable", "parent.enable", "child.enable"}))
+      << "creation runs once; enable and disable every time";
+  Frame(0.01);
+  EXPECT_EQ(WithoutPhysics(Take()), (Strings{"parent.start", "child.start", "parent.update", "child.update", "parent.late", "child.late"}));
+}
+
+TEST_F(CoreTest, DisabledComponentGetsNoUpdatesAndStartWaitsForEnable) {
+  Recorder* r = MakeRecorder("a", nullptr, false);
+  r->SetEnabled(false);
+  r->GetEntity()->SetActive(true);
+  EXPECT_EQ(Take(), (Strings{"a.create"}));
+  Frames(2, 0.01);
+  EXPECT_TRUE(Take().empty());
+  r->SetEnabled(true);
+  Frame(0.01);
+  EXPECT_EQ(Take(), (Strings{"a.enable", "a.start", "a.update", "a.late"}));
+}
+
+TEST_F(CoreTest, DestructionTakesEffectAtTheEndOfTheFrame) {
+  Recorder* a = MakeRecorder("a");
+  Recorder* child = MakeRecorder("child", a->GetEntity());
+  Ref<Entity> ref(a->GetEntity());
+  Ref<Recorder> childRef(child);
+  Frame();
+  Take();
+  engine.Destroy(a->GetEntity());
+  EXPECT_TRUE(ref) << "still there until the frame ends";
+  Frame(0.01);
+  Strings j = WithoutPhysics(Take());
+  EXPECT_EQ(j, (Strings{"a.update", "child.update", "a.late", "child.late", "a.disable", "child.disable",
+                        "child.destroy", "a.destroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(ref, nullptr);
+  EXPECT_EQ(engine.FindComponent<Recorder>(true), nullptr);
+}
+
+TEST_F(CoreTest, DelayedDestroyWaitsGameTime) {
+  Recorder* a = MakeRecorder("a");
+  Ref<Entity> ref(a->GetEntity());
+  engine.Destroy(a->GetEntity(), 0.5f);
+  Frames(29);  // 0.483 s
+  EXPECT_TRUE(ref);
+  Frames(2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(CoreTest, ObjectThatDeactivatesItselfWhileBeingCreatedStopsThere) {
+  struct HidesItself : Component {
+    void OnCreate() override {
+      Journal().push_back("hide.create");
+      GetEntity()->SetActive(false);
+    }
+    void OnEnable() override { Journal().push_back("hide.enable"); }
+  };
+  Registry::Get().Add<HidesItself>("TestHidesItself");
+  Entity* e = engine.CreateEntity("panel");
+  e->SetActive(false);
+  e->AddComponent<HidesItself>();
+  e->SetActive(true);
+  EXPECT_EQ(Take(), (Strings{"hide.create"}));
+  EXPECT_FALSE(e->ActiveInHierarchy());
+  e->SetActive(true);
+  EXPECT_EQ(Take(), (Strings{"hide.enable"}));
+}
+
+TEST_F(CoreTest, ApplicationPauseReachesRunningComponents) {
+  MakeRecorder("a");
+  MakeRecorder("off", nullptr, false);
+  Take();
+  engine.SetApplicationPaused(true);
+  engine.SetApplicationPaused(true);
+  engine.SetApplicationPaused(false);
+  EXPECT_EQ(Take(), (Strings{"a.pause", "a.resume"}));
+}
+
+TEST_F(CoreTest, QuietComponentsAreNotListedForUpdates) {
+  EXPECT_FALSE(ClassOf<Quiet>().hasUpdate);
+  EXPECT_TRUE(ClassOf<Recorder>().hasUpdate);
+}
+
+TEST_F(CoreTest, LongFrameCatchesUpABoundedNumberOfPhysicsSteps) {
+  MakeRecorder("a");
+  Frame(0.02);
+  Take();
+  Frame(10.0);  // the game coming back from the background
+  Strings j = Take();
+  long fixed = std::count(j.begin(), j.end(), "a.fixed");
+  EXPECT_GE(fixed, 1);
+  EXPECT_LE(fixed, engine.GetTime().maxStepsPerFrame);
+  EXPECT_LE(engine.GetTime().deltaTime, engine.GetTime().maximumDeltaTime + 1e-6f);
+  Frame(0.02);
+  j = Take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a.fixed"), 1) << "no backlog left over";
+}
+
+TEST_F(CoreTest, TimeScaleZeroStopsPhysicsAndGameTime) {
+  MakeRecorder("a");
+  Frame(0.02);
+  Take();
+  engine.GetTime().timeScale = 0;
+  double t = engine.GetTime().time;
+  Frames(10, 0.02);
+  Strings j = Take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a.fixed"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a.update"), 10) << "frames still run while paused";
+  EXPECT_EQ(engine.GetTime().time, t);
+  EXPECT_GT(engine.GetTime().unscaledTime, 0.2);
+}
+
+TEST_F(CoreTest, FindByTagAndTypeSeeOnlyActiveObjectsUnlessAsked) {
+  Recorder* a = MakeRecorder("a");
+  a->GetEntity()->SetTag("Player");
+  Recorder* b = MakeRecorder("b", nullptr, false);
+  b->GetEntity()->SetTag("Player");
+  EXPECT_EQ(engine.FindWithTag("Player"), a->GetEntity());
+  EXPECT_EQ(engine.FindAllWithTag("Player").size(), 1u);
+  EXPECT_EQ(engine.FindAllWithTag("Player", true).size(), 2u);
+  a->GetEntity()->SetTag("Other");
+  EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
+  EXPECT_EQ(engine.FindComponents<Recorder>().size(), 1u);
+  EXPECT_EQ(engine.FindComponents<Recorder>(true).size(), 2u);
+}
+
+TEST_F(CoreTest, ClassWideReferenceKeepsTheLastInstanceReadable) {
+  ClassRef<Recorder> instance;
+  Recorder* a = MakeRecorder("a");
+  a->counter = 42;
+  instance.Set(a);
+  EXPECT_TRUE(instance.IsLive());
+  engine.Destroy(a->GetEntity());
+  Frame();
+  EXPECT_FALSE(instance.IsLive());
+  ASSERT_NE(instance.get(), nullptr);
+  EXPECT_EQ(instance->counter, 42) << "fields stay readable after destruction";
+  EXPECT_EQ(instance->GetEntity(), nullptr);
+}
+
+TEST_F(CoreTest, TransformsComposeThroughParents) {
+  Entity* parent = engine.CreateEntity("p");
+  Entity* child = engine.CreateEntity("c", parent);
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalRotation(Quat::Euler(0, 90, 0));
+  child->SetLocalPosition({0, 0, 1});
+  Vec3 w = child->Position();
+  EXPECT_NEAR(w.x, 11, 1e-5);
+  EXPECT_NEAR(w.z, 0, 1e-5);
+  child->SetPosition({0, 5, 0});
+  EXPECT_NEAR(child->Position().y, 5, 1e-5);
+  EXPECT_NEAR(child->Position().x, 0, 1e-4);
+  Vec3 e = Quat::Euler(10, 20, 30).EulerAngles();
+  EXPECT_NEAR(e.x, 10, 1e-3);
+  EXPECT_NEAR(e.y, 20, 1e-3);
+  EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+}  // namespace
+}  // namespace outpost::test

@@ -1,0 +1,168 @@
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/SceneBuilder.h"
+#include "tests/platform/core/CoreFixture.h"
+
+namespace outpost::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder of its own, so scene files can be written freely.
+class SceneTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterTestClasses(); }
+  void SetUp() override {
+    DebugLog().SetEchoToStderr(false);
+    Journal().clear();
+    dir = fs::temp_directory_path() / ("outpost-scenes-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "prefabs");
+    Write("scenes/build.json", R"J({"scenes": ["First", "Second"]})J");
+    Write("scenes/First.json", R"J({"name": "First", "objects": [
+      {"name": "Holder", "tag": "Keep", "components": [{"type": "TestRecorder", "label": "holder"}]},
+      {"name": "Canvas", "children": [
+        {"name": "mmPanel", "active": false, "components": [{"type": "TestRecorder", "label": "panel",
+          "target": "Canvas/Button (1)", "peer": "Holder", "numbers": [1, 2, 3]}]},
+        {"name": "Button (1)"}
+      ]}
+    ], "templates": [
+      {"name": "Soldier", "tag": "Enemy", "components": [{"type": "TestRecorder", "label": "soldier", "target": "@Soldier/Head"}],
+       "children": [{"name": "Head", "tag": "Head"}]}
+    ]})J");
+    Write("scenes/Second.json", R"J({"name": "Second", "objects": [{"name": "Only", "prefab": "Crate", "position": [1, 2, 3]}]})J");
+    Write("prefabs/Crate.json", R"J({"name": "Crate", "tag": "Crate", "components": [{"type": "TestQuiet", "value": 7}]})J");
+    EngineConfig cfg;
+    cfg.contentDir = dir.string();
+    engine = std::make_unique<Engine>(cfg);
+  }
+  void TearDown() override {
+    engine.reset();
+    fs::remove_all(dir);
+    DebugLog().SetEchoToStderr(true);
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->RunFrame(1.0 / 60);
+  }
+
+  fs::path dir;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(SceneTest, SceneFileBuildsObjectsFieldsAndReferences) {
+  ASSERT_TRUE(engine->LoadSceneNow("First")) << engine->LastLoadError();
+  EXPECT_EQ(engine->BuildIndexOf("Second"), 1);
+  Scene* s = engine->ActiveScene();
+  Entity* panel = s->FindPath("Canvas/mmPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->ActiveInHierarchy());
+  auto* r = panel->GetComponent<Recorder>();
+  EXPECT_EQ(r->label, "panel");
+  EXPECT_EQ(r->target.get(), s->FindPath("Canvas/Button (1)"));
+  EXPECT_EQ(r->peer.get(), s->FindPath("Holder")->GetComponent<Recorder>());
+  EXPECT_EQ(r->numbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"holder.create", "holder.enable"}))
+      << "the hidden panel is created only when first shown";
+  EXPECT_EQ(engine->FindWithTag("Enemy"), nullptr) << "templates are never found";
+}
+
+TEST_F(SceneTest, SpawnMakesADeepCopyWithReferencesIntoTheCopy) {
+  ASSERT_TRUE(engine->LoadSceneNow("First"));
+  Entity* tmpl = engine->ActiveScene()->FindTemplate("Soldier");
+  ASSERT_NE(tmpl, nullptr);
+  Entity* a = engine->Spawn(*tmpl, {5, 0, 0}, Quat::Identity());
+  Entity* b = engine->Spawn(*tmpl, {9, 0, 0}, Quat::Euler(0, 90, 0));
+  ASSERT_NE(a, b);
+  EXPECT_EQ(a->Position(), (Vec3{5, 0, 0}));
+  EXPECT_EQ(a->GetComponent<Recorder>()->label, "soldier");
+  EXPECT_EQ(a->GetComponent<Recorder>()->target.get(), a->FindChild("Head"));
+  EXPECT_EQ(b->GetComponent<Recorder>()->target.get(), b->FindChild("Head"));
+  EXPECT_EQ(engine->FindAllWithTag("Enemy").size(), 2u);
+  EXPECT_EQ(engine->FindAllWithTag("Head").size(), 2u);
+  EXPECT_NEAR(b->FindChild("Head")->Position().x, 9, 1e-5);
+}
+
+TEST_F(SceneTest, PrefabsAndSceneSwitchAtTheEndOfTheFrame) {
+  ASSERT_TRUE(engine->LoadSceneNow("First"));
+  Entity* holder = engine->FindWithTag("Keep");
+  engine->DontDestroyOnLoad(holder);
+  Ref<Entity> panelRef(engine->ActiveScene()->FindPath("Canvas/mmPanel"));
+  engine->LoadScene(1);
+  EXPECT_EQ(engine->ActiveScene()->Name(), "First") << "the switch waits for the end of the frame";
+  Frames(1);
+  EXPECT_EQ(engine->ActiveScene()->Name(), "Second");
+  EXPECT_FALSE(panelRef);
+  EXPECT_EQ(engine->FindWithTag("Keep"), holder) << "objects marked to survive stay";
+  Entity* crate = engine->FindWithTag("Crate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->Name(), "Only");
+  EXPECT_EQ(crate->Position(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(crate->GetComponent<Quiet>()->value, 7);
+}
+
+TEST_F(SceneTest, AsyncLoadReportsProgressUpToNineTenthsThenSwitches) {
+  ASSERT_TRUE(engine->LoadSceneNow("First"));
+  auto load = engine->LoadSceneAsync("Second");
+  std::vector<float> seen;
+  while (!load->done && seen.size() < 20) {
+    Frames(1);
+    seen.push_back(load->progress);
+  }
+  ASSERT_TRUE(load->done);
+  EXPECT_FALSE(load->failed);
+  EXPECT_EQ(engine->ActiveScene()->Name(), "Second");
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_FLOAT_EQ(seen[seen.size() - 2], 0.9f) << "0.9 is reported before the switch";
+  EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+}
+
+TEST_F(SceneTest, BadSceneFilesAreRefusedWithFileObjectAndField) {
+  struct Case {
+    const char* text;
+    const char* mustContain;
+  };
+  const Case cases[] = {
+      {R"J({"name": "Bad", "objects": [)J", "not valid JSON"},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})J",
+       "object 'A': unknown component \"NoSuchThing\""},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "components": [{"type": "TestRecorder", "nope": 1}]}]})J",
+       "object 'A': TestRecorder: unknown field \"nope\""},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestRecorder", "speed": "fast"}]}]}]})J",
+       "object 'A/B': TestRecorder.speed: expected a float, got string \"fast\""},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "components": [{"type": "TestRecorder", "target": "Missing/Thing"}]}]})J",
+       "object 'A': TestRecorder.target: no object at \"Missing/Thing\""},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "components": [{"type": "TestRecorder", "numbers": [1, "x"]}]}]})J",
+       "TestRecorder.numbers: [1]: expected an int"},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "position": [1, 2]}]})J", "object 'A': position: expected [x, y, z]"},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "colour": 1}]})J", "unknown key \"colour\""},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "prefab": "../../etc/passwd"}]})J", "\"prefab\" must name a file"},
+      {R"J({"name": "Bad", "lights": []})J", "unknown section \"lights\""},
+  };
+  for (const Case& c : cases) {
+    Write("scenes/Bad.json", c.text);
+    EXPECT_FALSE(engine->LoadSceneNow("Bad")) << c.text;
+    EXPECT_NE(engine->LastLoadError().find("content/scenes/Bad.json"), std::string::npos) << engine->LastLoadError();
+    EXPECT_NE(engine->LastLoadError().find(c.mustContain), std::string::npos)
+        << "expected \"" << c.mustContain << "\" in: " << engine->LastLoadError();
+  }
+  EXPECT_FALSE(engine->LoadSceneNow("../scenes/First")) << "scene names are not paths";
+  EXPECT_FALSE(engine->LoadSceneNow("Nowhere"));
+  EXPECT_EQ(engine->ActiveScene(), nullptr) << "a refused scene leaves nothing behind";
+  EXPECT_TRUE(Journal().empty()) << "no creation step ran for a refused scene";
+}
+
+TEST_F(SceneTest, FailedAsyncLoadIsReportedAndTheCurrentSceneStays) {
+  ASSERT_TRUE(engine->LoadSceneNow("First"));
+  auto load = engine->LoadSceneAsync("Nowhere");
+  Frames(10);
+  EXPECT_TRUE(load->done);
+  EXPECT_TRUE(load->failed);
+  EXPECT_EQ(engine->ActiveScene()->Name(), "First");
+}
+
+}  // namespace
+}  // namespace outpost::test
