@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/GameClasses.h"
+#include "game/core/GameplayStatistic.h"
+#include "game/core/UserStatsHolder.h"
+#include "game/core/WeaponCatalogue.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace outpost {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SaveRecord, FirstRunWritesTheStartingKeysOnce) {
+  SettingsStore store;
+  EXPECT_FALSE(store.FindInt("currentCash"));
+  GameplayStatistic::InitialiseRecord(store);
+  EXPECT_EQ(store.FindInt("currentCash"), 0);
+  EXPECT_EQ(store.GetInt("EW"), 4);
+  EXPECT_EQ(store.GetInt("isMp5"), 1);
+  EXPECT_EQ(store.GetString("weaponOne"), "2Pistol");
+  EXPECT_EQ(store.GetString("weaponTwo"), "3Shotgun");
+  EXPECT_FLOAT_EQ(store.GetFloat("isSensivity"), 0.25f);
+  for (const char* env : {"Env_1", "Env_2", "Env_3", "Env_4"}) EXPECT_EQ(store.GetInt(env), 1) << env;
+  EXPECT_FALSE(store.FindInt("9Kriss_Vector")) << "not written on the first run";
+  EXPECT_FALSE(store.FindInt("Env_21"));
+
+  store.SetInt("currentCash", 700);
+  store.SetInt("EW", 2);
+  GameplayStatistic::InitialiseRecord(store);
+  EXPECT_EQ(store.GetInt("currentCash"), 700) << "a second run changes nothing";
+  EXPECT_EQ(store.GetInt("EW"), 2);
+}
+
+TEST(SaveRecord, CatalogueCoversEveryWeaponNumber) {
+  for (int n = 0; n < 13; ++n) {
+    auto e = FindCatalogueEntry(n);
+    ASSERT_TRUE(e) << n;
+    EXPECT_EQ(e->number, n);
+  }
+  EXPECT_FALSE(FindCatalogueEntry(-1));
+  EXPECT_FALSE(FindCatalogueEntry(13));
+  EXPECT_EQ(FindCatalogueEntry(3)->ownershipKey, "4Famas_F1");
+  EXPECT_EQ(FindCatalogueEntry(9)->kind, WeaponKind::Consumable);
+}
+
+// A menu scene holding a selection holder, and a level scene without one.
+class SelectionHolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGameClasses();
+    DebugLog().SetEchoToStderr(false);
+    dir = fs::temp_directory_path() / ("outpost-holder-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes/build.json") << R"({"scenes": ["Menu", "Level"]})";
+    std::ofstream(dir / "scenes/Menu.json")
+        << R"({"name": "Menu", "objects": [{"name": "Holder", "tag": "MainDataHolder", "components": [{"type": "UserStatsHolder"}]}]})";
+    std::ofstream(dir / "scenes/Level.json") << R"({"name": "Level", "objects": [{"name": "Ground"}]})";
+    EngineConfig cfg;
+    cfg.contentDir = dir.string();
+    engine = std::make_unique<Engine>(cfg);
+    UserStatsHolder::Instance.Clear();
+  }
+  void TearDown() override {
+    engine.reset();
+    UserStatsHolder::Instance.Clear();
+    fs::remove_all(dir);
+    DebugLog().SetEchoToStderr(true);
+  }
+  void Load(const std::string& name) {
+    engine->LoadScene(name);
+    engine->RunFrame(1.0 / 60);
+    ASSERT_EQ(engine->ActiveScene()->Name(), name);
+  }
+  UserStatsHolder* Tagged() {
+    Entity* e = engine->FindWithTag("MainDataHolder");
+    return e ? e->GetComponent<UserStatsHolder>() : nullptr;
+  }
+
+  fs::path dir;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(SelectionHolderTest, SurvivesLoadsAndKeepsTheChoices) {
+  Load("Menu");
+  UserStatsHolder* first = UserStatsHolder::Instance.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Tagged(), first);
+  first->modeID = 2;
+  first->selectedEnvID = 3;
+  first->selectedLevelID = 7;
+  Load("Level");
+  EXPECT_TRUE(UserStatsHolder::Instance.IsLive());
+  EXPECT_EQ(Tagged(), first);
+  Load("Menu");
+  engine->RunFrame(1.0 / 60);
+  EXPECT_EQ(UserStatsHolder::Instance.get(), first) << "the menu's copy gives way to the live holder";
+  EXPECT_EQ(engine->FindAllWithTag("MainDataHolder").size(), 1u);
+  EXPECT_EQ(first->selectedLevelID, 7);
+}
+
+TEST_F(SelectionHolderTest, HomeFromALevelStartsTheMenuWithAFreshHolder) {
+  Load("Menu");
+  UserStatsHolder::Instance->modeID = 4;
+  Load("Level");
+  // The in-level home action: load the menu and destroy the live holder in the same frame.
+  engine->LoadScene("Menu");
+  engine->Destroy(UserStatsHolder::Instance->GetEntity());
+  engine->RunFrame(1.0 / 60);
+  ASSERT_TRUE(UserStatsHolder::Instance.IsLive());
+  EXPECT_EQ(UserStatsHolder::Instance->modeID, 0);
+  EXPECT_EQ(Tagged(), UserStatsHolder::Instance.get());
+}
+
+}  // namespace
+}  // namespace outpost
