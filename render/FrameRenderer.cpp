@@ -1,0 +1,31 @@
+#include "render/FrameRenderer.h"
+
+#include "platform/ui/UiRect.h"
+
+namespace outpost::render {
+
+FrameRenderer::FrameRenderer() = default;
+
+void FrameRenderer::Draw(Engine& engine, int width, int height, const TouchOverlay& overlay) {
+  width_ = width;
+  height_ = height;
+  scene_.Draw(engine, width, height);
+  ui_.Draw(engine, width, height);
+  ui_.Begin(width, height);
+  if (showCrosshair && scene_.LastStats().inLevel) {
+    Vec2 c{UiRect::kReferenceWidth * 0.5f, UiRect::kReferenceHeight * 0.5f};
+    Color ink{1, 1, 1, 0.85f};
+    // Four short ticks around a clear centre, 2 reference px thick.
+    ui_.Rect({c.x - 14, c.y - 1, 9, 2}, ink);
+    ui_.Rect({c.x + 5, c.y - 1, 9, 2}, ink);
+    ui_.Rect({c.x - 1, c.y - 14, 2, 9}, ink);
+    ui_.Rect({c.x - 1, c.y + 5, 2, 9}, ink);
+  }
+  if (overlay.stickActive) {
+    ui_.Rect({overlay.stickOrigin.x - 70, overlay.stickOrigin.y - 70, 140, 140}, {1, 1, 1, 0.12f});
+    ui_.Rect({overlay.stickKnob.x - 28, overlay.stickKnob.y - 28, 56, 56}, {1, 1, 1, 0.35f});
+  }
+  ui_.End();
+}
+
+}  // namespace outpost::render

@@ -1,0 +1,44 @@
+#pragma once
+// One drawn frame: the 3D pass, the widgets, then the screen overlays (the crosshair while a
+// level is in view, the touch stick while a finger holds it).
+#include <memory>
+#include <optional>
+
+#include "platform/core/Math.h"
+#include "render/SceneRenderer.h"
+#include "render/Screenshot.h"
+#include "render/UiRenderer.h"
+
+namespace outpost {
+class Engine;
+}
+
+namespace outpost::render {
+
+// What the device input wants drawn over the game (reference px).
+struct TouchOverlay {
+  bool stickActive = false;
+  Vec2 stickOrigin{};
+  Vec2 stickKnob{};
+};
+
+class FrameRenderer {
+ public:
+  FrameRenderer();  // needs a current GL context
+  bool Ready() const { return scene_.Ready() && ui_.Ready(); }
+
+  void Draw(Engine& engine, int width, int height, const TouchOverlay& overlay = {});
+  // The pixels of the frame just drawn.
+  PixelImage Capture() const { return ReadFramebuffer(width_, height_); }
+
+  SceneRenderer& Scene() { return scene_; }
+  UiRenderer& Ui() { return ui_; }
+  bool showCrosshair = true;
+
+ private:
+  SceneRenderer scene_;
+  UiRenderer ui_;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace outpost::render

@@ -1,0 +1,301 @@
+#include "render/SceneRenderer.h"
+
+#include <cmath>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
+
+namespace outpost::render {
+
+namespace {
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  // Boxes are scaled unevenly: the inverse transpose keeps normals square to the faces.
+  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uSun;      // direction towards the sun
+uniform vec3 uEye;
+uniform vec3 uFog;
+uniform float uFogDensity;
+uniform vec3 uSkyTop;
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float sun = max(dot(n, uSun), 0.0);
+  // Hemisphere ambient: faces turned up take the sky's colour, faces turned down less light.
+  vec3 ambient = mix(vec3(0.28), uSkyTop * 0.6 + 0.2, n.y * 0.5 + 0.5);
+  vec3 lit = vColor.rgb * (ambient + sun * vec3(0.8, 0.78, 0.7));
+  float d = length(vWorld - uEye);
+  float fog = 1.0 - exp(-uFogDensity * uFogDensity * d * d);
+  outColor = vec4(mix(lit, uFog, clamp(fog, 0.0, 1.0)), vColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+precision mediump float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 outColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 sky = dir.y > 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
+  outColor = vec4(sky, 1.0);
+}
+)";
+
+// Position and normal per vertex, unit cube centred on the origin.
+std::vector<float> CubeVertices() {
+  std::vector<float> v;
+  const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (auto& f : faces) {
+    glm::vec3 n(f[0], f[1], f[2]);
+    glm::vec3 a = std::fabs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    glm::vec3 b = glm::cross(n, a);
+    glm::vec3 c = n * 0.5f;
+    glm::vec3 corners[4] = {c - a * 0.5f - b * 0.5f, c + a * 0.5f - b * 0.5f, c + a * 0.5f + b * 0.5f,
+                            c - a * 0.5f + b * 0.5f};
+    int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) v.insert(v.end(), {corners[i].x, corners[i].y, corners[i].z, n.x, n.y, n.z});
+  }
+  return v;
+}
+
+// A ramp in the unit cube: floor at y = -0.5, rising towards +Z to the top at z = +0.5.
+std::vector<float> WedgeVertices() {
+  std::vector<float> v;
+  auto tri = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    for (auto& p : {a, b, c}) v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  };
+  glm::vec3 a(-0.5f, -0.5f, -0.5f), b(0.5f, -0.5f, -0.5f), c(0.5f, -0.5f, 0.5f), d(-0.5f, -0.5f, 0.5f);
+  glm::vec3 e(-0.5f, 0.5f, 0.5f), f(0.5f, 0.5f, 0.5f);
+  tri(a, c, b); tri(a, d, c);  // bottom
+  tri(d, e, f); tri(d, f, c);  // back wall (z = +0.5)
+  tri(a, b, f); tri(a, f, e);  // slope
+  tri(a, e, d);                // left side
+  tri(b, c, f);                // right side
+  return v;
+}
+
+glm::mat4 ToGlm(Vec3 p, Quat q, Vec3 s) {
+  glm::mat4 m = glm::translate(glm::mat4(1), glm::vec3(p.x, p.y, p.z));
+  m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+  return glm::scale(m, glm::vec3(s.x, s.y, s.z));
+}
+
+void Collect(const Entity& e, std::vector<const Entity*>& out) {
+  if (!e.ActiveInHierarchy()) return;
+  if (e.GetComponent<Canvas>() || e.GetComponent<UiRect>()) return;  // widgets are the UI pass's
+  out.push_back(&e);
+  for (auto& c : e.Children()) Collect(*c, out);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+  litProgram_ = BuildProgram("lit", kLitVertex, kLitFragment);
+  skyProgram_ = BuildProgram("sky", kSkyVertex, kSkyFragment);
+  glGenVertexArrays(1, &skyVao_);
+  BuildMesh(cube_, CubeVertices());
+  BuildMesh(wedge_, WedgeVertices());
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (Mesh* m : {&cube_, &wedge_}) {
+    glDeleteBuffers(1, &m->vbo);
+    glDeleteBuffers(1, &m->instances);
+    glDeleteVertexArrays(1, &m->vao);
+  }
+  glDeleteVertexArrays(1, &skyVao_);
+  if (litProgram_) glDeleteProgram(litProgram_);
+  if (skyProgram_) glDeleteProgram(skyProgram_);
+}
+
+void SceneRenderer::BuildMesh(Mesh& mesh, const std::vector<float>& vertices) {
+  glGenVertexArrays(1, &mesh.vao);
+  glGenBuffers(1, &mesh.vbo);
+  glGenBuffers(1, &mesh.instances);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+  for (int i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(2 + i);
+    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(static_cast<size_t>(i) * 4 * sizeof(float)));
+    glVertexAttribDivisor(2 + i, 1);
+  }
+  glBindVertexArray(0);
+  mesh.vertexCount = static_cast<GLsizei>(vertices.size() / 6);
+}
+
+void SceneRenderer::RefreshGeometry(Engine& engine) {
+  Scene* scene = engine.ActiveScene();
+  std::string name = scene ? scene->Name() : std::string();
+  if (scene == geometryScene_ && name == geometrySceneName_) return;
+  geometryScene_ = scene;
+  geometrySceneName_ = name;
+  pieces_.clear();
+  if (scene) pieces_ = ReadGeometry(scene->Section("geometry"), PaletteFor(name));
+}
+
+void SceneRenderer::DrawInstances(Mesh& mesh, const std::vector<Instance>& list) {
+  if (list.empty()) return;
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(list.size()));
+}
+
+void SceneRenderer::Draw(Engine& engine, int width, int height) {
+  stats_ = {};
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  RefreshGeometry(engine);
+  std::string sceneName = engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string();
+  const Palette& palette = PaletteFor(sceneName);
+
+  cubes_.clear();
+  wedges_.clear();
+  auto add = [](std::vector<Instance>& list, const glm::mat4& m, Color c) {
+    Instance in;
+    const float* f = glm::value_ptr(m);
+    for (int i = 0; i < 16; ++i) in.model[i] = f[i];
+    in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
+    list.push_back(in);
+  };
+  for (const GeometryPiece& p : pieces_)
+    add(p.shape == Shape::Wedge ? wedges_ : cubes_, ToGlm(p.position, p.rotation, p.size), p.color);
+
+  std::vector<const Entity*> objects;
+  for (Scene* s : engine.LoadedScenes())
+    for (auto& root : s->Roots()) Collect(*root, objects);
+  for (const Entity* e : objects) {
+    FigureKind kind = FigureKindOf(*e);
+    if (kind == FigureKind::None) continue;
+    parts_.clear();
+    BuildFigure(kind, PoseOf(*e), parts_);
+    glm::mat4 world = ToGlm(e->Position(), e->Rotation(), e->LossyScale());
+    for (const FigurePart& part : parts_) {
+      glm::mat4 m = world * ToGlm(part.pivot, part.rotation, Vec3::One());
+      m = glm::translate(m, glm::vec3(part.offset.x, part.offset.y, part.offset.z));
+      m = glm::scale(m, glm::vec3(part.size.x, part.size.y, part.size.z));
+      add(cubes_, m, part.color);
+    }
+    ++stats_.figures;
+  }
+
+  Entity* camera = engine.FindWithTag(kCameraTag);
+  bool level = camera != nullptr || !pieces_.empty() || stats_.figures > 0;
+  if (!level) {
+    // Menus: a calm backdrop under the widgets.
+    glClearColor(0.07f, 0.09f, 0.12f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  stats_.inLevel = true;
+
+  Vec3 eye{0, 25, -35}, forward = Normalized(Vec3{0, -0.55f, 1}), up = Vec3::Up();
+  if (camera) {
+    eye = camera->Position();
+    forward = camera->Forward();
+    up = camera->Up();
+    // The first-person weapon: a short barrel and body right of and below the view.
+    glm::mat4 cam = ToGlm(eye, camera->Rotation(), Vec3::One());
+    add(cubes_, glm::scale(glm::translate(cam, glm::vec3(0.22f, -0.2f, 0.45f)), glm::vec3(0.08f, 0.1f, 0.4f)),
+        {0.14f, 0.14f, 0.15f, 1});
+    add(cubes_, glm::scale(glm::translate(cam, glm::vec3(0.22f, -0.17f, 0.72f)), glm::vec3(0.03f, 0.03f, 0.3f)),
+        {0.08f, 0.08f, 0.09f, 1});
+  }
+  // The world is left-handed (+Z forward); GL looks down -Z, so the view mirrors z.
+  glm::vec3 e(eye.x, eye.y, eye.z), f(forward.x, forward.y, forward.z), u(up.x, up.y, up.z);
+  glm::mat4 mirror = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
+  glm::mat4 view = glm::lookAt(e * glm::vec3(1, 1, -1), (e + f) * glm::vec3(1, 1, -1), u * glm::vec3(1, 1, -1)) * mirror;
+  float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 16.0f / 9.0f;
+  glm::mat4 proj = glm::perspective(glm::radians(kFieldOfView), aspect, 0.05f, 600.0f);
+  glm::mat4 viewProj = proj * view;
+
+  glClearColor(palette.fog.r, palette.fog.g, palette.fog.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // the mirrored view turns the winding around; boxes are closed anyway
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glUseProgram(skyProgram_);
+  glm::mat4 inv = glm::inverse(viewProj);
+  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), palette.skyTop.r, palette.skyTop.g, palette.skyTop.b);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), palette.skyHorizon.r, palette.skyHorizon.g,
+              palette.skyHorizon.b);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uGround"), palette.fog.r, palette.fog.g, palette.fog.b);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+
+  glUseProgram(litProgram_);
+  glUniformMatrix4fv(glGetUniformLocation(litProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glm::vec3 sun = glm::normalize(glm::vec3(0.4f, 0.85f, -0.3f));
+  glUniform3f(glGetUniformLocation(litProgram_, "uSun"), sun.x, sun.y, sun.z);
+  glUniform3f(glGetUniformLocation(litProgram_, "uEye"), eye.x, eye.y, eye.z);
+  glUniform3f(glGetUniformLocation(litProgram_, "uFog"), palette.fog.r, palette.fog.g, palette.fog.b);
+  glUniform1f(glGetUniformLocation(litProgram_, "uFogDensity"), palette.fogDensity);
+  glUniform3f(glGetUniformLocation(litProgram_, "uSkyTop"), palette.skyTop.r, palette.skyTop.g, palette.skyTop.b);
+  DrawInstances(cube_, cubes_);
+  DrawInstances(wedge_, wedges_);
+  glBindVertexArray(0);
+  glDisable(GL_DEPTH_TEST);
+  stats_.instances = cubes_.size() + wedges_.size();
+}
+
+}  // namespace outpost::render

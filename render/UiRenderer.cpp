@@ -1,0 +1,339 @@
+#include "render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace outpost::render {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec4 uView;  // scale, offset x, offset y (window px), unused
+uniform vec2 uSize;  // framebuffer px
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec2 px = uView.yz + aPos * uView.x;
+  gl_Position = vec4(px.x / uSize.x * 2.0 - 1.0, 1.0 - px.y / uSize.y * 2.0, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+const char* kFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 outColor;
+void main() {
+  outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+ScreenRectPx Inset(ScreenRectPx r, float d) {
+  return {r.x + d, r.y + d, std::max(0.0f, r.w - 2 * d), std::max(0.0f, r.h - 2 * d)};
+}
+
+ScreenRectPx Intersect(ScreenRectPx a, ScreenRectPx b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+template <class T>
+T* EnabledOn(const Entity& e) {
+  T* c = e.GetComponent<T>();
+  return c && c->Enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer() {
+  program_ = BuildProgram("ui", kVertex, kFragment);
+  font_ = FontAtlas::Load(FontAtlas::DefaultPath());
+  viewportLoc_ = program_ ? glGetUniformLocation(program_, "uView") : -1;
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+}
+
+void UiRenderer::Begin(int width, int height) {
+  width_ = width;
+  height_ = height;
+  view_ = UiViewport::Fit(static_cast<float>(width), static_cast<float>(height));
+  vertices_.clear();
+  segments_.clear();
+  clipStack_.clear();
+  segments_.push_back({0, false, {}});
+}
+
+void UiRenderer::Draw(Engine& engine, int width, int height) {
+  Begin(width, height);
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : engine.FindComponents<Canvas>())
+    if (c->Enabled() && c->IsScreenSpace() && c->GetEntity() && c->GetEntity()->ActiveInHierarchy())
+      canvases.push_back(c);
+  // Equal orders keep the order the engine lists them in (scene order).
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : canvases) DrawEntity(engine, *c->GetEntity(), true);
+  End();
+}
+
+void UiRenderer::DrawEntity(Engine& engine, Entity& e, bool root) {
+  if (!e.ActiveInHierarchy()) return;
+  // A nested canvas is drawn in its own sorting order.
+  if (!root && EnabledOn<Canvas>(e)) return;
+  UiRect* rect = e.GetComponent<UiRect>();
+  bool clipped = false;
+  if (rect) {
+    ScreenRectPx r = rect->ScreenRect();
+    DrawWidgets(e, r);
+    if (EnabledOn<ScrollView>(e)) {
+      PushClip(r);
+      clipped = true;
+    }
+  }
+  for (auto& child : e.Children()) DrawEntity(engine, *child, false);
+  if (clipped) PopClip();
+}
+
+void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
+  Button* button = EnabledOn<Button>(e);
+  Selectable* selectable = e.GetComponent<Selectable>();
+  bool greyed = selectable && selectable->Enabled() && !selectable->interactable;
+
+  if (Image* image = EnabledOn<Image>(e)) {
+    Color c = image->color;
+    if (button && greyed) c = Times(c, button->disabledColor);
+    if (button && button->pressed) c = Shade(c, 0.72f);
+    float fill = Clamp01(std::isfinite(image->fillAmount) ? image->fillAmount : 1.0f);
+    switch (image->fillMethod) {
+      case ImageFillMethod::None: Rect(r, c); break;
+      case ImageFillMethod::Horizontal: Rect({r.x, r.y, r.w * fill, r.h}, c); break;
+      case ImageFillMethod::Vertical: Rect({r.x, r.y + r.h * (1 - fill), r.w, r.h * fill}, c); break;
+      case ImageFillMethod::Radial: RadialFill(r, fill, c); break;
+    }
+  } else if (button) {
+    // A button without a picture still needs a face to be seen and pressed.
+    Color face{0.22f, 0.27f, 0.33f, 0.92f};
+    if (greyed) face = Times(face, button->disabledColor);
+    if (button->pressed) face = Shade(face, 0.72f);
+    Rect(r, face);
+  }
+
+  if (Slider* slider = EnabledOn<Slider>(e)) {
+    float t = Clamp01(slider->NormalizedValue());
+    float trackH = std::max(6.0f, r.h * 0.3f);
+    ScreenRectPx track{r.x, r.y + (r.h - trackH) * 0.5f, r.w, trackH};
+    Color dim = greyed ? Color{0.3f, 0.3f, 0.3f, 0.6f} : Color{0.15f, 0.17f, 0.2f, 0.9f};
+    Color lit = greyed ? Color{0.5f, 0.5f, 0.5f, 0.7f} : Color{0.96f, 0.7f, 0.15f, 1};
+    Rect(track, dim);
+    Rect({track.x, track.y, track.w * t, track.h}, lit);
+    float knob = std::max(14.0f, r.h * 0.9f);
+    Rect({r.x + r.w * t - knob * 0.5f, r.y + (r.h - knob) * 0.5f, knob, knob}, {0.95f, 0.95f, 0.95f, 1});
+  }
+
+  if (Toggle* toggle = EnabledOn<Toggle>(e)) {
+    float box = std::min(r.h, 40.0f);
+    ScreenRectPx b{r.x, r.y + (r.h - box) * 0.5f, box, box};
+    Rect(b, {0.9f, 0.9f, 0.9f, greyed ? 0.5f : 1.0f});
+    if (toggle->isOn) Rect(Inset(b, box * 0.22f), {0.1f, 0.55f, 0.2f, 1});
+  }
+
+  if (InputField* field = EnabledOn<InputField>(e)) {
+    if (!EnabledOn<Image>(e)) Rect(r, {0.95f, 0.95f, 0.95f, 0.95f});
+    ScreenRectPx inner = Inset(r, 10);
+    float size = std::clamp(r.h * 0.55f, 12.0f, 40.0f);
+    bool empty = field->text.empty();
+    Label(inner, empty ? field->placeholder : field->text, size,
+          empty ? Color{0.45f, 0.45f, 0.45f, 1} : Color{0.08f, 0.08f, 0.08f, 1}, 0);
+    if (field->focused) {
+      float w = empty ? 0 : font_->Measure(field->text, size);
+      Rect({inner.x + std::min(w, inner.w) + 2, inner.y + inner.h * 0.2f, 2, inner.h * 0.6f}, {0.1f, 0.1f, 0.1f, 1});
+    }
+  }
+
+  if (Text* text = EnabledOn<Text>(e)) DrawText(*text, r);
+}
+
+void UiRenderer::DrawText(const Text& t, const ScreenRectPx& r) {
+  int align = t.alignment == TextAlignment::Center ? 1 : t.alignment == TextAlignment::Right ? 2 : 0;
+  float size = std::isfinite(t.fontSize) && t.fontSize > 0 ? std::min(t.fontSize, 400.0f) : 28.0f;
+  Label(r, t.text, size, t.color, align);
+}
+
+void UiRenderer::Label(ScreenRectPx r, std::string_view text, float size, Color c, int alignment) {
+  if (text.empty() || !font_) return;
+  float scale = size / FontAtlas::kBaseSize;
+  // Word wrap: break at spaces when a line would pass the rect's width; '\n' always breaks.
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    size_t lineStart = 0, lastSpace = std::string_view::npos;
+    float width = 0;
+    for (size_t i = 0; i < para.size();) {
+      size_t at = i;
+      uint32_t cp = FontAtlas::NextCodePoint(para, i);
+      if (cp == ' ') lastSpace = at;
+      width += font_->Get(cp).advance * scale;
+      if (width > r.w && lastSpace != std::string_view::npos && lastSpace > lineStart) {
+        lines.push_back(para.substr(lineStart, lastSpace - lineStart));
+        lineStart = lastSpace + 1;
+        i = lineStart;
+        lastSpace = std::string_view::npos;
+        width = 0;
+      }
+    }
+    lines.push_back(para.substr(lineStart));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  float lineH = font_->LineHeight() * scale;
+  float y = r.y + (r.h - lineH * static_cast<float>(lines.size())) * 0.5f;
+  for (std::string_view line : lines) {
+    float w = font_->Measure(line, size);
+    float x = alignment == 1 ? r.x + (r.w - w) * 0.5f : alignment == 2 ? r.x + r.w - w : r.x;
+    float baseline = y + font_->Ascender() * scale;
+    for (size_t i = 0; i < line.size();) {
+      const Glyph& g = font_->Get(FontAtlas::NextCodePoint(line, i));
+      if (g.width > 0) {
+        float x0 = x + g.bearingX * scale, y0 = baseline - g.bearingY * scale;
+        Quad(x0, y0, x0 + g.width * scale, y0 + g.height * scale, g.u0, g.v0, g.u1, g.v1, c);
+      }
+      x += g.advance * scale;
+    }
+    y += lineH;
+  }
+}
+
+void UiRenderer::Rect(ScreenRectPx r, Color c) {
+  if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  float u = font_ ? font_->WhiteU() : 0, v = font_ ? font_->WhiteV() : 0;
+  Quad(r.x, r.y, r.x + r.w, r.y + r.h, u, v, u, v, c);
+}
+
+void UiRenderer::RadialFill(ScreenRectPx r, float amount, Color c) {
+  // Clockwise from twelve o'clock, as radial timers fill; a fan of thin triangles.
+  if (amount <= 0 || !font_) return;
+  const int kSteps = 48;
+  Vec2 centre = r.Center();
+  float u = font_->WhiteU(), v = font_->WhiteV();
+  int steps = std::max(1, static_cast<int>(std::ceil(kSteps * amount)));
+  auto point = [&](float a) {
+    float angle = a * 2 * kPi;
+    // Reach the rect's corners: a ray from the centre scaled to the rect's half extents.
+    float sx = std::sin(angle), sy = -std::cos(angle);
+    float k = 1.0f / std::max(std::fabs(sx), std::fabs(sy));
+    return Vec2{centre.x + sx * k * r.w * 0.5f, centre.y + sy * k * r.h * 0.5f};
+  };
+  for (int i = 0; i < steps; ++i) {
+    float a0 = amount * i / steps, a1 = amount * (i + 1) / steps;
+    Vec2 p0 = point(a0), p1 = point(a1);
+    vertices_.push_back({centre.x, centre.y, u, v, c.r, c.g, c.b, c.a});
+    vertices_.push_back({p0.x, p0.y, u, v, c.r, c.g, c.b, c.a});
+    vertices_.push_back({p1.x, p1.y, u, v, c.r, c.g, c.b, c.a});
+  }
+}
+
+void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+  vertices_.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a});
+  vertices_.push_back({x1, y0, u1, v0, c.r, c.g, c.b, c.a});
+  vertices_.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a});
+  vertices_.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a});
+  vertices_.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a});
+  vertices_.push_back({x0, y1, u0, v1, c.r, c.g, c.b, c.a});
+}
+
+void UiRenderer::PushClip(ScreenRectPx r) {
+  if (!clipStack_.empty()) r = Intersect(r, clipStack_.back());
+  clipStack_.push_back(r);
+  segments_.push_back({vertices_.size(), true, r});
+}
+
+void UiRenderer::PopClip() {
+  if (!clipStack_.empty()) clipStack_.pop_back();
+  if (clipStack_.empty())
+    segments_.push_back({vertices_.size(), false, {}});
+  else
+    segments_.push_back({vertices_.size(), true, clipStack_.back()});
+}
+
+void UiRenderer::End() { Flush(); }
+
+void UiRenderer::Flush() {
+  lastQuads_ = vertices_.size() / 6;
+  if (!Ready() || vertices_.empty()) return;
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform4f(viewportLoc_, view_.scale, view_.offsetX, view_.offsetY, 0);
+  glUniform2f(glGetUniformLocation(program_, "uSize"), static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, font_->Texture());
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  for (size_t s = 0; s < segments_.size(); ++s) {
+    size_t first = segments_[s].first;
+    size_t last = s + 1 < segments_.size() ? segments_[s + 1].first : vertices_.size();
+    if (last <= first) continue;
+    if (segments_[s].clip) {
+      const ScreenRectPx& c = segments_[s].scissor;
+      Vec2 tl = view_.ToWindow({c.x, c.y});
+      glEnable(GL_SCISSOR_TEST);
+      // GL's scissor origin is the bottom-left corner.
+      glScissor(static_cast<GLint>(std::floor(tl.x)), static_cast<GLint>(std::floor(height_ - (tl.y + c.h * view_.scale))),
+                static_cast<GLsizei>(std::ceil(c.w * view_.scale)), static_cast<GLsizei>(std::ceil(c.h * view_.scale)));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  vertices_.clear();
+  segments_.clear();
+  segments_.push_back({0, false, {}});
+}
+
+}  // namespace outpost::render

@@ -1,0 +1,75 @@
+#pragma once
+// Draws every screen-space canvas of the loaded scenes: canvases by sortingOrder, then each
+// canvas's objects in hierarchy order (later over earlier), the way pointer hits see them.
+// Widgets: Image (tint, fill amount and method), Button (pressed and disabled states), Slider
+// (track, fill, handle), ScrollView (children clipped to its rect), InputField (text or
+// placeholder, caret while focused), Toggle (box and mark), Text (DejaVu Sans, wrapped to the
+// rect, vertically centred). It only reads the widgets.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/ui/UiRect.h"
+#include "render/FontAtlas.h"
+#include "render/Gl.h"
+#include "render/UiViewport.h"
+
+namespace outpost {
+class Engine;
+class Entity;
+class Text;
+}  // namespace outpost
+
+namespace outpost::render {
+
+class UiRenderer {
+ public:
+  // Needs a current GL context; check Ready() afterwards.
+  UiRenderer();
+  ~UiRenderer();
+  bool Ready() const { return program_ != 0 && font_ != nullptr; }
+
+  // Draws the widgets over whatever is in the framebuffer (`width`×`height` px).
+  void Draw(Engine& engine, int width, int height);
+  // Screen overlays (crosshair, touch stick) in reference px, drawn after the canvases.
+  void Rect(ScreenRectPx r, Color c);
+  void Label(ScreenRectPx r, std::string_view text, float size, Color c, int alignment /*0 l,1 c,2 r*/);
+  // Begins and ends a batch of overlay drawing outside Draw().
+  void Begin(int width, int height);
+  void End();
+
+  FontAtlas& Font() { return *font_; }
+  size_t LastQuadCount() const { return lastQuads_; }
+
+ private:
+  struct Vertex {
+    float x, y, u, v, r, g, b, a;
+  };
+  struct Segment {
+    size_t first;
+    bool clip;
+    ScreenRectPx scissor;  // reference px
+  };
+  void DrawEntity(Engine& engine, Entity& e, bool root);
+  void DrawWidgets(Entity& e, const ScreenRectPx& r);
+  void DrawText(const Text& t, const ScreenRectPx& r);
+  void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
+  void Solid(ScreenRectPx r, Color c) { Rect(r, c); }
+  void RadialFill(ScreenRectPx r, float amount, Color c);
+  void PushClip(ScreenRectPx r);
+  void PopClip();
+  void Flush();
+
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLint viewportLoc_ = -1;
+  std::unique_ptr<FontAtlas> font_;
+  std::vector<Vertex> vertices_;
+  std::vector<Segment> segments_;
+  std::vector<ScreenRectPx> clipStack_;
+  UiViewport view_;
+  int width_ = 0, height_ = 0;
+  size_t lastQuads_ = 0;
+};
+
+}  // namespace outpost::render

@@ -1,0 +1,201 @@
+// Screenshot checks of the widget drawing: panels appear where their UiRect puts them, labels
+// put glyph pixels inside their rect and nowhere else, widget states change what is drawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "game/GameClasses.h"
+#include "platform/PlatformModules.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "render/FrameRenderer.h"
+#include "tests/render/RenderTestWindow.h"
+
+namespace outpost::render {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class UiDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    window_ = testing::SharedWindow(why);
+    if (!window_) GTEST_SKIP() << "no OpenGL context: " << why;
+    RegisterGameClasses();
+    engine_ = std::make_unique<Engine>();
+    InstallPlatformModules(*engine_);
+    renderer_ = std::make_unique<FrameRenderer>();
+    ASSERT_TRUE(renderer_->Ready());
+    canvas_ = engine_->CreateEntity("Canvas");
+    canvas_->AddComponent<Canvas>();
+  }
+
+  Entity* Widget(const char* name, Entity* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    Entity* e = engine_->CreateEntity(name, parent);
+    UiRect* r = e->AddComponent<UiRect>();
+    r->anchorMin = r->anchorMax = anchor;
+    r->position = position;
+    r->size = size;
+    return e;
+  }
+  Image* Panel(const char* name, Entity* parent, Vec2 anchor, Vec2 size, Color c) {
+    Image* img = Widget(name, parent, anchor, {}, size)->AddComponent<Image>();
+    img->color = c;
+    return img;
+  }
+
+  PixelImage Draw() {
+    engine_->RunFrame(1.0 / 60);
+    renderer_->Draw(*engine_, 1280, 720);
+    return renderer_->Capture();
+  }
+  static Rgb At(const PixelImage& img, int x, int y) {
+    uint8_t p[4];
+    img.At(x, y, p);
+    return {p[0], p[1], p[2]};
+  }
+  static bool Near(Rgb a, Rgb b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  }
+  // Pixels brighter than `level` in every channel within [x0,x1)×[y0,y1).
+  static int Bright(const PixelImage& img, int x0, int y0, int x1, int y1, int level = 200) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        Rgb c = At(img, x, y);
+        if (c.r > level && c.g > level && c.b > level) ++n;
+      }
+    return n;
+  }
+
+  RenderWindow* window_ = nullptr;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<FrameRenderer> renderer_;
+  Entity* canvas_ = nullptr;
+};
+
+const Rgb kBackdrop{18, 23, 31};  // the menu backdrop, 0.07 0.09 0.12
+
+TEST_F(UiDrawTest, PanelAndLabelAreWhereTheLayoutPutsThem) {
+  // Centred on (320, 360): x 120..520, y 210..510.
+  Image* panel = Panel("Panel", canvas_, {0.25f, 0.5f}, {400, 300}, {0.8f, 0.1f, 0.1f, 1});
+  // Inside the panel, centred: x 170..470, y 320..400.
+  Text* label = Widget("Title", panel->GetEntity(), {0.5f, 0.5f}, {}, {300, 80})->AddComponent<Text>();
+  label->text = "PLAY NOW";
+  label->fontSize = 48;
+  label->alignment = TextAlignment::Center;
+  EXPECT_EQ((label->GetEntity()->GetComponent<UiRect>()->ScreenRect()), (ScreenRectPx{170, 320, 300, 80}));
+
+  PixelImage img = Draw();
+  ASSERT_EQ(img.width, 1280);
+  Rgb red{204, 26, 26};
+  for (auto [x, y] : {std::pair{125, 215}, {515, 505}, {125, 505}, {500, 230}}) EXPECT_TRUE(Near(At(img, x, y), red)) << x << "," << y;
+  for (auto [x, y] : {std::pair{115, 360}, {525, 360}, {320, 205}, {320, 515}, {900, 360}})
+    EXPECT_TRUE(Near(At(img, x, y), kBackdrop)) << x << "," << y;
+  // Glyphs of a 48 px line cover a good part of the label's rect, and nothing outside it.
+  EXPECT_GT(Bright(img, 170, 320, 470, 400), 1500);
+  EXPECT_EQ(Bright(img, 120, 210, 520, 318), 0);
+  EXPECT_EQ(Bright(img, 120, 402, 520, 510), 0);
+
+  // The screenshot file is a PNG of the same frame.
+  std::string path = ::testing::TempDir() + "ui_panel.png", error;
+  ASSERT_TRUE(WritePng(img, path, error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {0};
+  in.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  std::remove(path.c_str());
+}
+
+TEST_F(UiDrawTest, AlignmentMovesTheTextWithinItsRect) {
+  struct Case {
+    TextAlignment alignment;
+    int inkFrom, inkTo;  // x range (of the 600 px rect at 340..940) that must hold the ink
+  };
+  for (Case c : {Case{TextAlignment::Left, 340, 540}, Case{TextAlignment::Center, 540, 740},
+                 Case{TextAlignment::Right, 740, 940}}) {
+    Text* t = Widget("Label", canvas_, {0.5f, 0.5f}, {}, {600, 60})->AddComponent<Text>();
+    t->text = "ABC";
+    t->fontSize = 40;
+    t->alignment = c.alignment;
+    PixelImage img = Draw();
+    int inside = Bright(img, c.inkFrom, 330, c.inkTo, 390);
+    int all = Bright(img, 300, 300, 980, 420);
+    EXPECT_GT(inside, 200) << static_cast<int>(c.alignment);
+    EXPECT_EQ(inside, all) << static_cast<int>(c.alignment);
+    engine_->DestroyImmediate(t->GetEntity());
+  }
+}
+
+TEST_F(UiDrawTest, CanvasSortingOrderAndHierarchyDecideWhatIsOnTop) {
+  Entity* top = engine_->CreateEntity("Top");
+  top->AddComponent<Canvas>()->sortingOrder = 5;
+  canvas_->GetComponent<Canvas>()->sortingOrder = 1;
+  Panel("Blue", top, {0.5f, 0.5f}, {200, 200}, {0.1f, 0.1f, 0.9f, 1});
+  Panel("Green", canvas_, {0.5f, 0.5f}, {400, 400}, {0.1f, 0.8f, 0.1f, 1});
+  Panel("Later", canvas_, {0.3f, 0.5f}, {100, 100}, {0.9f, 0.9f, 0.1f, 1});  // after Green: over it
+  PixelImage img = Draw();
+  EXPECT_TRUE(Near(At(img, 640, 360), {26, 26, 230}));
+  EXPECT_TRUE(Near(At(img, 470, 360), {26, 204, 26}));
+  EXPECT_TRUE(Near(At(img, 384, 360), {230, 230, 26}));
+}
+
+TEST_F(UiDrawTest, FillAmountAndWidgetStatesChangeThePixels) {
+  Image* bar = Panel("Bar", canvas_, {0.5f, 0.8f}, {400, 40}, {1, 1, 1, 1});
+  bar->fillMethod = ImageFillMethod::Horizontal;
+  bar->SetFillAmount(0.25f);  // x 440..540 of 440..840
+  Image* face = Panel("Btn", canvas_, {0.2f, 0.3f}, {160, 80}, {0.2f, 0.6f, 1, 1});
+  Button* button = face->GetEntity()->AddComponent<Button>();
+  Slider* slider = Widget("Slider", canvas_, {0.7f, 0.3f}, {}, {300, 30})->AddComponent<Slider>();
+  slider->SetValueWithoutNotify(0.5f);  // x 746..1046, knob at 896
+
+  PixelImage img = Draw();
+  EXPECT_TRUE(Near(At(img, 450, 144), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(img, 535, 144), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(img, 560, 144), kBackdrop));
+  Rgb normal = At(img, 256, 504);
+  EXPECT_TRUE(Near(normal, {51, 153, 255}));
+  Rgb lit = At(img, 780, 504), dim = At(img, 1020, 504);
+  EXPECT_GT(lit.r, dim.r + 100);  // the filled part of the track
+
+  button->pressed = true;
+  Rgb pressed = At(Draw(), 256, 504);
+  EXPECT_LT(pressed.b, normal.b - 40);
+  button->pressed = false;
+  button->interactable = false;
+  Rgb greyed = At(Draw(), 256, 504);
+  EXPECT_FALSE(Near(greyed, normal, 20));
+
+  bar->GetEntity()->SetActive(false);
+  EXPECT_TRUE(Near(At(Draw(), 450, 144), kBackdrop));
+}
+
+TEST_F(UiDrawTest, AnimatedObjectsAreDrawnInFrontOfTheCamera) {
+  Entity* camera = engine_->CreateEntity("Camera");
+  camera->SetTag("MainCamera");
+  camera->SetPosition({0, 1.2f, -4});
+  Entity* soldier = engine_->CreateEntity("Soldier");
+  soldier->AddComponent<Animator>();
+  PixelImage img = Draw();
+  EXPECT_TRUE(renderer_->Scene().LastStats().inLevel);
+  EXPECT_EQ(renderer_->Scene().LastStats().figures, 1u);
+  // The figure's torso is at the centre of the view, darker than the sky around it.
+  Rgb centre = At(img, 640, 380), side = At(img, 200, 380);
+  EXPECT_LT(centre.r + centre.g + centre.b + 120, side.r + side.g + side.b);
+  // The crosshair is drawn over the middle of the screen.
+  EXPECT_GT(Bright(img, 620, 350, 660, 370, 180), 10);
+}
+
+}  // namespace
+}  // namespace outpost::render
