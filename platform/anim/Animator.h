@@ -3,6 +3,7 @@
 // by deltaTime × speed after the frame updates (game time; real time when unscaledTime is
 // set), takes the first transition whose conditions hold, fires the state's events, and when
 // a non-looping clip ends enters its `next` state. Disabled (component off) it holds still.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,8 @@ namespace outpost {
 class AnimatorSystem;
 
 class Animator : public Component {
+  friend class AnimatorSystem;
+
  public:
   void OnCreate() override;
   void OnEnable() override;
@@ -60,13 +63,17 @@ class Animator : public Component {
   const AnimState* State() const;
   void Enter(const AnimState& state);
   bool TakeTransition();
-  void FireEvents(const AnimState& state, double from, double to);
+  // Returns false when an event moved the machine on or destroyed it.
+  bool FireEvents(const AnimState& state, double from, double to);
 
-  // The description in use: the inline one, or a copy of the named controller's.
+  // The machine has been read: the inline states, or a copy of the named controller's put
+  // into the fields above (or the controller was found missing, said once).
   bool resolved_ = false;
   std::string current_;
-  double stateTime_ = 0;
-  bool tracked_ = false;
+  double stateTime_ = 0;        // seconds into the current state, at speed 1
+  bool fresh_ = false;          // entered since the last step: events at its start are due
+  uint64_t entries_ = 0;        // counts state entries, so an event can tell it moved the machine
+  bool tracked_ = false;        // listed with the animator system
   std::unordered_set<std::string> triggers_;
   std::unordered_map<std::string, bool> bools_;
   std::unordered_map<std::string, float> floats_;

@@ -2,6 +2,7 @@
 // Simple clip playback without a state machine: one clip (or one of a few named clips) that
 // plays, loops or stops. Advanced by the animator system in game time.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Codec.h"
@@ -18,6 +19,8 @@ struct NamedClip {
 };
 
 class ClipPlayer : public Component {
+  friend class AnimatorSystem;
+
  public:
   void OnEnable() override;
   void OnDisable() override;

@@ -17,10 +17,10 @@ class AudioClips {
   // `contentDir` is searched for audio/NAME.wav; empty disables file loading.
   explicit AudioClips(std::string contentDir = {}) : contentDir_(std::move(contentDir)) {}
 
-  // Adds or replaces a clip.
-  const AudioClip& Add(AudioClip clip);
-  // The clip, loading it from the content folder on first use; nullptr when there is none.
-  const AudioClip* Find(std::string_view name);
+  // Adds or replaces a clip (sources playing the old one finish it).
+  std::shared_ptr<const AudioClip> Add(AudioClip clip);
+  // The clip, loading it from the content folder on first use; empty when there is none.
+  std::shared_ptr<const AudioClip> Find(std::string_view name);
   bool Has(std::string_view name) const;
   size_t Count() const { return clips_.size(); }
   // Reads a scene's "audioClips" section; problems are added to `errors`.
@@ -31,8 +31,8 @@ class AudioClips {
 
  private:
   std::string contentDir_;
-  // Clips are kept behind pointers so references stay put when more are added.
-  std::unordered_map<std::string, std::unique_ptr<AudioClip>, StringHash, std::equal_to<>> clips_;
+  // Shared with the sources playing them, so replacing a clip never pulls it from under one.
+  std::unordered_map<std::string, std::shared_ptr<const AudioClip>, StringHash, std::equal_to<>> clips_;
   std::unordered_map<std::string, bool, StringHash, std::equal_to<>> missing_;  // file looked for, absent
 };
 

@@ -14,7 +14,7 @@ class AudioListener : public Component {
   static void SetPause(Engine& engine, bool paused);
   static bool Pause(Engine& engine);
 
-  // The ear's position: the first enabled listener on an active object, or the origin.
+  // The ear's position: the first listener on an active object, or the origin.
   static Vec3 ListenerPosition(Engine& engine);
 
   static void Reflect(ClassBuilder<AudioListener>& c);

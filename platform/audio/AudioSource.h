@@ -3,6 +3,7 @@
 // over it. Playback advances in game time (real time when ignoreTimeScale is set), pitch
 // times as fast: a non-looping clip or a one-shot ends after length / pitch seconds, so it
 // stays playing while the time scale is 0. Muting silences without stopping.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,15 +53,18 @@ class AudioSource : public Component {
  private:
   friend class AudioSystem;
   struct OneShot {
-    const AudioClip* clip;
+    std::shared_ptr<const AudioClip> clip;
     float volume;
-    double time;
+    double time;  // seconds into the clip
   };
   // Moves playback on by `seconds` of the source's clock; ends what is over.
   void Advance(double seconds);
   void EnsureTracked();
 
-  const AudioClip* current_ = nullptr;
+  std::shared_ptr<const AudioClip> Resolve(const std::string& name, const char* what);
+  bool CanPlay(const char* what) const;
+
+  std::shared_ptr<const AudioClip> current_;
   double time_ = 0;  // seconds into current_
   bool playing_ = false;
   bool paused_ = false;

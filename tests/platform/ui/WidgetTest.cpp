@@ -1,0 +1,220 @@
+#include <cmath>
+#include <limits>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "tests/platform/ui/WidgetFixture.h"
+
+namespace outpost::test {
+namespace {
+
+Binding Bind(Entity* target, std::string call, OpArg arg = {}) {
+  Binding b;
+  b.target.Reset(target);
+  b.call = std::move(call);
+  b.arg.value = std::move(arg);
+  return b;
+}
+
+// The console's way: the registry operation by name.
+bool CallOp(Engine& engine, Component& c, const std::string& op, const OpArg& arg = {}) {
+  std::string error;
+  return engine.CallOp(c, op, arg, error);
+}
+
+TEST_F(WidgetTest, ButtonPressRunsBindingsInOrderThenListeners) {
+  Entity* canvas = MakeCanvas("Canvas");
+  auto* manager = MakeProbe("manager");
+  Entity* panel = engine->CreateEntity("mmPanel", canvas);
+  auto* button = MakeWidget<Button>("Play", canvas, {0, 0}, {100, 50});
+  auto* own = button->GetEntity()->AddComponent<WidgetProbe>();
+  own->label = "own";
+  button->onClick = {Bind(manager->GetEntity(), "WidgetProbe.Note", "first"),
+                     Bind(panel, "GameObject.SetActive", false),
+                     Bind(nullptr, "WidgetProbe.Hit"),  // no target: the button's own object
+                     Bind(manager->GetEntity(), "WidgetProbe.Count", 3)};
+  button->AddListener([] { Calls().push_back("listener"); });
+
+  ASSERT_TRUE(button->CanPress());
+  EXPECT_TRUE(CallOp(*engine, *button, "Press"));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"manager.Note first", "own.Hit", "manager.Count 3", "listener"}));
+  EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST_F(WidgetTest, ButtonDoesNothingWhenItCannotBePressed) {
+  struct Case {
+    const char* what;
+    void (*breakIt)(Button&);
+  };
+  const Case cases[] = {
+      {"not interactable", [](Button& b) { b.interactable = false; }},
+      {"object inactive", [](Button& b) { b.GetEntity()->SetActive(false); }},
+      {"parent inactive", [](Button& b) { b.GetEntity()->Parent()->SetActive(false); }},
+      {"component disabled", [](Button& b) { b.SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    Calls().clear();
+    Entity* canvas = MakeCanvas(std::string("Canvas ") + c.what);
+    auto* probe = MakeProbe("p");
+    auto* button = MakeWidget<Button>("B", canvas, {0, 0}, {10, 10});
+    button->onClick = {Bind(probe->GetEntity(), "WidgetProbe.Hit")};
+    button->AddListener([] { Calls().push_back("listener"); });
+    c.breakIt(*button);
+    EXPECT_FALSE(button->CanPress()) << c.what;
+    EXPECT_FALSE(button->Press()) << c.what;
+    CallOp(*engine, *button, "Press");
+    EXPECT_TRUE(Calls().empty()) << c.what;
+  }
+}
+
+TEST_F(WidgetTest, BrokenBindingsAreLoggedWithTheWidgetPathAndSkipped) {
+  Entity* canvas = MakeCanvas("Canvas");
+  auto* probe = MakeProbe("p");
+  Entity* bare = engine->CreateEntity("Bare");
+  Entity* doomed = engine->CreateEntity("Doomed");
+  doomed->AddComponent<WidgetProbe>()->label = "doomed";
+  auto* button = MakeWidget<Button>("Shop", canvas, {0, 0}, {10, 10});
+  button->onClick = {Bind(probe->GetEntity(), "WidgetProbe.NoSuchOp"),
+                     Bind(probe->GetEntity(), "NoSuchClass.Hit"),
+                     Bind(bare, "WidgetProbe.Hit"),                 // target lacks the class
+                     Bind(probe->GetEntity(), "WidgetProbe.Count", "many"),  // wrong argument
+                     Bind(probe->GetEntity(), "Hit"),               // not Class.Op
+                     Bind(doomed, "WidgetProbe.Hit"),               // target destroyed below
+                     Bind(probe->GetEntity(), "WidgetProbe.Note", "still runs")};
+  engine->DestroyImmediate(doomed);
+  NewLog();
+
+  EXPECT_TRUE(button->Press());
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.Note still runs"}));
+  const auto log = NewLog();
+  EXPECT_EQ(CountContaining(log, "Binding: 'Canvas/Shop'"), 6u);
+  EXPECT_EQ(CountContaining(log, "NoSuchOp"), 1u);
+  EXPECT_EQ(CountContaining(log, "'Bare' has no WidgetProbe"), 1u);
+}
+
+TEST_F(WidgetTest, SliderClampsRoundsAndNotifiesOnlyOnChange) {
+  struct Case {
+    float min, max;
+    bool whole;
+    float set, expect;
+  };
+  const Case cases[] = {
+      {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},    {0, 1, false, 7, 1},
+      {0, 10, true, 3.4f, 3},      {0, 10, true, 3.6f, 4},  {0, 10, true, 11.2f, 10},
+      {1, 0, false, 0.5f, 0.5f},   {0.5f, 2.5f, true, 0.5f, 1},  // rounding stays inside the range
+  };
+  Entity* canvas = MakeCanvas("Canvas");
+  auto* probe = MakeProbe("p");
+  for (const Case& c : cases) {
+    auto* s = MakeWidget<Slider>("S", canvas, {0, 0}, {100, 10});
+    s->minValue = c.min;
+    s->maxValue = c.max;
+    s->wholeNumbers = c.whole;
+    CallOp(*engine, *s, "SetValue", c.set);
+    EXPECT_FLOAT_EQ(s->value, c.expect) << c.min << ".." << c.max << " set " << c.set;
+  }
+
+  auto* s = MakeWidget<Slider>("Sensitivity", canvas, {0, 0}, {100, 10});
+  s->onValueChanged = {Bind(probe->GetEntity(), "WidgetProbe.Amount"),          // receives the value
+                       Bind(probe->GetEntity(), "WidgetProbe.Count", 9)};        // its own argument
+  int heard = 0;
+  s->AddListener([&](float) { ++heard; });
+  s->SetValue(0.5f);
+  s->SetValue(0.5f);   // no change
+  s->SetValue(0.25f);
+  s->SetValue(std::numeric_limits<float>::quiet_NaN());  // ignored
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.Amount 0.500000", "p.Count 9", "p.Amount 0.250000", "p.Count 9"}));
+  EXPECT_FLOAT_EQ(s->value, 0.25f);
+  s->SetValueWithoutNotify(0.75f);
+  EXPECT_EQ(heard, 2);
+}
+
+TEST_F(WidgetTest, ScrollPositionIsHeldWithinZeroToOneAndMovesTheContent) {
+  Entity* canvas = MakeCanvas("Canvas");
+  auto* view = MakeWidget<ScrollView>("Levels", canvas, {100, 100}, {1000, 200});
+  Entity* strip = engine->CreateEntity("Content", view->GetEntity());
+  auto* rect = strip->AddComponent<UiRect>();
+  rect->anchorMin = rect->anchorMax = {0, 0.5f};
+  rect->pivot = {0, 0.5f};
+  rect->size = {3000, 200};
+  view->content.Reset(strip);
+
+  EXPECT_FLOAT_EQ(view->ScrollableWidth(), 2000);
+  const std::pair<float, float> cases[] = {{0.5f, 0.5f}, {-0.5f, 0}, {1.7f, 1}, {1, 1}};
+  for (auto [set, expect] : cases) {
+    CallOp(*engine, *view, "SetNormalizedPosition", set);
+    EXPECT_FLOAT_EQ(view->horizontalNormalizedPosition, expect) << set;
+    EXPECT_FLOAT_EQ(rect->ScreenRect().x, 100 - expect * 2000) << set;
+  }
+  view->SetNormalizedPosition(std::numeric_limits<float>::infinity());
+  EXPECT_FLOAT_EQ(view->horizontalNormalizedPosition, 1);
+}
+
+TEST_F(WidgetTest, InputFieldTypesThenEndsEditWithTheText) {
+  Entity* canvas = MakeCanvas("Canvas");
+  auto* probe = MakeProbe("p");
+  auto* field = MakeWidget<InputField>("Name", canvas, {0, 0}, {300, 40});
+  field->characterLimit = 5;
+  field->onValueChanged = {Bind(probe->GetEntity(), "WidgetProbe.Note")};
+  field->onEndEdit = {Bind(probe->GetEntity(), "WidgetProbe.Note")};
+
+  CallOp(*engine, *field, "SetText", std::string("J\xC3\xBCrgenson"));  // 'ü' is two bytes
+  EXPECT_EQ(field->text, "J\xC3\xBCrge");
+  CallOp(*engine, *field, "SetText", std::string("J\xC3\xBCrge"));     // unchanged: no notice
+  CallOp(*engine, *field, "EndEdit");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.Note J\xC3\xBCrge", "p.Note J\xC3\xBCrge"}));
+}
+
+TEST_F(WidgetTest, RectsFollowAnchorsPivotAndParent) {
+  Entity* canvas = MakeCanvas("Canvas");
+  // A full-screen panel, then a child stretched across its width, 80 px tall at the bottom.
+  Entity* panel = engine->CreateEntity("Panel", canvas);
+  auto* p = panel->AddComponent<UiRect>();
+  p->anchorMin = {0, 0};
+  p->anchorMax = {1, 1};
+  p->size = {0, 0};
+  Entity* bar = engine->CreateEntity("Bar", panel);
+  auto* b = bar->AddComponent<UiRect>();
+  b->anchorMin = {0, 0};
+  b->anchorMax = {1, 0};
+  b->pivot = {0.5f, 0};
+  b->position = {0, 10};
+  b->size = {-40, 80};
+  EXPECT_EQ(p->ScreenRect(), (ScreenRectPx{0, 0, 1280, 720}));
+  EXPECT_EQ(b->ScreenRect(), (ScreenRectPx{20, 720 - 90, 1240, 80}));
+  // A centred 200×100 box moved up and right.
+  auto* box = engine->CreateEntity("Box", canvas)->AddComponent<UiRect>();
+  box->size = {200, 100};
+  box->position = {100, 50};
+  EXPECT_EQ(box->ScreenRect(), (ScreenRectPx{640 + 100 - 100, 360 - 50 - 50, 200, 100}));
+}
+
+TEST_F(WidgetTest, ImageFillAndToggle) {
+  Entity* canvas = MakeCanvas("Canvas");
+  auto* img = MakeWidget<Image>("Health", canvas, {0, 0}, {10, 10});
+  for (auto [set, expect] : {std::pair{0.4f, 0.4f}, {-1.0f, 0.0f}, {3.0f, 1.0f}}) {
+    img->SetFillAmount(set);
+    EXPECT_FLOAT_EQ(img->fillAmount, expect);
+  }
+  img->SetFillAmount(std::nanf(""));
+  EXPECT_FLOAT_EQ(img->fillAmount, 1);
+
+  auto* toggle = MakeWidget<Toggle>("Sound", canvas, {0, 0}, {10, 10});
+  int changes = 0;
+  toggle->AddListener([&](bool) { ++changes; });
+  EXPECT_TRUE(toggle->Press());
+  toggle->SetIsOn(true);  // already on
+  toggle->interactable = false;
+  EXPECT_FALSE(toggle->Press());
+  EXPECT_TRUE(toggle->isOn);
+  EXPECT_EQ(changes, 1);
+}
+
+}  // namespace
+}  // namespace outpost::test
