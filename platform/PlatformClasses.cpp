@@ -5,6 +5,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
+#include "platform/services/AdsService.h"
+#include "platform/services/DailyRewards.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -40,6 +42,11 @@ void RegisterPlatformClasses() {
   widgets.Add<AudioListener>("AudioListener");
   widgets.Add<Animator>("Animator");
   widgets.Add<ClipPlayer>("ClipPlayer");
+
+  // Device services: daily rewards kit, ad network
+  auto& services = Registry::Get();
+  services.Add<DailyRewards>("DailyRewards");
+  services.Add<AdsService>("AdsService");
 }
 
 }  // namespace outpost
