@@ -1,0 +1,98 @@
+#include "game/armoury/InventoryManager.h"
+
+#include "game/core/UserStatsHolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace outpost {
+
+namespace {
+constexpr Color kChosen{1, 0, 0, 1};
+constexpr Color kOther{0, 1, 0, 1};
+
+void Tint(const Ref<Entity>& slot, Color c) {
+  if (Entity* e = slot.get())
+    if (Image* img = e->GetComponent<Image>()) img->color = c;
+}
+}  // namespace
+
+void InventoryManager::OnCreate() {
+  for (auto& ref : weaponButtons) {
+    Button* b = ref.get();
+    if (!b) continue;
+    Ref<Entity> button(b->GetEntity());
+    Ref<InventoryManager> me(this);  // the button may outlive the screen
+    b->AddListener([me, button] {
+      if (me && button) me->BtnEquipWeapon(button.get());
+    });
+  }
+}
+
+void InventoryManager::OnStart() {
+  SettingsStore& store = GetEngine().Store();
+  if (Text* t = eqiupWeaponOneText.get()) t->SetText(store.GetString("weaponOne"));
+  if (Text* t = eqiupWeaponTwoText.get()) t->SetText(store.GetString("weaponTwo"));
+  if (UserStatsHolder::Instance.IsLive()) {
+    if (Text* t = eqiupWeaponOneText.get()) UserStatsHolder::Instance->selectedWeaponOneName = t->GetText();
+    if (Text* t = eqiupWeaponTwoText.get()) UserStatsHolder::Instance->selectedWeaponTwoName = t->GetText();
+  }
+}
+
+void InventoryManager::SelectedWeaponSlot(int slotID) {
+  selectedSlotID = slotID;
+  if (slotID == 1) {
+    Tint(weapon1Slot, kChosen);
+    Tint(weapon2Slot, kOther);
+  } else if (slotID == 2) {
+    Tint(weapon2Slot, kChosen);
+    Tint(weapon1Slot, kOther);
+  }
+}
+
+void InventoryManager::BtnEquipWeapon(Entity* btn) {
+  Text* label = btn ? btn->GetComponentInChildren<Text>(true) : nullptr;
+  Text* one = eqiupWeaponOneText.get();
+  Text* two = eqiupWeaponTwoText.get();
+  if (!label || !one || !two) {
+    LogLine(std::string("InventoryManager: BtnEquipWeapon needs ") +
+            (!label ? "a button with a label" : "both slot texts (eqiupWeaponOneText, eqiupWeaponTwoText)") +
+            "; skipped");
+    return;
+  }
+  const std::string weapon = label->GetText();
+  if (selectedSlotID == 1 && two->GetText() != weapon)
+    one->SetText(weapon);
+  else if (selectedSlotID == 2 && one->GetText() != weapon)
+    two->SetText(weapon);
+  Save();
+}
+
+void InventoryManager::Save() {
+  SettingsStore& store = GetEngine().Store();
+  const std::string one = eqiupWeaponOneText->GetText();
+  const std::string two = eqiupWeaponTwoText->GetText();
+  store.SetString("weaponOne", one);
+  store.SetString("weaponTwo", two);
+  if (UserStatsHolder::Instance.IsLive()) {
+    UserStatsHolder::Instance->selectedWeaponOneName = one;
+    UserStatsHolder::Instance->selectedWeaponTwoName = two;
+  }
+}
+
+void InventoryManager::Reflect(ClassBuilder<InventoryManager>& c) {
+  c.Field("eqiupWeaponOneText", &InventoryManager::eqiupWeaponOneText);
+  c.Field("eqiupWeaponTwoText", &InventoryManager::eqiupWeaponTwoText);
+  c.Field("weapon1Slot", &InventoryManager::weapon1Slot);
+  c.Field("weapon2Slot", &InventoryManager::weapon2Slot);
+  c.Field("weaponButtons", &InventoryManager::weaponButtons);
+  c.State("selectedSlotID", &InventoryManager::selectedSlotID);
+  c.Op("SelectedWeaponSlot", &InventoryManager::SelectedWeaponSlot);
+  c.Op("BtnEquipWeapon", &InventoryManager::BtnEquipWeapon);
+}
+
+}  // namespace outpost
