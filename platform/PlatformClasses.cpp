@@ -1,5 +1,17 @@
 #include "platform/PlatformClasses.h"
 
+#include "platform/ai/CoverPoint.h"
+#include "platform/ai/DamageReceiver.h"
+#include "platform/ai/SoldierAnimation.h"
+#include "platform/ai/SoldierBrain.h"
+#include "platform/ai/SoldierGun.h"
+#include "platform/ai/SoldierHealth.h"
+#include "platform/ai/SoldierHitBox.h"
+#include "platform/ai/SoldierPerception.h"
+#include "platform/ai/SoldierRagdoll.h"
+#include "platform/ai/SquadCaptain.h"
+#include "platform/ai/SquadMember.h"
+#include "platform/ai/TeamMember.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/audio/AudioListener.h"
@@ -47,6 +59,21 @@ void RegisterPlatformClasses() {
   auto& services = Registry::Get();
   services.Add<DailyRewards>("DailyRewards");
   services.Add<AdsService>("AdsService");
+
+  // Soldier framework (platform/ai)
+  auto& soldiers = Registry::Get();
+  soldiers.Add<TeamMember>("TeamMember");
+  soldiers.Add<SoldierHealth>("SoldierHealth");
+  soldiers.Add<SoldierHitBox>("SoldierHitBox");
+  soldiers.Add<SoldierPerception>("SoldierPerception");
+  soldiers.Add<SoldierGun>("SoldierGun");
+  soldiers.Add<SoldierBrain>("SoldierBrain");
+  soldiers.Add<SoldierRagdoll>("SoldierRagdoll");
+  soldiers.Add<SoldierAnimation>("SoldierAnimation");
+  soldiers.Add<CoverPoint>("CoverPoint");
+  soldiers.Add<SquadCaptain>("SquadCaptain");
+  soldiers.Add<SquadMember>("SquadMember");
+  soldiers.Add<DamageReceiver>("DamageReceiver");
 }
 
 }  // namespace outpost

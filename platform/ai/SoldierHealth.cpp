@@ -3,23 +3,40 @@
 #include <cmath>
 #include <string>
 
+#include "platform/ai/AiQueries.h"
+#include "platform/ai/SoldierAnimation.h"
+#include "platform/ai/SoldierBrain.h"
+#include "platform/ai/SoldierGun.h"
+#include "platform/ai/SoldierRagdoll.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 
 namespace outpost {
 
+namespace {
+// The soldier's parts sit on its root object or under it.
+template <class T>
+T* OnSoldier(const Component& c) {
+  if (T* t = c.GetComponentInChildren<T>(true)) return t;
+  return c.GetComponentInParent<T>();
+}
+}  // namespace
+
 void SoldierHealth::OnCreate() { maxHealth_ = health > 0 ? health : 1.0f; }
 
 void SoldierHealth::Damage(float amount) { Damage(amount, nullptr); }
 
-void SoldierHealth::Damage(float amount, Entity* /*source*/) {
+void SoldierHealth::Damage(float amount, Entity* source) {
   if (!std::isfinite(amount) || amount < 0) {
     LogLine("SoldierHealth: " + GetEntity()->Path() + " ignored damage " + std::to_string(amount));
     return;
   }
-  health -= amount;
+  // A spawner may set the health after creation: the first hit takes the full value.
   if (health > maxHealth_) maxHealth_ = health;
+  if (Enabled())
+    if (auto* brain = OnSoldier<SoldierBrain>(*this)) brain->OnHit(source);
+  health -= amount;
   if (health > 0) return;
   if (onDeath) {
     onDeath(*this);
@@ -28,10 +45,7 @@ void SoldierHealth::Damage(float amount, Entity* /*source*/) {
   DefaultDeath();
 }
 
-TeamMember* SoldierHealth::Team() const {
-  if (auto* t = GetComponentInParent<TeamMember>()) return t;
-  return GetComponentInChildren<TeamMember>(true);
-}
+TeamMember* SoldierHealth::Team() const { return OnSoldier<TeamMember>(*this); }
 
 int SoldierHealth::TeamNumber() const {
   const TeamMember* t = Team();
@@ -39,11 +53,26 @@ int SoldierHealth::TeamNumber() const {
 }
 
 void SoldierHealth::MakeRagdoll() {
+  if (auto* ragdoll = OnSoldier<SoldierRagdoll>(*this)) ragdoll->Activate();
+  if (auto* gun = OnSoldier<SoldierGun>(*this)) {
+    gun->HoldTrigger(false, false);
+    gun->SetEnabled(false);
+  }
+  if (auto* anim = OnSoldier<SoldierAnimation>(*this)) {
+    anim->PlayDeath();
+    anim->SetEnabled(false);
+  }
   if (auto* t = Team()) t->SetDown(true);
   SetEnabled(false);
 }
 
-void SoldierHealth::StopBrain() {}
+void SoldierHealth::StopBrain() {
+  if (auto* brain = OnSoldier<SoldierBrain>(*this))
+    brain->StopBrain();
+  else
+    ai::DisableMovement(*GetEntity());
+  if (auto* t = Team()) t->SetDown(true);
+}
 
 void SoldierHealth::DefaultDeath() {
   if (defaultDeathDone_) return;

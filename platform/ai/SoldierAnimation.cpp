@@ -1,0 +1,66 @@
+#include "platform/ai/SoldierAnimation.h"
+
+#include "platform/ai/SoldierBrain.h"
+#include "platform/ai/SoldierGun.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Entity.h"
+
+namespace outpost {
+
+void SoldierAnimation::OnCreate() {
+  if (!animator) animator.Reset(GetComponentInChildren<Animator>(true));
+}
+
+Animator* SoldierAnimation::Target() { return animator.get(); }
+
+void SoldierAnimation::OnEnable() {
+  if (Animator* a = Target(); a && !dead_) a->SetEnabled(true);
+}
+
+void SoldierAnimation::OnDisable() {
+  // Paused soldiers hold their pose; a dead one keeps playing its death.
+  if (Animator* a = Target(); a && !dead_) a->SetEnabled(false);
+}
+
+void SoldierAnimation::Enter(const std::string& state) {
+  if (state == playing_ || state.empty()) return;
+  Animator* a = Target();
+  if (!a) return;
+  playing_ = state;
+  if (a->HasState(state)) a->Play(state);
+}
+
+void SoldierAnimation::OnLateUpdate() {
+  if (dead_) return;
+  auto* brain = GetComponentInParent<SoldierBrain>();
+  auto* gun = GetComponentInChildren<SoldierGun>(true);
+  if (gun && gun->Enabled() && gun->FiredWithin(shootHold)) {
+    Enter(shootState);
+    return;
+  }
+  float speed = brain ? brain->Speed() : 0;
+  Enter(speed > runThreshold ? runState : speed > walkThreshold ? walkState : idleState);
+}
+
+void SoldierAnimation::PlayDeath() {
+  if (dead_) return;
+  Animator* a = Target();
+  if (a) a->SetEnabled(true);
+  Enter(dieState);
+  dead_ = true;
+}
+
+void SoldierAnimation::Reflect(ClassBuilder<SoldierAnimation>& c) {
+  c.Field("animator", &SoldierAnimation::animator);
+  c.Field("walkThreshold", &SoldierAnimation::walkThreshold);
+  c.Field("runThreshold", &SoldierAnimation::runThreshold);
+  c.Field("shootHold", &SoldierAnimation::shootHold);
+  c.Field("idleState", &SoldierAnimation::idleState);
+  c.Field("walkState", &SoldierAnimation::walkState);
+  c.Field("runState", &SoldierAnimation::runState);
+  c.Field("shootState", &SoldierAnimation::shootState);
+  c.Field("dieState", &SoldierAnimation::dieState);
+  c.Op("PlayDeath", &SoldierAnimation::PlayDeath);
+}
+
+}  // namespace outpost

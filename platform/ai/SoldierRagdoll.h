@@ -1,0 +1,27 @@
+#pragma once
+// The ragdoll of a soldier: its listed parts carry rigid bodies and colliders. While the
+// soldier lives the bodies are kinematic (they follow the soldier) and the parts' colliders
+// keep the state the data gives them; at death Activate() makes the bodies physics-driven
+// and switches every collider of the parts on.
+#include <vector>
+
+#include "platform/core/Registry.h"
+
+namespace outpost {
+
+class SoldierRagdoll : public Component {
+ public:
+  void OnStart() override;
+
+  std::vector<Ref<Entity>> parts;  // the limb objects
+
+  void Activate();
+  bool IsActive() const { return active_; }
+
+  static void Reflect(ClassBuilder<SoldierRagdoll>& c);
+
+ private:
+  bool active_ = false;
+};
+
+}  // namespace outpost
