@@ -1,10 +1,14 @@
 #include "render/FrameRenderer.h"
 
+#include "platform/core/SceneBuilder.h"
 #include "platform/ui/UiRect.h"
 
 namespace outpost::render {
 
-FrameRenderer::FrameRenderer() = default;
+FrameRenderer::FrameRenderer() {
+  // The renderer reads level geometry from scene files (the physics module does too).
+  SceneBuilder::AllowSection("geometry");
+}
 
 void FrameRenderer::Draw(Engine& engine, int width, int height, const TouchOverlay& overlay) {
   width_ = width;

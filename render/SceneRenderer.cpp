@@ -109,6 +109,8 @@ std::vector<float> WedgeVertices() {
   std::vector<float> v;
   auto tri = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
     glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    // Faces point away from the inside, whatever order the corners were listed in.
+    if (glm::dot(n, (a + b + c) / 3.0f - glm::vec3(0, -1.0f / 6, 1.0f / 6)) < 0) n = -n;
     for (auto& p : {a, b, c}) v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
   };
   glm::vec3 a(-0.5f, -0.5f, -0.5f), b(0.5f, -0.5f, -0.5f), c(0.5f, -0.5f, 0.5f), d(-0.5f, -0.5f, 0.5f);
@@ -251,10 +253,12 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     up = camera->Up();
     // The first-person weapon: a short barrel and body right of and below the view.
     glm::mat4 cam = ToGlm(eye, camera->Rotation(), Vec3::One());
-    add(cubes_, glm::scale(glm::translate(cam, glm::vec3(0.22f, -0.2f, 0.45f)), glm::vec3(0.08f, 0.1f, 0.4f)),
+    add(cubes_, glm::scale(glm::translate(cam, glm::vec3(0.16f, -0.15f, 0.62f)), glm::vec3(0.05f, 0.07f, 0.3f)),
         {0.14f, 0.14f, 0.15f, 1});
-    add(cubes_, glm::scale(glm::translate(cam, glm::vec3(0.22f, -0.17f, 0.72f)), glm::vec3(0.03f, 0.03f, 0.3f)),
-        {0.08f, 0.08f, 0.09f, 1});
+    add(cubes_, glm::scale(glm::translate(cam, glm::vec3(0.16f, -0.17f, 0.5f)), glm::vec3(0.04f, 0.1f, 0.05f)),
+        {0.25f, 0.18f, 0.1f, 1});  // grip
+    add(cubes_, glm::scale(glm::translate(cam, glm::vec3(0.16f, -0.13f, 0.86f)), glm::vec3(0.02f, 0.02f, 0.2f)),
+        {0.08f, 0.08f, 0.09f, 1});  // barrel
   }
   // The world is left-handed (+Z forward); GL looks down -Z, so the view mirrors z.
   glm::vec3 e(eye.x, eye.y, eye.z), f(forward.x, forward.y, forward.z), u(up.x, up.y, up.z);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "game/GameClasses.h"
@@ -195,6 +196,42 @@ TEST_F(UiDrawTest, AnimatedObjectsAreDrawnInFrontOfTheCamera) {
   EXPECT_LT(centre.r + centre.g + centre.b + 120, side.r + side.g + side.b);
   // The crosshair is drawn over the middle of the screen.
   EXPECT_GT(Bright(img, 620, 350, 660, 370, 180), 10);
+}
+
+}  // namespace
+}  // namespace outpost::render
+
+namespace outpost::render {
+namespace {
+
+// A level from a scene file: geometry, a camera, an animated soldier and a HUD label.
+TEST_F(UiDrawTest, LevelSceneDrawsGroundSkyFigureAndHud) {
+  engine_.reset();
+  EngineConfig config;
+  config.contentDir = std::string(OUTPOST_CONTENT_DIR) + "/../tests/data";
+  engine_ = std::make_unique<Engine>(config);
+  InstallPlatformModules(*engine_);
+  ASSERT_TRUE(engine_->LoadSceneNow("RenderLevel")) << engine_->LastLoadError();
+  PixelImage img = Draw();
+  const SceneStats& stats = renderer_->Scene().LastStats();
+  EXPECT_TRUE(stats.inLevel);
+  EXPECT_EQ(stats.figures, 1u);
+  EXPECT_GE(stats.instances, 3u + 7u);  // 3 pieces, a figure of at least 7 boxes
+  // Below the horizon: the green ground, lit; above it: the sky, bluer than it is red.
+  Rgb ground = At(img, 100, 650), sky = At(img, 1000, 150);
+  EXPECT_GT(ground.g, ground.r + 30);
+  EXPECT_GT(ground.g, ground.b + 30);
+  EXPECT_GT(sky.b, sky.r);
+  // The wooden post left of centre, brown: red over blue.
+  Rgb post = At(img, 360, 360);
+  EXPECT_GT(post.r, post.b + 30);
+  // The HUD label's black panel at the top-left corner with white glyphs in it.
+  EXPECT_TRUE(Near(At(img, 25, 25), {0, 0, 0}));
+  EXPECT_GT(Bright(img, 20, 20, 320, 80), 300);
+  if (const char* dump = std::getenv("OUTPOST_DUMP_SCREENSHOTS")) {
+    std::string error;
+    WritePng(img, std::string(dump) + "/level.png", error);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,283 @@
+#include "app/window/WindowFrontEnd.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/window/WindowScript.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/console/Console.h"
+#include "platform/console/ConsoleText.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "render/ClipSynth.h"
+#include "render/DebugOverlay.h"
+#include "render/DeviceInput.h"
+#include "render/FrameRenderer.h"
+#include "render/RenderWindow.h"
+#include "render/SdlAudioBackend.h"
+
+namespace outpost {
+
+namespace {
+
+using render::FrameRenderer;
+
+// The running front end, for the `screenshot` console command.
+class FrontEnd;
+FrontEnd* g_current = nullptr;
+
+class FrontEnd {
+ public:
+  FrontEnd(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+  ~FrontEnd() {
+    if (g_current == this) g_current = nullptr;
+    engine_.RemoveSystem(&synth_);
+  }
+
+  int Run();
+  // Draws the current state and writes it as a PNG.
+  bool Screenshot(const std::string& path, std::string& error) {
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    renderer_->Draw(engine_, w, h, input_.Overlay());
+    return render::WritePng(renderer_->Capture(), path, error);
+  }
+
+ private:
+  bool Frame(double dt);
+  void StartAudio();
+
+  Engine& engine_;
+  WindowOptions options_;
+  std::unique_ptr<render::RenderWindow> window_;
+  std::unique_ptr<FrameRenderer> renderer_;
+  std::unique_ptr<render::DebugOverlay> overlay_;
+  render::DeviceInput input_;
+  render::ClipSynthSystem synth_;
+  std::unique_ptr<Console> scriptConsole_;
+  std::unique_ptr<Console> overlayConsole_;
+  std::ostringstream overlayOut_;
+  std::unique_ptr<window::WindowScript> script_;
+  window::WindowScript typed_;
+  bool quit_ = false;
+  double now_ = 0;
+};
+
+void RegisterScreenshotCommand() {
+  Console::Register("screenshot", [](Console&, std::string_view args) {
+    std::string path = console::Unquote(console::Trim(args));
+    if (path.empty()) throw ConsoleError("usage: screenshot FILE");
+    if (!g_current) throw ConsoleError("screenshot: only the window build draws; run without --headless");
+    std::string error;
+    if (!g_current->Screenshot(path, error)) throw ConsoleError("screenshot: " + error);
+  });
+}
+
+void FrontEnd::StartAudio() {
+  AudioSystem& audio = Audio(engine_);
+  std::string error;
+  if (auto device = render::SdlAudioBackend::Open(audio.Clips(), error)) {
+    LogLine("Audio: playing through " + device->DriverName());
+    audio.SetBackend(std::move(device));
+  } else {
+    LogLine("Audio: no sound device opened (" + error + "); the game runs silently");
+  }
+  // Clips get samples before a scene's objects start; the common ones at once.
+  engine_.AddSystem(&synth_);
+  render::ClipSynthSystem::AddCommonClips(engine_);
+}
+
+int FrontEnd::Run() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "outpost-strike: no video device: " << SDL_GetError() << "; try --headless\n";
+    return Console::kError;
+  }
+  render::WindowSettings ws;
+  ws.title = engine_.App().ProductName();
+  ws.width = options_.width;
+  ws.height = options_.height;
+  ws.fullscreen = options_.fullscreen;
+  ws.vsync = options_.vsync;
+  std::string error;
+  window_ = render::RenderWindow::Open(ws, error);
+  if (!window_) {
+    std::cerr << "outpost-strike: " << error << "; try --headless\n";
+    return Console::kError;
+  }
+  renderer_ = std::make_unique<FrameRenderer>();
+  if (!renderer_->Ready()) {
+    std::cerr << "outpost-strike: the renderer could not start (see the log)\n";
+    return Console::kError;
+  }
+  g_current = this;
+  RegisterScreenshotCommand();
+  engine_.App().SetLaunchBrowser(true);
+  StartAudio();
+
+  scriptConsole_ = std::make_unique<Console>(engine_, std::cout);
+  overlayConsole_ = std::make_unique<Console>(engine_, overlayOut_);
+  overlay_ = std::make_unique<render::DebugOverlay>(window_->Handle(), window_->Context(), [this](const std::string& line) {
+    typed_.Append(line);
+    typed_.Pump(*overlayConsole_, now_);
+    std::string out = overlayOut_.str();
+    overlayOut_.str({});
+    return out;
+  });
+  if (!scriptConsole_->LoadStartScene(options_.startScene)) return Console::kError;
+  // A scene loaded before the clip system was added still gets its sounds.
+  for (Scene* s : engine_.LoadedScenes()) {
+    std::vector<std::string> ignored;
+    synth_.SceneLoading(engine_, *s, ignored);
+  }
+  if (!options_.script.empty() || !options_.screenshot.empty())
+    script_ = std::make_unique<window::WindowScript>(options_.script, options_.scriptName);
+  SDL_StartTextInput();
+
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  int status = Console::kOk;
+  while (!quit_) {
+    Uint64 nowTicks = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(nowTicks - last) / frequency;
+    double minFrame = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0;
+    if (dt < minFrame) {
+      SDL_Delay(static_cast<Uint32>((minFrame - dt) * 1000.0));
+      nowTicks = SDL_GetPerformanceCounter();
+      dt = static_cast<double>(nowTicks - last) / frequency;
+    }
+    last = nowTicks;
+    now_ += dt;
+    if (script_) {
+      script_->Pump(*scriptConsole_, now_);
+      if (script_->Finished(now_)) {
+        status = script_->Status();
+        if (status == Console::kOk && scriptConsole_->ExpectsFailed() > 0) status = Console::kExpectFailed;
+        if (!options_.screenshot.empty() && !script_->Stopped()) {
+          std::string err;
+          if (!Screenshot(options_.screenshot, err)) {
+            std::cerr << "outpost-strike: screenshot: " << err << "\n";
+            status = Console::kError;
+          }
+        }
+        break;
+      }
+    }
+    typed_.Pump(*overlayConsole_, now_);
+    if (std::string out = overlayOut_.str(); !out.empty()) {
+      overlay_->Print(out);
+      overlayOut_.str({});
+    }
+    if (!Frame(dt)) break;
+  }
+  std::cout.flush();
+  SDL_StopTextInput();
+  input_.ReleaseMouse();
+  // The overlay and the renderer free GL objects: the context must still be there.
+  overlay_.reset();
+  renderer_.reset();
+  Audio(engine_).SetBackend(nullptr);  // the silent backend again: no callback into freed state
+  window_.reset();
+  return status;
+}
+
+bool FrontEnd::Frame(double dt) {
+  bool inLevel = renderer_->Scene().LastStats().inLevel;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (ev.type == SDL_QUIT) return false;
+    if (overlay_->Handle(ev)) {
+      if (overlay_->Visible()) input_.ReleaseMouse();
+      continue;
+    }
+    if (ev.type == SDL_KEYDOWN && ev.key.keysym.scancode == SDL_SCANCODE_F11 && !ev.key.repeat) {
+      window_->SetFullscreen(!window_->Fullscreen());
+      continue;
+    }
+    if (ev.type == SDL_APP_WILLENTERBACKGROUND) engine_.SetApplicationPaused(true);
+    if (ev.type == SDL_APP_DIDENTERFOREGROUND) engine_.SetApplicationPaused(false);
+    input_.Handle(engine_, window_->Handle(), ev, inLevel);
+  }
+  input_.Update(engine_, static_cast<float>(dt), inLevel);
+  engine_.RunFrame(dt);
+  if (engine_.App().QuitRequested()) return false;
+  int w = 0, h = 0;
+  window_->DrawableSize(w, h);
+  renderer_->Draw(engine_, w, h, input_.Overlay());
+  overlay_->Draw(engine_, w, h);
+  window_->Swap();
+  if (script_) script_->FrameDrawn();
+  return true;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 160 || b < 90 || a > 16384 || b > 16384) return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+}  // namespace
+
+bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::string& error) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--screenshot") {
+      if (!value(out.screenshot)) return false;
+    } else if (a == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (a == "--no-vsync") {
+      out.vsync = false;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      if (!ParseSize(v, out.width, out.height)) {
+        error = "--size: expected WIDTHxHEIGHT such as 1280x720, got \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--max-fps") {
+      if (!value(v)) return false;
+      auto n = console::ParseInteger(v);
+      if (!n || *n < 0 || *n > 1000) {
+        error = "--max-fps: expected a whole number from 0 (no cap) to 1000, got \"" + v + "\"";
+        return false;
+      }
+      out.maxFps = static_cast<int>(*n);
+    } else {
+      rest.push_back(a);
+    }
+  }
+  args = std::move(rest);
+  return true;
+}
+
+std::string WindowUsage() {
+  return "window options (without --headless):\n"
+         "  --screenshot FILE   write a PNG of the window when the script ends, then quit\n"
+         "  --fullscreen        start full screen (F11 switches)\n"
+         "  --no-vsync          draw as fast as the frame cap allows\n"
+         "  --size WxH          window size in pixels (1280x720)\n"
+         "  --max-fps N         frame-time cap, frames a second (240; 0 = none)\n";
+}
+
+int RunWindowed(Engine& engine, const WindowOptions& options) {
+  FrontEnd front(engine, options);
+  return front.Run();
+}
+
+}  // namespace outpost

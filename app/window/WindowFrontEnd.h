@@ -1,0 +1,36 @@
+#pragma once
+// The desktop game: a window that draws the scenes and the widgets, takes touch, mouse,
+// keyboard and gamepad input, and plays sound, over the same engine a headless run uses.
+#include <string>
+#include <vector>
+
+namespace outpost {
+class Engine;
+}
+
+namespace outpost {
+
+struct WindowOptions {
+  int width = 1280;   // window px: a landscape phone by default
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  int maxFps = 240;                  // frame-time cap: a frame takes at least 1/maxFps s
+  std::string startScene;            // empty: build index 0
+  std::string script;                // console lines run in real time; empty: none
+  std::string scriptName = "script";
+  std::string screenshot;            // PNG written when the script ends (then the game ends)
+};
+
+// Takes the window build's own options out of `args` (--screenshot FILE, --fullscreen,
+// --no-vsync, --size WxH, --max-fps N) and leaves the rest. False and why in `error` for a
+// bad value.
+bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::string& error);
+std::string WindowUsage();
+
+// Runs the game in a window until it is closed, the game quits, or the script ends. Loads
+// the start scene itself. Returns the script's status (0 without a script), or 2 when no
+// window can be opened.
+int RunWindowed(Engine& engine, const WindowOptions& options);
+
+}  // namespace outpost

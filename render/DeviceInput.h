@@ -1,0 +1,81 @@
+#pragma once
+// Turns SDL's device events into the engine's input service (platform/input), the same one
+// the console and the autopilot feed. docs/input.md lists every axis and button name.
+//
+//   touch     a finger on a widget presses it (pointer routing); elsewhere, a finger on the
+//             left half is a virtual stick (Horizontal/Vertical), one on the right half looks
+//             (Mouse X/Y). Every finger is also a touch of the input service.
+//   mouse     in menus the mouse is pointer 0; in a level a click outside the widgets captures
+//             it for looking, then left fires and right zooms; Esc lets it go and pauses.
+//   keyboard  WASD/arrows move; R reload, C crouch, G grenade, Space jump, Shift sprint...
+//   gamepads  left stick moves, right stick looks, triggers fire and zoom.
+// Look movement is scaled by the stored look sensitivity ("isSensivity"), read every frame so
+// the settings slider takes effect at once.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "render/FrameRenderer.h"
+
+union SDL_Event;
+struct SDL_Window;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace outpost {
+class Engine;
+class Input;
+}  // namespace outpost
+
+namespace outpost::render {
+
+class DeviceInput {
+ public:
+  static constexpr const char* kSensitivityKey = "isSensivity";  // sic: the saved key's name
+  static constexpr float kDefaultSensitivity = 0.25f;
+  static constexpr float kMouseDegreesPerPixel = 0.4f;     // × sensitivity
+  static constexpr float kTouchDegreesPerPixel = 0.5f;     // per reference px, × sensitivity
+  static constexpr float kStickDegreesPerSecond = 720.0f;  // full right stick, × sensitivity
+  static constexpr float kStickRadius = 90;                // reference px of full deflection
+  static constexpr float kDeadZone = 0.18f;                // gamepad sticks, of full range
+
+  DeviceInput();
+  ~DeviceInput();
+
+  // One SDL event. `inLevel`: a 3D level is in view (the mouse may be captured for looking).
+  void Handle(Engine& engine, SDL_Window* window, const SDL_Event& event, bool inLevel);
+  // Once a frame, before RunFrame: held keys, sticks and the touch stick become axis values.
+  void Update(Engine& engine, float unscaledSeconds, bool inLevel);
+  // Lets the mouse go (the console opened, the window lost focus).
+  void ReleaseMouse();
+  // Drops every held key and finger (focus lost): nothing stays pressed.
+  void ReleaseAll(Engine& engine);
+  bool MouseCaptured() const { return mouseCaptured_; }
+  TouchOverlay Overlay() const;
+
+ private:
+  struct Finger {
+    int id = 0;           // the input service's pointer id
+    enum Role { Widget, Stick, Look } role = Widget;
+    Vec2 origin{}, last{};  // reference px
+  };
+  void Button(Engine& engine, const char* name, bool down);
+  Vec2 ToReference(SDL_Window* window, float windowX, float windowY) const;
+  float Sensitivity(Engine& engine) const;
+  bool TypeIntoField(Engine& engine, const SDL_Event& event);
+
+  std::unordered_map<int64_t, Finger> fingers_;
+  int nextFingerId_ = 1;  // 0 is the mouse
+  bool mouseCaptured_ = false;
+  bool mouseDown_ = false;
+  Vec2 stickAxes_{};  // touch stick, -1..1 (y up = forward)
+  std::array<float, 4> keys_{};  // left, right, back, forward held (0/1)
+  std::vector<SDL_GameController*> pads_;
+  Vec2 padMove_{}, padLook_{};
+  bool padFire_ = false, padZoom_ = false;
+  Vec2 lastMouse_{};
+};
+
+}  // namespace outpost::render
