@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/geometry/TriangleMesh.h"
 
 namespace outpost {
 
@@ -34,12 +35,6 @@ constexpr LayerMask kAllLayers = 0xffffffffu;
 constexpr LayerMask LayerBit(int layer) { return layer >= 0 && layer < kLayerCount ? (1u << layer) : 0u; }
 // Queries with no length limit reach this far, in metres.
 constexpr float kUnlimitedDistance = 10000.0f;
-
-// Triangles in the collider's own space, three indices a triangle.
-struct TriangleMesh {
-  std::vector<Vec3> vertices;
-  std::vector<uint32_t> indices;
-};
 
 enum class ShapeKind : uint8_t { Box, Sphere, Capsule, Hull, Mesh };
 
