@@ -1,0 +1,47 @@
+#pragma once
+// The analytics service. Events stay on the device: each one is a log line and an entry of
+// an in-memory list; nothing is sent anywhere. Whoever creates an Engine calls
+// Install(engine) once and Of(engine) finds the service; it retires at the engine's shutdown.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+
+namespace outpost {
+
+struct AnalyticsEvent {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> parameters;
+  bool beforeInitialise = false;  // logged before Initialise(): kept, but marked
+};
+
+class Analytics : public EngineSystem {
+ public:
+  // Attaches a service to `engine` (once; a second call returns the same one).
+  static Analytics& Install(Engine& engine);
+  // The service attached to `engine`, or nullptr when none was installed.
+  static Analytics* Of(const Engine& engine);
+
+  Analytics(const Analytics&) = delete;
+  Analytics& operator=(const Analytics&) = delete;
+
+  // Starts a session; later calls only count. Logs "Analytics: initialised".
+  void Initialise();
+  bool Initialised() const { return initialised_; }
+  int InitialiseCalls() const { return initialiseCalls_; }
+
+  void LogEvent(std::string name, std::vector<std::pair<std::string, std::string>> parameters = {});
+  const std::vector<AnalyticsEvent>& Events() const { return events_; }
+
+ void SceneUnloaded(Engine& engine, Scene& scene) override;
+
+ private:
+  Analytics() = default;
+  bool retired_ = false;
+  bool initialised_ = false;
+  int initialiseCalls_ = 0;
+  std::vector<AnalyticsEvent> events_;
+};
+
+}  // namespace outpost
