@@ -7,10 +7,20 @@
 #include "game/armoury/InventoryManager.h"
 #include "game/armoury/PlayerSelcetion.h"
 #include "game/armoury/RewardedVideoOffer.h"
+#include "game/audio/MMSoundHandler.h"
 #include "game/core/GameplayStatistic.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/frontend/BonusReward.h"
+#include "game/frontend/BtnCampaignAnimationController.h"
+#include "game/frontend/CombatStats.h"
+#include "game/frontend/ConsentScript.h"
 #include "game/frontend/DailyRewardCalendar.h"
+#include "game/frontend/EnviromentID.h"
+#include "game/frontend/GameDataEnablerScript.h"
+#include "game/frontend/LevelSelectionScript.h"
+#include "game/frontend/MainMenuManager.h"
+#include "game/frontend/MyNotificationScript.h"
+#include "game/frontend/PlayerProfile.h"
 #include "game/frontend/RewardPrefab.h"
 #include "platform/PlatformClasses.h"
 #include "platform/core/Registry.h"
@@ -27,6 +37,18 @@ void RegisterGameClasses() {
   // Player data
   r.Add<GameplayStatistic>("GameplayStatistic");
   r.Add<UserStatsHolder>("UserStatsHolder");
+
+  // Front end: main menu, level list, profile, consent and reminders; the menu's sounds
+  r.Add<MMSoundHandler>("MMSoundHandler");
+  r.Add<MainMenuManager>("MainMenuManager");
+  r.Add<BtnCampaignAnimationController>("BtnCampaignAnimationController");
+  r.Add<LevelSelectionScript>("LevelSelectionScript");
+  r.Add<EnviromentID>("EnviromentID");
+  r.Add<GameDataEnablerScript>("GameDataEnablerScript");
+  r.Add<PlayerProfile>("PlayerProfile");
+  r.Add<CombatStats>("CombatStats");
+  r.Add<ConsentScript>("ConsentScript");
+  r.Add<MyNotificationScript>("MyNotificationScript");
 
   // Armoury: shop, loadout, characters, rewarded videos, banners; daily rewards
   r.Add<InventoryHandler>("InventoryHandler");

@@ -1,0 +1,421 @@
+#include "game/frontend/MainMenuManager.h"
+
+#include <charconv>
+
+#include "game/audio/MMSoundHandler.h"
+#include "game/core/UserStatsHolder.h"
+#include "game/frontend/Markers.h"
+#include "game/frontend/PlayerProfile.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace outpost {
+
+using markers::IsActive;
+using markers::SetActive;
+using markers::ShowOnly;
+
+namespace {
+constexpr float kPanelDelay = 0.2f;  // s of game time between a click and the next panel
+constexpr float kCoinStepDelay = 0.05f;  // s of real time per cash-count step
+}  // namespace
+
+void MainMenuManager::OnCreate() {
+  Engine& engine = GetEngine();
+  SettingsStore& store = engine.Store();
+  Instance.Set(this);
+  engine.App().SetKeepScreenAwake(true);
+  store.SetInt("currentCash", store.GetInt("currentCash") + 500);
+  AudioListener::SetVolume(engine, 1.0f);
+  engine.GetTime().timeScale = 1.0f;
+  store.SetInt("Knife", 1);
+  store.SetInt("Sword", 1);
+  store.SetInt("Maze", 1);
+  RefreshNameAndAvatar();
+  SetActive(model, true);
+  SetActive(playerProfile, false);
+  if (currentTextTM) currentTextTM->SetText(std::to_string(store.GetInt("currentCash")));
+  if (sensitivityHandler) sensitivityHandler->SetValueWithoutNotify(store.GetFloat("isSensivity"));
+  ShowToggle(btnAutoFire, store.GetInt("isAutoFire"));
+  ShowToggle(btnSound, store.GetInt("isSound"));
+}
+
+UserStatsHolder* MainMenuManager::Holder() const {
+  if (UserStatsHolder::Instance.IsLive()) return UserStatsHolder::Instance.get();
+  LogLine("MainMenuManager: no live UserStatsHolder (object tagged \"MainDataHolder\"); the selection is not kept");
+  return nullptr;
+}
+
+void MainMenuManager::RefreshNameAndAvatar() {
+  SettingsStore& store = GetEngine().Store();
+  if (name) name->SetText(store.GetString("Name"));
+  if (!avatarImage) return;
+  // The pictures belong to the profile screen, which may not have been shown yet.
+  PlayerProfile* p = PlayerProfile::instance.IsLive() ? PlayerProfile::instance.get()
+                                                       : GetEngine().FindComponent<PlayerProfile>(true);
+  if (!p) {
+    LogLine("MainMenuManager.avatarImage: no PlayerProfile in the scene; avatar not shown");
+    return;
+  }
+  int avatar = store.GetInt("Avatar");
+  if (avatar < 0 || avatar >= static_cast<int>(p->avatarImg.size())) {
+    LogLine("MainMenuManager.avatarImage: stored \"Avatar\" " + std::to_string(avatar) + " is outside " +
+            std::to_string(p->avatarImg.size()) + " avatar pictures; avatar not changed");
+    return;
+  }
+  avatarImage->SetSprite(p->avatarImg[static_cast<size_t>(avatar)]);
+}
+
+void MainMenuManager::ShowToggle(const Ref<Image>& picture, int stored) {
+  if (!picture) return;
+  size_t i = stored != 0 ? 1 : 0;
+  if (i >= onOffSprites.size()) {
+    LogLine("MainMenuManager.onOffSprites: needs an off and an on picture, has " + std::to_string(onOffSprites.size()));
+    return;
+  }
+  picture->SetSprite(onOffSprites[i]);
+}
+
+void MainMenuManager::OnPlayGame() {
+  ShowOnly(isSelectedMode, 0, "MainMenuManager.isSelectedMode");
+  if (auto* h = Holder()) h->modeID = 0;
+}
+
+void MainMenuManager::OnModePlay() {
+  markers::AllOff(isSelectedMode);
+  if (auto* h = Holder()) h->selectedEnvID = 0;
+}
+
+void MainMenuManager::OnPlayMode() {
+  bool locksOff = GetEngine().Store().GetInt("Level10") != 0;
+  for (auto& m : modeUnlock) SetActive(m, !locksOff);
+}
+
+void MainMenuManager::ModeSelect(int id) {
+  SettingsStore& store = GetEngine().Store();
+  if (auto* h = Holder()) h->modeID = id;
+  if (id == 0) store.SetInt("EW", 4);
+  if (id == 2) {
+    store.SetInt("EW", 10);
+    // The armoury shows the knife for the melee mode. It is reached by class name: the
+    // shop lives in its own prefab and may be absent from a cut-down menu.
+    const ClassInfo* shop = Registry::Get().Find("InventoryHandler");
+    Component* handler = shop ? GetEngine().FindComponent(*shop, true) : nullptr;
+    std::string error;
+    if (!handler)
+      LogLine("MainMenuManager: no InventoryHandler in the scene; the armoury does not show the knife");
+    else if (!GetEngine().CallOp(*handler, "OnWeaponClick", OpArg(10), error))
+      LogLine("MainMenuManager: InventoryHandler.OnWeaponClick(10) failed: " + error);
+  }
+  StartSequence(ModeSelection());
+}
+
+Sequence MainMenuManager::ModeSelection() {
+  ShowOnly(isSelectedMode, Holder() ? Holder()->modeID : 0, "MainMenuManager.isSelectedMode");
+  co_await Wait(kPanelDelay);  // game time
+  SetActive(envSelectionPanel, true);
+  SetActive(modeSelection, false);
+}
+
+void MainMenuManager::OnEnvSelection(int envID) {
+  tempEnvID = envID;
+  ShowOnly(isSelectedEnv, envID - 1, "MainMenuManager.isSelectedEnv");
+  ShowOnly(isSelectedBM, 0, "MainMenuManager.isSelectedBM");
+  if (auto* h = Holder()) h->selectedEnvID = envID;
+  StartSequence(EnvironmentSelection());
+}
+
+Sequence MainMenuManager::EnvironmentSelection() {
+  co_await Wait(kPanelDelay);  // game time
+  int mode = Holder() ? Holder()->modeID : 0;
+  if (mode == 1 || mode == 3 || mode == 4) {
+    SetActive(battleModePanel, true);
+  } else {
+    if (Entity* m = markers::At(isSelectedEnv, tempEnvID - 1, "MainMenuManager.isSelectedEnv")) m->SetActive(true);
+    SetActive(levelSelectionPanel, true);
+  }
+  SetActive(envSelectionPanel, false);
+}
+
+void MainMenuManager::OnEnvSelectionPlay() {
+  ShowOnly(isSelectedEnv, 0, "MainMenuManager.isSelectedEnv");
+  ShowOnly(isSelectedBM, 0, "MainMenuManager.isSelectedBM");
+  UserStatsHolder* h = Holder();
+  if (h) h->selectedEnvID = 0;
+  int mode = h ? h->modeID : 0;
+  if (mode == 3 || mode == 1)
+    SetActive(battleModePanel, true);
+  else
+    SetActive(levelSelectionPanel, true);
+  SetActive(envSelectionPanel, false);
+}
+
+void MainMenuManager::OnTDM() {
+  SetActive(battleModePanel, true);
+  SetActive(modeSelection, false);
+  ShowOnly(isSelectedBM, 0, "MainMenuManager.isSelectedBM");
+}
+
+void MainMenuManager::TDMType(int id) {
+  ShowOnly(isSelectedBM, id, "MainMenuManager.isSelectedBM");
+  GetEngine().Store().SetInt("EW", 4);
+  UserStatsHolder* h = Holder();
+  if (!h) return;
+  int env = h->selectedEnvID;
+  if (env < 1 || env > 4) {
+    LogLine("MainMenuManager: TDMType(" + std::to_string(id) + ") with no environment chosen; no level loads");
+    return;
+  }
+  std::string scene = SceneOfEnvironment(env);
+  h->selectedLevelID = 1;
+  h->tdmID = id;
+  h->selectedEnvID = 4;  // what team matches have always reported, whatever scene loads
+  StartLevelLoad(scene);
+}
+
+void MainMenuManager::TDMTypePlay() {
+  ShowOnly(isSelectedBM, 0, "MainMenuManager.isSelectedBM");
+  GetEngine().Store().SetInt("EW", 4);
+  if (auto* h = Holder()) h->tdmID = 0;
+  StartLevelLoad("Env_1");
+}
+
+void MainMenuManager::BtnPlay() { BtnGamePlaySwitch(Holder() ? Holder()->selectedEnvID : 0); }
+
+std::string MainMenuManager::SceneOfEnvironment(int envID) {
+  switch (envID) {
+    case 0: return "MainMenu";
+    case 1: return "Env_1";
+    case 2: return "Env_2";
+    case 3: return "Env_3";
+    case 4: return "Env_4";
+    default: return {};
+  }
+}
+
+void MainMenuManager::BtnGamePlaySwitch(int envID) {
+  std::string scene = SceneOfEnvironment(envID);
+  if (scene.empty()) {
+    LogLine("MainMenuManager: no scene for environment " + std::to_string(envID) + "; nothing loads");
+    return;
+  }
+  StartLevelLoad(scene);
+}
+
+void MainMenuManager::StartLevelLoad(const std::string& scene) { StartSequence(LevelLoad(scene)); }
+
+Sequence MainMenuManager::LevelLoad(std::string scene) {
+  co_await Wait(kPanelDelay);  // game time
+  SetActive(loadingScreen, true);
+  asyncLoadLevel = GetEngine().LoadSceneAsync(scene);
+  std::shared_ptr<SceneLoad> load = asyncLoadLevel;
+  // The platform reports 0.9 when the scene is ready; the bar is full then.
+  while (load && !load->done) {
+    if (progressionBar) progressionBar->SetFillAmount(load->progress / 0.9f);
+    co_await NextFrame{};
+  }
+  if (load && load->failed) {
+    // Still in the menu: give it back to the player instead of a bar that never moves.
+    LogLine("MainMenuManager: loading \"" + scene + "\" failed: " + load->error);
+    SetActive(loadingScreen, false);
+  }
+}
+
+void MainMenuManager::GetClickLevelID(int levelID) {
+  UserStatsHolder* h = Holder();
+  if (!h || !UserStatsHolder::IsLevelListMode(h->modeID)) return;
+  h->selectedLevelID = levelID;
+  ID = levelID;
+  ShowOnly(isSelectedLevel, levelID - 1, "MainMenuManager.isSelectedLevel");
+}
+
+void MainMenuManager::BtnOnBack() {
+  auto menuSound = [] {
+    if (MMSoundHandler::Instance.IsLive()) MMSoundHandler::Instance->TriggerMMSound();
+  };
+  if (IsActive(mmPanel)) {
+    SetActive(exitPanel, true);
+  } else if (IsActive(modeSelection)) {
+    SetActive(modeSelection, false);
+    SetActive(playerSelction, true);
+    SetActive(btnSetting, true);
+  } else if (IsActive(envSelectionPanel)) {
+    SetActive(envSelectionPanel, false);
+    SetActive(modeSelection, true);
+    SetActive(btnSetting, true);
+  } else if (IsActive(levelSelectionPanel)) {
+    menuSound();
+    SetActive(levelSelectionPanel, false);
+    SetActive(envSelectionPanel, true);
+    SetActive(btnSetting, false);
+  } else if (IsActive(battleModePanel)) {
+    menuSound();
+    SetActive(battleModePanel, false);
+    SetActive(envSelectionPanel, true);
+    SetActive(btnSetting, true);
+  } else if (IsActive(inventorySelectionPanel)) {
+    menuSound();
+    SetActive(inventorySelectionPanel, false);
+    SetActive(mmPanel, true);
+    SetActive(btnSetting, true);
+  } else if (IsActive(playerSelction)) {
+    menuSound();
+    SetActive(playerSelction, false);
+    SetActive(mmPanel, true);
+    SetActive(btnSetting, true);
+  } else if (IsActive(profile)) {
+    menuSound();
+    SetActive(profile, false);
+    SetActive(mmPanel, true);
+    SetActive(btnSetting, true);
+    RefreshNameAndAvatar();
+  }
+}
+
+void MainMenuManager::SensivityController(float value) { GetEngine().Store().SetFloat("isSensivity", value); }
+
+void MainMenuManager::BtnOnSoundClick() {
+  SettingsStore& store = GetEngine().Store();
+  store.SetInt("isSound", store.GetInt("isSound") == 0 ? 1 : 0);
+  bool on = store.GetInt("isSound") != 0;
+  ShowToggle(btnSound, on ? 1 : 0);
+  MMSoundHandler::SetAllAudioSource(GetEngine(), !on);
+}
+
+void MainMenuManager::BtnOnAutoFireClick() {
+  SettingsStore& store = GetEngine().Store();
+  store.SetInt("isAutoFire", store.GetInt("isAutoFire") == 0 ? 1 : 0);
+  ShowToggle(btnAutoFire, store.GetInt("isAutoFire"));
+}
+
+void MainMenuManager::AddRewardedCash() {
+  StartSequence(CashCount(1000, 500));
+  SettingsStore& store = GetEngine().Store();
+  store.SetInt("currentCash", store.GetInt("currentCash") + 1000);
+}
+
+Sequence MainMenuManager::CashCount(int amount, int step) {
+  for (int i = 0; i < amount; i += step) {
+    co_await WaitRealtime(kCoinStepDelay);  // real time: counts on a paused menu too
+    if (cashTM) {
+      // The label is a number we wrote; anything else counts from 0.
+      const std::string& t = cashTM->GetText();
+      int shown = 0;
+      std::from_chars(t.data(), t.data() + t.size(), shown);
+      cashTM->SetText(std::to_string(shown + step));
+    }
+    if (MMSoundHandler::Instance.IsLive()) MMSoundHandler::Instance->CoinSFX();
+  }
+}
+
+void MainMenuManager::OnDailyRewrRd() {
+  SetActive(mm, false);
+  SetActive(dreward, true);
+}
+
+void MainMenuManager::RewardBcak() {
+  SettingsStore& store = GetEngine().Store();
+  if (cashTM) cashTM->SetText(std::to_string(store.GetInt("currentCash")));
+  if (store.GetInt("Profiles") == 0) {
+    store.SetInt("Profiles", 1);
+    SetActive(playerProfile, true);
+  } else {
+    SetActive(playerProfile, false);
+  }
+}
+
+void MainMenuManager::OnCreateOp() { RefreshNameAndAvatar(); }
+
+void MainMenuManager::RequireLevelPanel() { SetActive(levelRequire, GetEngine().Store().GetInt("RLP") != 1); }
+
+void MainMenuManager::GunUnlockedFun() {
+  SettingsStore& store = GetEngine().Store();
+  if (store.GetInt("GunUnlocked") != 1) return;
+  store.SetInt("RLP", 1);
+  SetActive(gunInventory, true);
+  store.SetInt("GunUnlocked", 0);
+}
+
+void MainMenuManager::OnGameQuit() { GetEngine().App().Quit(); }
+void MainMenuManager::BtnRateUs() { GetEngine().App().OpenURL(rateUsLink); }
+void MainMenuManager::BtnMoreGame() { GetEngine().App().OpenURL(moreGamesLink); }
+void MainMenuManager::GameADMode() { GetEngine().App().OpenURL(promotedGameLink); }
+
+void MainMenuManager::Reflect(ClassBuilder<MainMenuManager>& c) {
+  c.Field("loadingScreen", &MainMenuManager::loadingScreen);
+  c.Field("progressionBar", &MainMenuManager::progressionBar);
+  c.State("ID", &MainMenuManager::ID);
+  c.Field("genericDialog", &MainMenuManager::genericDialog);
+  c.Field("mmPanel", &MainMenuManager::mmPanel);
+  c.Field("envSelectionPanel", &MainMenuManager::envSelectionPanel);
+  c.Field("levelSelectionPanel", &MainMenuManager::levelSelectionPanel);
+  c.Field("inventorySelectionPanel", &MainMenuManager::inventorySelectionPanel);
+  c.Field("inventorySelectionPanel2", &MainMenuManager::inventorySelectionPanel2);
+  c.Field("playerSelction", &MainMenuManager::playerSelction);
+  c.Field("profile", &MainMenuManager::profile);
+  c.Field("modeSelection", &MainMenuManager::modeSelection);
+  c.State("tempEnvID", &MainMenuManager::tempEnvID);
+  c.Field("currentTextTM", &MainMenuManager::currentTextTM);
+  c.Field("btnSetting", &MainMenuManager::btnSetting);
+  c.Field("exitPanel", &MainMenuManager::exitPanel);
+  c.Field("model", &MainMenuManager::model);
+  c.Field("tdmLock", &MainMenuManager::tdmLock);
+  c.Field("sensitivityHandler", &MainMenuManager::sensitivityHandler);
+  c.Field("onOffSprites", &MainMenuManager::onOffSprites);
+  c.Field("btnSound", &MainMenuManager::btnSound);
+  c.Field("btnAutoFire", &MainMenuManager::btnAutoFire);
+  c.Field("isSelectedLevel", &MainMenuManager::isSelectedLevel);
+  c.Field("isSelectedEnv", &MainMenuManager::isSelectedEnv);
+  c.Field("modeUnlock", &MainMenuManager::modeUnlock);
+  c.Field("isSelectedMode", &MainMenuManager::isSelectedMode);
+  c.Field("cashTM", &MainMenuManager::cashTM);
+  c.Field("gunInventory", &MainMenuManager::gunInventory);
+  c.Field("levelRequire", &MainMenuManager::levelRequire);
+  c.Field("name", &MainMenuManager::name);
+  c.Field("playerName", &MainMenuManager::playerName);
+  c.Field("avatarImage", &MainMenuManager::avatarImage);
+  c.Field("playerProfile", &MainMenuManager::playerProfile);
+  c.Field("mm", &MainMenuManager::mm);
+  c.Field("dreward", &MainMenuManager::dreward);
+  c.Field("battleModePanel", &MainMenuManager::battleModePanel);
+  c.Field("isSelectedBM", &MainMenuManager::isSelectedBM);
+  c.Field("rateUsLink", &MainMenuManager::rateUsLink);
+  c.Field("moreGamesLink", &MainMenuManager::moreGamesLink);
+  c.Field("promotedGameLink", &MainMenuManager::promotedGameLink);
+
+  c.Op("OnPlayGame", &MainMenuManager::OnPlayGame);
+  c.Op("OnModePlay", &MainMenuManager::OnModePlay);
+  c.Op("OnPlayMode", &MainMenuManager::OnPlayMode);
+  c.Op("ModeSelect", &MainMenuManager::ModeSelect);
+  c.Op("OnEnvSelection", &MainMenuManager::OnEnvSelection);
+  c.Op("OnEnvSelectionPlay", &MainMenuManager::OnEnvSelectionPlay);
+  c.Op("OnEnvironmentSelect", &MainMenuManager::OnEnvironmentSelect);
+  c.Op("OnTDM", &MainMenuManager::OnTDM);
+  c.Op("TDMType", &MainMenuManager::TDMType);
+  c.Op("TDMTypePlay", &MainMenuManager::TDMTypePlay);
+  c.Op("BtnPlay", &MainMenuManager::BtnPlay);
+  c.Op("BtnGamePlaySwitch", &MainMenuManager::BtnGamePlaySwitch);
+  c.Op("GetClickLevelID", &MainMenuManager::GetClickLevelID);
+  c.Op("BtnOnBack", &MainMenuManager::BtnOnBack);
+  c.Op("SensivityController", &MainMenuManager::SensivityController);
+  c.Op("BtnOnSoundClick", &MainMenuManager::BtnOnSoundClick);
+  c.Op("BtnOnAutoFireClick", &MainMenuManager::BtnOnAutoFireClick);
+  c.Op("AddRewardedCash", &MainMenuManager::AddRewardedCash);
+  c.Op("OnDailyRewrRd", &MainMenuManager::OnDailyRewrRd);
+  c.Op("RewardBcak", &MainMenuManager::RewardBcak);
+  c.Op("OnCreate", &MainMenuManager::OnCreateOp);
+  c.Op("RequireLevelPanel", &MainMenuManager::RequireLevelPanel);
+  c.Op("GunUnlockedFun", &MainMenuManager::GunUnlockedFun);
+  c.Op("OnGameQuit", &MainMenuManager::OnGameQuit);
+  c.Op("BtnRateUs", &MainMenuManager::BtnRateUs);
+  c.Op("BtnMoreGame", &MainMenuManager::BtnMoreGame);
+  c.Op("GameADMode", &MainMenuManager::GameADMode);
+  c.Op("NextBtnClicked", &MainMenuManager::NextBtnClicked);
+}
+
+}  // namespace outpost
