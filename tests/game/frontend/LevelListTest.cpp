@@ -1,0 +1,219 @@
+// The level list and the level load behind the loading screen.
+#include "tests/game/frontend/FrontEndFixture.h"
+
+#include "platform/ui/ScrollView.h"
+
+namespace outpost::test {
+namespace {
+
+class LevelList : public FrontEndTest {
+ protected:
+  // Main panel -> mode -> environment -> level list, as the player clicks it.
+  void OpenList(int mode, int env) {
+    Click("OnPlayGame");
+    Click("ModeSelect(" + std::to_string(mode) + ")");
+    WaitSeconds(0.25);
+    Click("OnEnvSelection(" + std::to_string(env) + ")");
+    WaitSeconds(0.25);
+    ASSERT_TRUE(Active("levelSelectionPanel"));
+  }
+  std::string LevelButton(int level) { return "GetClickLevelID(" + std::to_string(level) + ")"; }
+  int Shown() {
+    int n = 0;
+    for (int l = 1; l <= 10; ++l) n += Active(LevelButton(l)) ? 1 : 0;
+    return n;
+  }
+  int ClickableCount() {
+    int n = 0;
+    for (int l = 1; l <= 10; ++l) n += Clickable(LevelButton(l)) ? 1 : 0;
+    return n;
+  }
+  float Scroll() { return Get("levelScrollRect").GetComponent<ScrollView>()->horizontalNormalizedPosition; }
+};
+
+struct UnlockCase {
+  friend void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  int mode, env;
+  const char* key;  // progress key set before the list opens (nullptr: the fresh record)
+  int value;
+  int shown, clickable;
+  float scroll;
+  int preselected;
+};
+
+class Unlocking : public LevelList, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(Unlocking, FollowsTheStoredProgress) {
+  const UnlockCase& c = GetParam();
+  OpenMenuFresh();
+  if (c.key) Store().SetInt(c.key, c.value);
+  OpenList(c.mode, c.env);
+  EXPECT_EQ(Shown(), c.shown);
+  EXPECT_EQ(ClickableCount(), c.clickable);
+  EXPECT_NEAR(Scroll(), c.scroll, 1e-5);
+  EXPECT_EQ(Holder().selectedLevelID, c.preselected);
+  EXPECT_EQ(Menu().ID, c.preselected);
+  EXPECT_TRUE(Active(LevelButton(c.preselected) + "/selected"));
+  EXPECT_FALSE(Active(LevelButton(c.preselected) + "/lock")) << "an unlocked button drops its lock";
+  if (c.clickable < c.shown) EXPECT_TRUE(Active(LevelButton(c.clickable + 1) + "/lock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, Unlocking,
+    ::testing::Values(UnlockCase{"FreshCampaignEnv2", 0, 2, nullptr, 0, 10, 1, 0.0f, 1},
+                      UnlockCase{"FreshMeleeEnv1", 2, 1, nullptr, 0, 5, 1, 0.0f, 1},
+                      UnlockCase{"CampaignSevenOfEnv3", 0, 3, "Env_3", 7, 10, 7, 0.35f, 7},
+                      UnlockCase{"MeleeFiveDoneEnv4", 2, 4, "Env_24", 5, 10, 6, 0.30f, 6},
+                      // Progress past the list's end: the last button is the newest level.
+                      UnlockCase{"CampaignBeyondEnv1", 0, 1, "Env_1", 40, 5, 5, 0.0f, 5},
+                      UnlockCase{"MeleeBeyondEnv2", 2, 2, "Env_22", 99, 10, 10, 0.5f, 10},
+                      // A record without progress still plays level 1.
+                      UnlockCase{"NoProgressEnv2", 0, 2, "Env_2", 0, 10, 1, 0.0f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelList, ClampingIsLoggedOnce) {
+  OpenMenuFresh();
+  Store().SetInt("Env_1", 40);
+  OpenList(0, 1);
+  EXPECT_TRUE(Logged("LevelSelectionScript: 40 levels unlocked in environment 1 but 5 buttons"));
+}
+
+TEST_F(LevelList, EnvironmentOneShowsFiveAfterAnotherShowedTen) {
+  OpenMenuFresh();
+  OpenList(0, 2);
+  EXPECT_EQ(Shown(), 10);
+  Click("Canvas/BtnOnBack");
+  Click("OnEnvSelection(1)");
+  WaitSeconds(0.25);
+  EXPECT_EQ(Shown(), 5);
+}
+
+TEST_F(LevelList, ProgressInOneEnvironmentUnlocksEveryEnvironment) {
+  OpenMenuFresh();
+  for (const char* k : {"Env_1", "Env_2", "Env_3", "Env_4"}) Store().SetInt(k, 3);  // as a won level 2 leaves them
+  OpenList(0, 4);
+  EXPECT_EQ(ClickableCount(), 3);
+  Click("Canvas/BtnOnBack");
+  Click("OnEnvSelection(1)");
+  WaitSeconds(0.25);
+  EXPECT_EQ(ClickableCount(), 3);
+}
+
+TEST_F(LevelList, PlayLoadsTheEnvironmentBehindTheLoadingBar) {
+  OpenMenuFresh();
+  Store().SetInt("Env_2", 4);
+  OpenList(0, 2);
+  Click(LevelButton(3));
+  EXPECT_EQ(Holder().selectedLevelID, 3);
+  EXPECT_FALSE(Clickable(LevelButton(5))) << "locked";
+
+  Click("BtnPlay");
+  Frames(6);
+  EXPECT_FALSE(Active("loadingScreen")) << "0.2 s pass first";
+  // The bar as drawn each frame: after the updates, before a scene switch at the frame's end.
+  struct FillProbe : EngineSystem {
+    Ref<Image> bar;
+    Ref<Entity> screen;
+    std::vector<float> fills;
+    void UiPass(Engine&) override {
+      if (bar && screen && screen->ActiveInHierarchy()) fills.push_back(bar->fillAmount);
+    }
+  } probe;
+  probe.bar.Reset(Get("loadingScreen/progressionBar").GetComponent<Image>());
+  probe.screen.Reset(&Get("loadingScreen"));
+  engine->AddSystem(&probe);
+  for (int i = 0; i < 30 && engine->ActiveScene()->Name() == "MainMenu"; ++i) Frame();
+  engine->RemoveSystem(&probe);
+  ASSERT_EQ(engine->ActiveScene()->Name(), "Env_2");
+  const std::vector<float>& fills = probe.fills;
+  ASSERT_FALSE(fills.empty());
+  EXPECT_FLOAT_EQ(fills.back(), 1.0f) << "full when the platform reports 0.9";
+  for (size_t i = 1; i < fills.size(); ++i) EXPECT_GE(fills[i], fills[i - 1]);
+
+  ASSERT_TRUE(UserStatsHolder::Instance.IsLive()) << "the selection travels into the level";
+  EXPECT_EQ(Holder().modeID, 0);
+  EXPECT_EQ(Holder().selectedEnvID, 2);
+  EXPECT_EQ(Holder().selectedLevelID, 3);
+  EXPECT_EQ(MainMenuManager::Instance->ID, 3) << "readable after the menu is gone";
+  EXPECT_FALSE(MainMenuManager::Instance.IsLive());
+
+  // Back in the menu the selection is kept.
+  ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+  EXPECT_EQ(Holder().selectedLevelID, 3);
+  EXPECT_EQ(Holder().selectedEnvID, 2);
+}
+
+TEST_F(LevelList, MatchTypeStartsATeamMatchInTheChosenEnvironment) {
+  OpenMenuFresh();
+  Click("OnPlayGame");
+  Click("ModeSelect(3)");
+  WaitSeconds(0.25);
+  Click("OnEnvSelection(3)");
+  WaitSeconds(0.25);
+  Store().SetInt("EW", 7);
+  Click("TDMType(2)");
+  EXPECT_EQ(Store().GetInt("EW"), 4);
+  EXPECT_TRUE(Active("battleModePanel/TDMType(2)/selected"));
+  WaitSeconds(1.0);
+  ASSERT_EQ(engine->ActiveScene()->Name(), "Env_3");
+  EXPECT_EQ(Holder().selectedEnvID, 4) << "team matches report environment 4";
+  EXPECT_EQ(Holder().selectedLevelID, 1);
+  EXPECT_EQ(Holder().tdmID, 2);
+  EXPECT_EQ(Holder().modeID, 3);
+}
+
+TEST_F(LevelList, MatchTypeWithoutEnvironmentLoadsNothing) {
+  OpenMenuFresh();
+  Click("OnPlayGame");
+  Click("ModeSelect(1)");
+  WaitSeconds(0.25);
+  Click("OnEnvSelectionPlay");
+  ASSERT_TRUE(Active("battleModePanel"));
+  Click("TDMType(1)");
+  WaitSeconds(1.0);
+  EXPECT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+  EXPECT_TRUE(Active("battleModePanel/TDMType(1)/selected"));
+  EXPECT_FALSE(Active("loadingScreen"));
+
+  Click("TDMTypePlay");
+  WaitSeconds(1.0);
+  EXPECT_EQ(engine->ActiveScene()->Name(), "Env_1");
+  EXPECT_EQ(Holder().tdmID, 0);
+}
+
+TEST_F(LevelList, PlayWithoutEnvironmentReloadsTheMenu) {
+  OpenMenuFresh();
+  Menu().BtnPlay();
+  WaitSeconds(1.0);
+  EXPECT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+  EXPECT_EQ(Store().GetInt("currentCash"), 1000) << "a new visit";
+  Menu().BtnGamePlaySwitch(7);
+  EXPECT_TRUE(Logged("MainMenuManager: no scene for environment 7"));
+}
+
+TEST_F(LevelList, EveryEnvironmentLoadsInEveryMode) {
+  OpenMenuFresh();
+  for (int mode = 0; mode <= 4; ++mode)
+    for (int env = 1; env <= 4; ++env) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " env " + std::to_string(env));
+      ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+      Click("OnPlayGame");
+      Click("ModeSelect(" + std::to_string(mode) + ")");
+      WaitSeconds(0.25);
+      Click("OnEnvSelection(" + std::to_string(env) + ")");
+      WaitSeconds(0.25);
+      if (UserStatsHolder::IsLevelListMode(mode))
+        Click("BtnPlay");
+      else
+        Click("TDMType(0)");
+      WaitSeconds(1.0);
+      EXPECT_EQ(engine->ActiveScene()->Name(), "Env_" + std::to_string(env));
+      EXPECT_EQ(Holder().modeID, mode);
+      EXPECT_EQ(Holder().selectedEnvID, UserStatsHolder::IsLevelListMode(mode) ? env : 4);
+      EXPECT_EQ(Holder().selectedLevelID, 1);
+    }
+}
+
+}  // namespace
+}  // namespace outpost::test
