@@ -55,9 +55,9 @@ const std::set<std::string>& CommonKeys() {
   return keys;
 }
 
-void ParseObject(const Json& j, size_t index, const std::string& file, LevelGeometry& out,
-                 std::vector<std::string>& errors) {
-  std::string label = "objects[" + std::to_string(index) + "]";
+void ParseObject(const Json& j, const char* list, GeometryKind listKind, size_t index, const std::string& file,
+                 LevelGeometry& out, std::vector<std::string>& errors) {
+  std::string label = std::string(list) + "[" + std::to_string(index) + "]";
   Reader r{errors, file + ": geometry " + label + ": "};
   if (!j.is_object()) {
     r.Fail("must be an object, got " + Show(j));
@@ -77,17 +77,14 @@ void ParseObject(const Json& j, size_t index, const std::string& file, LevelGeom
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!CommonKeys().count(it.key())) r.Fail("unknown key \"" + it.key() + "\"");
 
-  std::string type;
-  if (auto it = j.find("type"); it != j.end() && it->is_string()) type = it->get<std::string>();
-  if (type == "box")
-    g.kind = GeometryKind::Box;
-  else if (type == "ramp")
-    g.kind = GeometryKind::Ramp;
-  else if (type == "mesh")
-    g.kind = GeometryKind::Mesh;
-  else {
-    r.Fail("\"type\" must be \"box\", \"ramp\" or \"mesh\", got " + (j.contains("type") ? Show(j["type"]) : "nothing"));
-    return;
+  // The list says what it is; a "type" may repeat that, and must agree.
+  g.kind = listKind;
+  static const char* const kTypeNames[] = {"box", "ramp", "mesh"};
+  if (auto it = j.find("type"); it != j.end()) {
+    if (!it->is_string() || it->get<std::string>() != kTypeNames[static_cast<int>(listKind)]) {
+      r.Fail("\"type\" " + Show(*it) + " does not match the list \"" + list + "\"");
+      return;
+    }
   }
 
   r.Vector(j, "position", g.position, false);
@@ -231,11 +228,12 @@ TriangleMesh BoxTriangles(Vec3 size) {
   return m;
 }
 
-// A wedge on a w × l base, rising along +z from nothing to height h, its base centred.
+// A wedge filling half of a w × h × l box centred on its origin: the slope rises along +z
+// from the bottom front edge to the top back edge.
 TriangleMesh RampTriangles(Vec3 size) {
-  float w = size.x * 0.5f, h = size.y, l = size.z * 0.5f;
+  float w = size.x * 0.5f, h = size.y * 0.5f, l = size.z * 0.5f;
   TriangleMesh m;
-  m.vertices = {{-w, 0, -l}, {w, 0, -l}, {-w, 0, l}, {w, 0, l}, {-w, h, l}, {w, h, l}};
+  m.vertices = {{-w, -h, -l}, {w, -h, -l}, {-w, -h, l}, {w, -h, l}, {-w, h, l}, {w, h, l}};
   const uint32_t faces[] = {0, 4, 5, 0, 5, 1,   // slope
                             0, 1, 3, 0, 3, 2,   // base
                             2, 3, 5, 2, 5, 4,   // back wall
@@ -288,19 +286,24 @@ bool LevelGeometry::Parse(const Json& section, const std::string& file, LevelGeo
   size_t before = errors.size();
   if (section.is_null()) return true;
   if (!section.is_object()) {
-    errors.push_back(file + ": geometry: must be an object with \"objects\", got " + Show(section));
+    errors.push_back(file + ": geometry: must be an object with \"boxes\", \"ramps\" and \"meshes\", got " +
+                     Show(section));
     return false;
   }
+  static const std::pair<const char*, GeometryKind> kLists[] = {
+      {"boxes", GeometryKind::Box}, {"ramps", GeometryKind::Ramp}, {"meshes", GeometryKind::Mesh}};
   for (auto it = section.begin(); it != section.end(); ++it)
-    if (it.key() != "objects" && it.key() != "navigation")
+    if (it.key() != "boxes" && it.key() != "ramps" && it.key() != "meshes" && it.key() != "navigation")
       errors.push_back(file + ": geometry: unknown key \"" + it.key() + "\"");
   if (auto it = section.find("navigation"); it != section.end()) ParseNavigation(*it, file, out.navigation, errors);
-  if (auto it = section.find("objects"); it != section.end()) {
+  for (auto& [list, kind] : kLists) {
+    auto it = section.find(list);
+    if (it == section.end()) continue;
     if (!it->is_array()) {
-      errors.push_back(file + ": geometry: \"objects\" must be a list");
-    } else {
-      for (size_t i = 0; i < it->size(); ++i) ParseObject((*it)[i], i, file, out, errors);
+      errors.push_back(file + ": geometry: \"" + list + "\" must be a list");
+      continue;
     }
+    for (size_t i = 0; i < it->size(); ++i) ParseObject((*it)[i], list, kind, i, file, out, errors);
   }
   std::set<std::string> names;
   for (const GeometryObject& g : out.objects)

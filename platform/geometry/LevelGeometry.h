@@ -22,9 +22,11 @@ enum class GeometryKind { Box, Ramp, Mesh };
 struct GeometryObject {
   std::string name;
   GeometryKind kind = GeometryKind::Box;
-  Vec3 position{};  // box: its centre; ramp: the centre of its base; mesh: its origin (m)
+  Vec3 position{};  // box and ramp: the centre of their bounds; mesh: its origin (m)
   Quat rotation{};
-  Vec3 size{1, 1, 1};  // box: full extents; ramp: width (x), height (y), length (z) (m)
+  // Full extents (m). A ramp fills half of its box: its slope rises along +z from the
+  // bottom of the -z face to the top of the +z face.
+  Vec3 size{1, 1, 1};
   std::shared_ptr<const TriangleMesh> mesh;  // mesh: triangles in its own space
   std::string surface;   // impact effect kind ("Concrete", "Metal", ...): the game's names
   bool hasColor = false;

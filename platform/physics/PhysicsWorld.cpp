@@ -278,7 +278,8 @@ struct PhysicsWorld::Impl {
     if (!s || !s->inWorld) return false;
     if (f.ignore && IdOf(*s) == f.ignore) return false;
     if (s->desc.isTrigger && !f.hitTriggers) return false;
-    return (LayerBit(s->desc.layer) & f.layers) != 0;
+    if ((LayerBit(s->desc.layer) & f.layers) == 0) return false;
+    return !f.skip || !f.skip(s->desc.user, f.skipContext);
   }
 
   void MakeObject(Slot& s, uint32_t index) {

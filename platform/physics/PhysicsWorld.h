@@ -85,6 +85,9 @@ struct QueryFilter {
   LayerMask layers = kAllLayers;
   bool hitTriggers = false;
   ColliderId ignore;  // typically the caster's own collider
+  // Colliders for which this answers true are passed over (a shooter's own body parts).
+  bool (*skip)(uint64_t user, const void* context) = nullptr;
+  const void* skipContext = nullptr;
   // Sweeps only: skip surfaces the shape moves away from or along (normal · motion >= 0),
   // so a shape resting against a wall can slide off it.
   bool ignoreBackfacing = false;

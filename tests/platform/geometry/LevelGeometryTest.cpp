@@ -7,24 +7,23 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json Section(Json objects) { return Json{{"objects", std::move(objects)}}; }
+Json Boxes(Json boxes) { return Json{{"boxes", std::move(boxes)}}; }
 
 Json GoodBox() {
-  return Json::parse(R"({"name": "Floor", "type": "box", "position": [0, -0.5, 0], "size": [20, 1, 20],
+  return Json::parse(R"({"name": "Floor", "position": [0, -0.5, 0], "size": [20, 1, 20],
                          "surface": "Concrete", "color": [0.5, 0.5, 0.5]})");
 }
 
 TEST(LevelGeometryTest, ReadsBoxesRampsMeshesAndNavigationSettings) {
   Json section = Json::parse(R"({
     "navigation": {"agentRadius": 0.5, "cellSize": 0.25},
-    "objects": [
-      {"name": "Floor", "type": "box", "position": [0, -0.5, 0], "size": [20, 1, 20], "surface": "Concrete",
-       "color": [0.5, 0.5, 0.5]},
-      {"name": "Ramp", "type": "ramp", "position": [0, 0, 5], "rotation": [0, 90, 0], "size": [3, 1, 4],
-       "surface": "Metal", "material": "RampSteel", "layer": 3},
-      {"name": "Rock", "type": "mesh", "position": [5, 0, 0], "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]],
-       "triangles": [0, 1, 2], "surface": "Rock", "color": [0.3, 0.3, 0.3, 1], "nav": false}
-    ]})");
+    "boxes": [{"name": "Floor", "position": [0, -0.5, 0], "size": [20, 1, 20], "surface": "Concrete",
+               "color": [0.5, 0.5, 0.5]}],
+    "ramps": [{"name": "Ramp", "type": "ramp", "position": [0, 0.5, 5], "rotation": [0, 90, 0], "size": [3, 1, 4],
+               "surface": "Metal", "material": "RampSteel", "layer": 3}],
+    "meshes": [{"name": "Rock", "position": [5, 0, 0], "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]],
+                "triangles": [0, 1, 2], "surface": "Rock", "color": [0.3, 0.3, 0.3, 1], "nav": false}]
+    })");
   LevelGeometry level;
   std::vector<std::string> errors;
   ASSERT_TRUE(LevelGeometry::Parse(section, "Yard.json", level, errors)) << errors.front();
@@ -47,8 +46,9 @@ TEST(LevelGeometryTest, ReadsBoxesRampsMeshesAndNavigationSettings) {
 }
 
 TEST(LevelGeometryTest, CollidersStandWhereTheObjectsAreDrawn) {
-  Json section = Section(Json::array({GoodBox(), Json::parse(R"({"name": "Ramp", "type": "ramp", "position": [0, 0, 0],
-      "size": [2, 1, 4], "surface": "Metal", "color": [1, 0, 0]})")}));
+  Json section = Boxes(Json::array({GoodBox()}));
+  section["ramps"] = Json::parse(R"([{"name": "Ramp", "position": [0, 0.5, 0], "size": [2, 1, 4],
+                                      "surface": "Metal", "color": [1, 0, 0]}])");
   LevelGeometry level;
   std::vector<std::string> errors;
   ASSERT_TRUE(LevelGeometry::Parse(section, "Yard.json", level, errors));
@@ -80,38 +80,39 @@ TEST(LevelGeometryTest, BadGeometryIsRefusedNamingTheFileAndTheObject) {
       {"no surface", {{"surface", nullptr}}, "surface"},
       {"no colour or material", {{"color", nullptr}}, "color"},
       {"colour out of range", {{"color", {2, 0, 0}}}, "color"},
-      {"unknown type", {{"type", "cone"}}, "type"},
+      {"type of another list", {{"type", "ramp"}}, "does not match"},
       {"misspelt key", {{"postion", {0, 0, 0}}}, "postion"},
       {"layer out of range", {{"layer", 40}}, "layer"},
-      {"mesh with no triangles", {{"type", "mesh"}, {"size", nullptr}, {"vertices", {{0, 0, 0}}}, {"triangles", Json::array()}},
+      {"mesh with no triangles", {{"size", nullptr}, {"vertices", {{0, 0, 0}}}, {"triangles", Json::array()}},
        "no triangles"},
       {"mesh index past the vertices",
-       {{"type", "mesh"}, {"size", nullptr}, {"vertices", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}}, {"triangles", {0, 1, 3}}},
-       "index"},
-      {"mesh of a line",
-       {{"type", "mesh"}, {"size", nullptr}, {"vertices", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}}, {"triangles", {0, 1, 2}}},
+       {{"size", nullptr}, {"vertices", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}}, {"triangles", {0, 1, 3}}}, "index"},
+      {"mesh of a line", {{"size", nullptr}, {"vertices", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}}, {"triangles", {0, 1, 2}}},
        "area"},
   };
   for (const Case& c : cases) {
-    Json box = GoodBox();
-    box["name"] = "Wall_N";
-    box.merge_patch(c.change);
+    Json item = GoodBox();
+    item["name"] = "Wall_N";
+    item.merge_patch(c.change);
+    bool mesh = c.change.contains("vertices");
+    Json section = Boxes(Json::array({GoodBox()}));
+    section[mesh ? "meshes" : "boxes"].push_back(item);
     LevelGeometry level;
     std::vector<std::string> errors;
-    EXPECT_FALSE(LevelGeometry::Parse(Section(Json::array({GoodBox(), box})), "content/scenes/Yard.json", level, errors))
-        << c.what;
+    EXPECT_FALSE(LevelGeometry::Parse(section, "content/scenes/Yard.json", level, errors)) << c.what;
     ASSERT_FALSE(errors.empty()) << c.what;
+    std::string where = mesh ? "'Wall_N' (meshes[0])" : "'Wall_N' (boxes[1])";
     EXPECT_NE(errors[0].find("content/scenes/Yard.json"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("'Wall_N' (objects[1])"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(where), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.expect), std::string::npos) << c.what << ": " << errors[0];
   }
 
   LevelGeometry level;
   std::vector<std::string> errors;
-  EXPECT_FALSE(LevelGeometry::Parse(Section(Json::array({GoodBox(), GoodBox()})), "Yard.json", level, errors));
+  EXPECT_FALSE(LevelGeometry::Parse(Boxes(Json::array({GoodBox(), GoodBox()})), "Yard.json", level, errors));
   EXPECT_NE(errors.at(0).find("used twice"), std::string::npos);
   errors.clear();
-  EXPECT_FALSE(LevelGeometry::Parse(Json{{"objects", {}}, {"navigation", {{"agentRadius", -1}}}}, "Yard.json", level, errors));
+  EXPECT_FALSE(LevelGeometry::Parse(Json{{"navigation", {{"agentRadius", -1}}}}, "Yard.json", level, errors));
   EXPECT_NE(errors.at(0).find("agentRadius"), std::string::npos);
   errors.clear();
   EXPECT_TRUE(LevelGeometry::Parse(Json(), "Yard.json", level, errors)) << "no section: no geometry";
