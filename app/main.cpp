@@ -1,6 +1,103 @@
-#include <cstdio>
+// The game binary: reads the command line, builds the engine with the game's classes and the
+// engine modules, loads the start scene and runs the console on a script or standard input.
+// Without --headless the same engine runs in a window (app/window/WindowFrontEnd.h).
+#include <sys/stat.h>
+#include <unistd.h>
 
-int main() {
-  std::puts("Outpost Strike");
-  return 0;
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/window/WindowFrontEnd.h"
+#include "game/GameClasses.h"
+#include "platform/PlatformModules.h"
+#include "platform/console/Console.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+// Failures go to both streams only when they are different files (not both the terminal).
+bool SameFile(int a, int b) {
+  struct stat sa {}, sb {};
+  if (fstat(a, &sa) != 0 || fstat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return !in.bad();
+}
+
+int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
+  using namespace outpost;
+  bool fromStdin = cl.script.empty() || cl.script == "-";
+  std::string scriptText;
+  if (!fromStdin && !ReadFile(cl.script, scriptText)) {
+    std::cerr << "outpost-strike: cannot read the script \"" << cl.script << "\"\n";
+    return Console::kError;
+  }
+  if (!cl.logFile.empty() && !DebugLog().SetFile(cl.logFile)) {
+    std::cerr << "outpost-strike: cannot write the log file \"" << cl.logFile << "\"\n";
+    return Console::kError;
+  }
+
+  EngineConfig config;
+  config.headless = cl.headless;
+  config.seed = cl.seed;
+  // A headless run starts its clock at a fixed moment so that it repeats; the fallback for
+  // the window build keeps the real clock, as the window build will.
+  config.clockStart = cl.clock ? cl.clock : cl.headless ? DeviceClock::Parse(kDefaultHeadlessClock) : std::nullopt;
+  config.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+  if (!cl.contentDir.empty()) config.contentDir = cl.contentDir;
+
+  RegisterGameClasses();
+  Engine engine(config);
+  if (config.dataDir.empty()) LogLine("outpost-strike: neither HOME nor XDG_DATA_HOME is set; nothing is saved this run");
+  InstallPlatformModules(engine);
+
+  if (!cl.headless) {
+    // The window build: scripts run in real time there, and the start scene is its to load.
+    window.startScene = cl.scene;
+    if (!fromStdin) window.script = scriptText;
+    window.scriptName = cl.script;
+    return RunWindowed(engine, window);
+  }
+
+  Console console(engine, std::cout);
+  console.SetErrorStream(SameFile(STDOUT_FILENO, STDERR_FILENO) ? nullptr : &std::cerr);
+  console.SetFrameTime(cl.dt);
+  if (!console.LoadStartScene(cl.scene)) return Console::kError;
+  int status = fromStdin ? console.RunStream(std::cin, "stdin", isatty(STDIN_FILENO) != 0)
+                         : console.RunScript(scriptText, cl.script);
+  std::cout.flush();
+  return status;  // the engine's shutdown commits the store
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  outpost::CommandLine cl;
+  std::string error;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  outpost::WindowOptions window;
+  if (!outpost::TakeWindowOptions(args, window, error) || !outpost::ParseCommandLine(args, cl, error)) {
+    std::cerr << "outpost-strike: " << error << "\n" << outpost::Usage() << outpost::WindowUsage();
+    return outpost::Console::kError;
+  }
+  if (cl.help) {
+    std::cout << outpost::Usage() << outpost::WindowUsage();
+    return 0;
+  }
+  try {
+    return Run(cl, window);
+  } catch (const std::exception& e) {
+    std::cerr << "outpost-strike: " << e.what() << "\n";
+    return outpost::Console::kError;
+  }
 }

@@ -1,0 +1,105 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace outpost {
+
+namespace {
+constexpr const char* kDataFolderName = "outpost-strike";
+}
+
+std::string Usage() {
+  return "usage: outpost-strike [options]\n"
+         "  --headless          no window and no audio device; fixed frame time\n"
+         "  --script FILE       run console commands from FILE (\"-\": standard input)\n"
+         "  --dt SECONDS        frame time of a headless run (default 1/60)\n"
+         "  --seed N            random seed (default 1)\n"
+         "  --clock DATETIME    device clock start, ISO 8601 (headless default " +
+         std::string(kDefaultHeadlessClock) +
+         ")\n"
+         "  --data DIR          save folder (default $XDG_DATA_HOME/outpost-strike or\n"
+         "                      ~/.local/share/outpost-strike)\n"
+         "  --scene NAME        start scene (default: build index 0)\n"
+         "  --log FILE          also write the debug log to FILE\n"
+         "  --content DIR       scene data folder (default: the game's content folder)\n"
+         "  --help              this text\n"
+         "Exit status: 0 the script ran to its end and every expect held; 1 an expect failed;\n"
+         "2 a usage or script error. docs/console.md describes the commands.\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    bool hasValue = false;
+    if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      hasValue = true;
+    }
+    auto flag = [&] {
+      if (hasValue) error = name + " takes no value";
+      return !hasValue;
+    };
+    auto need = [&]() -> bool {
+      if (hasValue) return true;
+      if (i + 1 >= args.size()) {
+        error = name + " needs a value";
+        return false;
+      }
+      value = args[++i];
+      return true;
+    };
+    if (name == "--headless") {
+      if (!flag()) return false;
+      out.headless = true;
+    } else if (name == "--help" || name == "-h") {
+      if (!flag()) return false;
+      out.help = true;
+    } else if (name == "--script") {
+      if (!need()) return false;
+      if (value.empty()) return error = "--script needs a file name (\"-\" for standard input)", false;
+      out.script = value;
+    } else if (name == "--dt") {
+      if (!need()) return false;
+      char* end = nullptr;
+      double dt = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end || !std::isfinite(dt) || dt <= 0 || dt > 1)
+        return error = "--dt must be a number of seconds above 0 and at most 1, got \"" + value + "\"", false;
+      out.dt = dt;
+    } else if (name == "--seed") {
+      if (!need()) return false;
+      uint64_t seed = 0;
+      auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (value.empty() || ec != std::errc() || p != value.data() + value.size())
+        return error = "--seed must be a whole number from 0, got \"" + value + "\"", false;
+      out.seed = seed;
+    } else if (name == "--clock") {
+      if (!need()) return false;
+      out.clock = DeviceClock::Parse(value);
+      if (!out.clock)
+        return error = "--clock must be a date and time such as 2026-01-01T12:00:00, got \"" + value + "\"", false;
+    } else if (name == "--data" || name == "--scene" || name == "--log" || name == "--content") {
+      if (!need()) return false;
+      if (value.empty()) return error = name + " needs a value", false;
+      (name == "--data" ? out.dataDir : name == "--scene" ? out.scene : name == "--log" ? out.logFile : out.contentDir) =
+          value;
+    } else {
+      error = "unknown option \"" + args[i] + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string DefaultDataDir() {
+  // The base directory specification ignores a relative XDG_DATA_HOME.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return std::string(xdg) + "/" + kDataFolderName;
+  if (const char* home = std::getenv("HOME"); home && home[0])
+    return std::string(home) + "/.local/share/" + kDataFolderName;
+  return {};
+}
+
+}  // namespace outpost
