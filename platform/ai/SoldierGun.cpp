@@ -9,6 +9,7 @@
 #include "platform/ai/SoldierHitBox.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace outpost {
 
@@ -23,6 +24,12 @@ Vec3 Bend(Vec3 dir, float coneDegrees, Random& random) {
   return Normalized(dir + side * (r * std::cos(a)) + up * (r * std::sin(a)));
 }
 }  // namespace
+
+void SoldierGun::OnCreate() {
+  if (muzzle || muzzlePath.empty()) return;
+  muzzle.Reset(GetEntity()->FindDescendant(muzzlePath));
+  if (!muzzle) LogLine("SoldierGun: " + GetEntity()->Path() + " muzzlePath has no object at \"" + muzzlePath + "\"");
+}
 
 Entity* SoldierGun::Shooter() const {
   if (auto* team = GetComponentInParent<TeamMember>()) return team->GetEntity();
@@ -111,6 +118,7 @@ void SoldierGun::Reflect(ClassBuilder<SoldierGun>& c) {
   c.Field("spreadDegrees", &SoldierGun::spreadDegrees);
   c.Field("spreadPerMetre", &SoldierGun::spreadPerMetre);
   c.Field("muzzle", &SoldierGun::muzzle);
+  c.Field("muzzlePath", &SoldierGun::muzzlePath);
   c.Field("noiseRadius", &SoldierGun::noiseRadius);
   c.Field("damageMessage", &SoldierGun::damageMessage);
   c.Field("friendlyFire", &SoldierGun::friendlyFire);

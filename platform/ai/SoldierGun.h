@@ -17,6 +17,7 @@ class TeamMember;
 
 class SoldierGun : public Component {
  public:
+  void OnCreate() override;
   void OnUpdate() override;
 
   float damage = 4;              // per hit
@@ -26,7 +27,8 @@ class SoldierGun : public Component {
   float range = 60;              // metres
   float spreadDegrees = 1.5f;    // cone angle at the muzzle
   float spreadPerMetre = 0.08f;  // extra cone angle per metre of range, degrees
-  Ref<Entity> muzzle;            // where shots start; empty: 1.5 m above the soldier
+  Ref<Entity> muzzle;            // where shots start; empty: `muzzlePath`, else 1.5 m above the soldier
+  std::string muzzlePath;        // path of the muzzle below the gun's object ("Rifle/Muzzle"), for templates
   float noiseRadius = 45;        // metres within which a shot is heard
   std::string damageMessage = "Damage";  // message sent to a hit that is not a soldier
   bool friendlyFire = false;     // shots hurt the shooter's own team

@@ -11,6 +11,9 @@ void SoldierHitBox::OnCreate() {
   if (SoldierHealth* h = Health()) health = h->health;
 }
 
+// Again at start, for a hit box configured after it was added in code.
+void SoldierHitBox::OnStart() { OnCreate(); }
+
 void SoldierHitBox::OnUpdate() {
   if (SoldierHealth* h = Health()) health = h->health;
 }

@@ -13,6 +13,7 @@ class SoldierHealth;
 class SoldierHitBox : public Component {
  public:
   void OnCreate() override;
+  void OnStart() override;
   void OnUpdate() override;
 
   std::string hitTag = "HitBox";  // tag put on the zone's object; empty leaves the tag as it is

@@ -6,6 +6,19 @@
 
 namespace outpost {
 
+void SoldierRagdoll::OnCreate() {
+  for (const std::string& path : partPaths) {
+    Entity* part = GetEntity()->FindDescendant(path);
+    if (!part) {
+      LogLine("SoldierRagdoll: " + GetEntity()->Path() + " partPaths has no object at \"" + path + "\"; skipped");
+      continue;
+    }
+    bool listed = false;
+    for (auto& p : parts) listed = listed || p.get() == part;
+    if (!listed) parts.emplace_back(part);
+  }
+}
+
 void SoldierRagdoll::OnStart() {
   if (active_) return;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -27,6 +40,7 @@ void SoldierRagdoll::Activate() {
 
 void SoldierRagdoll::Reflect(ClassBuilder<SoldierRagdoll>& c) {
   c.Field("parts", &SoldierRagdoll::parts);
+  c.Field("partPaths", &SoldierRagdoll::partPaths);
   c.Op("Activate", &SoldierRagdoll::Activate);
 }
 

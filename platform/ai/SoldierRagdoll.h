@@ -3,6 +3,7 @@
 // soldier lives the bodies are kinematic (they follow the soldier) and the parts' colliders
 // keep the state the data gives them; at death Activate() makes the bodies physics-driven
 // and switches every collider of the parts on.
+#include <string>
 #include <vector>
 
 #include "platform/core/Registry.h"
@@ -11,9 +12,11 @@ namespace outpost {
 
 class SoldierRagdoll : public Component {
  public:
+  void OnCreate() override;
   void OnStart() override;
 
-  std::vector<Ref<Entity>> parts;  // the limb objects
+  std::vector<Ref<Entity>> parts;        // the limb objects
+  std::vector<std::string> partPaths;    // more limbs, by path below the soldier ("Body/Head"), for templates
 
   void Activate();
   bool IsActive() const { return active_; }

@@ -1,0 +1,97 @@
+#pragma once
+// Soldiers and a stand-in player built in code for the soldier framework tests, on a headless
+// seeded engine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/GameClasses.h"
+#include "platform/ai/SoldierBrain.h"
+#include "platform/ai/SoldierGun.h"
+#include "platform/ai/SoldierHealth.h"
+#include "platform/ai/SoldierHitBox.h"
+#include "platform/ai/SoldierPerception.h"
+#include "platform/ai/SoldierRagdoll.h"
+#include "platform/ai/TeamMember.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace outpost::test {
+
+// The player as soldiers see it: a team-0 member that takes the "Damage" message.
+class StandInPlayer : public Component {
+ public:
+  float health = 100;
+  int hitsTaken = 0;
+  void Damage(float amount) {
+    if (health <= 0) return;
+    ++hitsTaken;
+    health -= amount;
+    if (health <= 0)
+      if (auto* t = GetComponent<TeamMember>()) t->SetDown(true);
+  }
+  static void Reflect(ClassBuilder<StandInPlayer>& c) {
+    c.Field("health", &StandInPlayer::health);
+    c.Op("Damage", &StandInPlayer::Damage);
+  }
+};
+
+class SoldierTest : public ::testing::Test {
+ protected:
+  SoldierTest() {
+    RegisterGameClasses();
+    static bool registered = false;
+    if (!registered) {
+      registered = true;
+      Registry::Get().Add<StandInPlayer>("StandInPlayer");
+    }
+    DebugLog().SetEchoToStderr(false);
+  }
+
+  // A soldier at `pos` facing +Z: brain, perception, gun, health, a body and a head hit box.
+  Entity* MakeSoldier(const std::string& name, Vec3 pos, int team, SoldierStyle style) {
+    Entity* s = engine.CreateEntity(name);
+    s->SetPosition(pos);
+    auto* member = s->AddComponent<TeamMember>();
+    member->team = team;
+    s->AddComponent<SoldierHealth>()->health = 30;
+    s->AddComponent<SoldierPerception>();
+    s->AddComponent<SoldierGun>();
+    auto* brain = s->AddComponent<SoldierBrain>();
+    brain->style = style;
+    Entity* body = engine.CreateEntity("Body", s);
+    body->SetLocalPosition({0, 1.1f, 0});
+    body->AddComponent<SoldierHitBox>()->hitTag = "HitBox";
+    Entity* head = engine.CreateEntity("Head", s);
+    head->SetLocalPosition({0, 1.7f, 0});
+    auto* headBox = head->AddComponent<SoldierHitBox>();
+    headBox->hitTag = "Head";
+    headBox->multiplier = 2;
+    auto* ragdoll = s->AddComponent<SoldierRagdoll>();
+    ragdoll->parts = {Ref<Entity>(body), Ref<Entity>(head)};
+    return s;
+  }
+
+  Entity* MakePlayer(Vec3 pos) {
+    Entity* p = engine.CreateEntity("Player");
+    p->SetPosition(pos);
+    p->AddComponent<TeamMember>()->team = 0;
+    p->AddComponent<StandInPlayer>();
+    return p;
+  }
+
+  void Run(float seconds) {
+    int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+    for (int i = 0; i < frames; ++i) engine.RunFrame(1.0 / 60);
+  }
+
+  static float FlatDistance(const Entity* a, const Entity* b) {
+    Vec3 d = a->Position() - b->Position();
+    d.y = 0;
+    return Length(d);
+  }
+
+  Engine engine;
+};
+
+}  // namespace outpost::test
