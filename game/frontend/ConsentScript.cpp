@@ -14,10 +14,7 @@ void ConsentScript::OnCreate() {
     No();
   else if (dialog)
     dialog->SetActive(true);
-  if (Analytics* a = Analytics::Of(GetEngine()))
-    a->Initialise();
-  else
-    LogLine("ConsentScript: no analytics service installed");
+  Analytics::Install(GetEngine()).Initialise();  // installed already by the app; here if not
 }
 
 void ConsentScript::Continue() {

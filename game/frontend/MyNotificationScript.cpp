@@ -11,11 +11,9 @@
 namespace outpost {
 
 namespace {
-LocalNotifications* Service(Engine& engine) {
-  LocalNotifications* s = LocalNotifications::Of(engine);
-  if (!s) LogLine("MyNotificationScript: no local notification service installed; nothing scheduled");
-  return s;
-}
+// The app installs the service at start-up; a run that did not (a cut-down test harness)
+// gets one here, so reminders are never silently dropped.
+LocalNotifications* Service(Engine& engine) { return &LocalNotifications::Install(engine); }
 
 void RegisterChannel(LocalNotifications& service, const std::string& id) {
   service.RegisterChannel({id, "Default Channel", 4, "Generic notifications"});
@@ -25,6 +23,7 @@ void RegisterChannel(LocalNotifications& service, const std::string& id) {
 void MyNotificationScript::OnCreate() {
   SmiliesStr = {"😀", "😮", "👍", "🏎", "🤖", "🏆", "🐍", "🐝", "🏍", "🔫", "🛩", "😍", "🎁"};
   GameName = GetEngine().App().ProductName();
+  Service(GetEngine());
 }
 
 void MyNotificationScript::OnApplicationPause(bool paused) {

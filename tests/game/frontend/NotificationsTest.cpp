@@ -158,17 +158,16 @@ TEST_F(Notifications, UnknownChannelIsRefused) {
   EXPECT_TRUE(Logged("no channel \"nowhere\""));
 }
 
-TEST_F(Notifications, NoServiceMeansALogLineNotACrash) {
-  OpenMenuFresh();
-  Frame();
-  // A menu in an engine without the service installed.
+TEST_F(Notifications, AMenuInAnEngineWithoutTheServiceInstallsIt) {
   engine.reset();
   ClearClassRefs();
   engine = std::make_unique<Engine>();
   InstallPlatformModules(*engine);
+  ASSERT_EQ(LocalNotifications::Of(*engine), nullptr);
   ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
   engine->SetApplicationPaused(true);
-  EXPECT_TRUE(Logged("MyNotificationScript: no local notification service installed"));
+  ASSERT_NE(LocalNotifications::Of(*engine), nullptr);
+  EXPECT_EQ(LocalNotifications::Of(*engine)->Scheduled().size(), 3u);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// The front end's console scripts (tests/data/scripts/frontend_*.txt): in process, and
+// through the game binary as the acceptance run does.
+#include "tests/game/frontend/FrontEndFixture.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/console/Console.h"
+
+namespace outpost::test {
+namespace {
+
+std::string ScriptPath(const std::string& name) {
+  return std::string(OUTPOST_CONTENT_DIR) + "/../tests/data/scripts/" + name + ".txt";
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class FrontEndScript : public FrontEndTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FrontEndScript, RunsInProcess) {
+  std::string text = ReadText(ScriptPath(GetParam()));
+  ASSERT_FALSE(text.empty()) << ScriptPath(GetParam());
+  std::ostringstream out;
+  Console console(*engine, out);
+  ASSERT_TRUE(console.LoadStartScene(""));
+  EXPECT_EQ(console.RunScript(text, GetParam()), Console::kOk) << out.str();
+}
+
+TEST_P(FrontEndScript, RunsThroughTheGameBinary) {
+  std::string dir = (std::filesystem::temp_directory_path() /
+                     ("outpost-frontend-script-" + std::to_string(::getpid()) + "-" + GetParam()))
+                        .string();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string cmd = "'" + std::string(OUTPOST_GAME_BINARY) + "' --headless --data '" + dir + "/save' --script '" +
+                    ScriptPath(GetParam()) + "' >'" + dir + "/out' 2>'" + dir + "/err' </dev/null";
+  int rc = std::system(cmd.c_str());
+  int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  EXPECT_EQ(status, 0) << ReadText(dir + "/out") << ReadText(dir + "/err");
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, FrontEndScript,
+                         ::testing::Values("frontend_first_run", "frontend_panels_and_matches"));
+
+}  // namespace
+}  // namespace outpost::test
