@@ -59,6 +59,7 @@ void RegisterPlatformClasses() {
   auto& services = Registry::Get();
   services.Add<DailyRewards>("DailyRewards");
   services.Add<AdsService>("AdsService");
+  AdsService::RegisterConsoleCommands();
 
   // Soldier framework (platform/ai)
   auto& soldiers = Registry::Get();

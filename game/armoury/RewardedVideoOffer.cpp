@@ -45,6 +45,21 @@ void RewardedVideoOffer::CloseGrandparent() {
     LogLine("RewardedVideoOffer: " + GetEntity()->Path() + " has no object two levels up to close");
 }
 
+void RewardedVideoOffer::AddHealth() {
+  // The player framework's damage handler keeps the health in its field "CurrentHealth".
+  Entity* player = playerHandler.get();
+  for (const auto& c : player ? player->Components() : std::vector<std::shared_ptr<Component>>{}) {
+    const FieldInfo* f = c->Class().FindField("CurrentHealth");
+    if (!f) continue;
+    Json health = f->get(*c);
+    if (!health.is_number()) break;
+    CodecContext ctx;
+    f->set(*c, Json(health.get<float>() + kHealthReward), ctx);  // no cap: the offer may overfill
+    return;
+  }
+  LogLine("RewardedVideoOffer: playerHandler has no CurrentHealth; no health given");
+}
+
 void RewardedVideoOffer::RewardAfterAd() {
   SettingsStore& store = GetEngine().Store();
   auto say = [](const Ref<Text>& t, const std::string& s) {
@@ -75,8 +90,7 @@ void RewardedVideoOffer::RewardAfterAd() {
       break;
     }
     case 3:
-      if (!playerHandler || !GetEngine().SendMessage(playerHandler.get(), "AddHealth", OpArg(kHealthReward)))
-        LogLine("RewardedVideoOffer: playerHandler takes no AddHealth; no health given");
+      AddHealth();
       CloseGrandparent();
       GetEngine().GetTime().timeScale = 1;
       break;

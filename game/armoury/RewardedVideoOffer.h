@@ -20,7 +20,7 @@ class RewardedVideoOffer : public Component {
   Ref<Text> panelText;      // double cash: shows the doubled amount too
   Ref<Entity> CoinsPanel;   // double cash: shown after the reward
   Ref<Entity> doublePanel;  // double cash: hidden after the reward
-  // The player's damage handler; the health reward sends it "AddHealth" with 50.
+  // The player object whose damage handler takes the health reward (its CurrentHealth).
   Ref<Entity> playerHandler;
 
   int TDMID = 0;  // match type, copied from the selection holder when first active
@@ -33,6 +33,7 @@ class RewardedVideoOffer : public Component {
  private:
   void AddCash(int amount);
   void CloseGrandparent();
+  void AddHealth();
 };
 
 }  // namespace outpost

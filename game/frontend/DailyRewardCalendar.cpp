@@ -17,7 +17,12 @@ constexpr int kDays = DailyRewards::kDays;
 }
 
 void DailyRewardCalendar::OnCreate() {
-  if (Entity* c = canvas.get()) c->SetActive(false);
+  // A calendar that starts hidden is created when it is first opened; hiding its own panel
+  // then would close it again at once, so only a separate canvas object is hidden.
+  Entity* c = canvas.get();
+  bool holdsCalendar = false;
+  for (Entity* e = GetEntity(); e && c; e = e->Parent()) holdsCalendar = holdsCalendar || e == c;
+  if (c && !holdsCalendar) c->SetActive(false);
   if (!kit) kit.Reset(GetEngine().FindComponent<DailyRewards>(true));
   if (!kit) LogLine("DailyRewardCalendar: no DailyRewards kit in the scene; the calendar does nothing");
   coins = GetEngine().Store().GetInt("RewardCoins");

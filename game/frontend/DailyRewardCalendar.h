@@ -22,7 +22,7 @@ class DailyRewardCalendar : public Component {
   void OnDisable() override;
 
   Ref<DailyRewards> kit;                 // the kit; found in the scene when not set
-  Ref<Entity> canvas;                    // hidden when the calendar is created (optional)
+  Ref<Entity> canvas;                    // hidden when the calendar is created, unless it holds the calendar
   std::vector<Ref<Entity>> lockedImg;    // day 1..7 "locked" overlay
   std::vector<Ref<Entity>> availableImg;  // day 1..7 "available" overlay
   std::vector<Ref<Entity>> claimedImg;   // day 1..7 "claimed" overlay

@@ -53,7 +53,9 @@ TEST_F(Shop, EntriesShowOwnershipByNumber) {
     ASSERT_TRUE(Click(kShop + "/inventory/OnWeaponClick(" + std::to_string(c.number) + ")"));
     EXPECT_EQ(Shown(kShop + "/BtnBuy"), c.buy) << c.number;
     EXPECT_EQ(Shown(kShop + "/SelectEquipedWeapon"), c.select) << c.number;
-    if (c.select) EXPECT_EQ(Label(kShop + "/SelectEquipedWeapon"), c.selectLabel) << c.number;
+    if (c.select) {
+      EXPECT_EQ(Label(kShop + "/SelectEquipedWeapon"), c.selectLabel) << c.number;
+    }
     EXPECT_EQ(ShownModel(), std::to_string(c.number) + " ");
     EXPECT_EQ(UserStatsHolder::Instance->WeaponEquipedlID, c.number) << "browsing writes the shown weapon";
   }

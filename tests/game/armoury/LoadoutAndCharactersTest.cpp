@@ -1,0 +1,179 @@
+#include "tests/game/armoury/ArmouryFixture.h"
+#include "game/armoury/InventoryManager.h"
+#include "platform/ui/Slider.h"
+
+namespace outpost::test {
+namespace {
+
+class Loadout : public ArmouryScene {
+ protected:
+  void SetUp() override {
+    ArmouryScene::SetUp();
+    Load();
+    ASSERT_TRUE(Click(kShop + "/OpenLoadout"));
+    Frame();  // the screen reads the stored slots when first active
+  }
+  std::string Slot(int n) {
+    return Label(kLoadout + "/SelectedWeaponSlot(" + std::to_string(n) + ")/" +
+                 (n == 1 ? "eqiupWeaponOneText" : "eqiupWeaponTwoText"));
+  }
+  void Weapon(const std::string& name) { ASSERT_TRUE(Click(kLoadout + "/BtnEquipWeapon(" + name + ")")); }
+  Color SlotTint(int n) {
+    return At(kLoadout + "/SelectedWeaponSlot(" + std::to_string(n) + ")")->GetComponent<Image>()->color;
+  }
+};
+
+TEST_F(Loadout, FirstRunShowsTheStartingSlots) {
+  EXPECT_EQ(Slot(1), "2Pistol");
+  EXPECT_EQ(Slot(2), "3Shotgun");
+  EXPECT_EQ(UserStatsHolder::Instance->selectedWeaponOneName, "2Pistol");
+  EXPECT_EQ(UserStatsHolder::Instance->selectedWeaponTwoName, "3Shotgun");
+}
+
+TEST_F(Loadout, ChosenSlotTakesThePressedWeaponAndIsStoredAtOnce) {
+  ASSERT_TRUE(Click(kLoadout + "/SelectedWeaponSlot(2)"));
+  EXPECT_EQ(SlotTint(2).g, 0.0f) << "the chosen slot is red";
+  EXPECT_EQ(SlotTint(1).g, 1.0f);
+  Weapon("7GatlingGun");
+  EXPECT_EQ(Slot(2), "7GatlingGun");
+  EXPECT_EQ(Store().GetString("weaponTwo"), "7GatlingGun");
+  EXPECT_EQ(UserStatsHolder::Instance->selectedWeaponTwoName, "7GatlingGun");
+  ASSERT_TRUE(Click(kLoadout + "/SelectedWeaponSlot(1)"));
+  Weapon("9Kriss_Vector");
+  EXPECT_EQ(Store().GetString("weaponOne"), "9Kriss_Vector");
+  EXPECT_EQ(Store().GetString("weaponTwo"), "7GatlingGun");
+}
+
+TEST_F(Loadout, AWeaponIsNeverInBothSlots) {
+  Click(kLoadout + "/SelectedWeaponSlot(1)");
+  Weapon("3Shotgun");  // already in slot two
+  EXPECT_EQ(Slot(1), "2Pistol");
+  EXPECT_EQ(Slot(2), "3Shotgun");
+}
+
+TEST(LoadoutScreen, APressBeforeAnySlotOnlyStoresTheSlotsAgain) {
+  RegisterGameClasses();
+  Engine engine;
+  engine.Store().SetString("weaponOne", "2Pistol");
+  engine.Store().SetString("weaponTwo", "3Shotgun");
+  Entity* screen = engine.CreateEntity("Loadout");
+  screen->SetActive(false);
+  auto* manager = screen->AddComponent<InventoryManager>();
+  auto* one = engine.CreateEntity("one", screen)->AddComponent<Text>();
+  auto* two = engine.CreateEntity("two", screen)->AddComponent<Text>();
+  Entity* btn = engine.CreateEntity("BtnEquipWeapon(4Famas_F1)", screen);
+  btn->AddComponent<Button>();
+  engine.CreateEntity("label", btn)->AddComponent<Text>()->SetText("4Famas_F1");
+  manager->eqiupWeaponOneText.Reset(one);
+  manager->eqiupWeaponTwoText.Reset(two);
+  manager->weaponButtons.emplace_back(btn->GetComponent<Button>());
+  screen->SetActive(true);
+  engine.RunFrame(1.0 / 60);
+  engine.Store().SetString("weaponTwo", "changed elsewhere");
+  ASSERT_TRUE(btn->GetComponent<Button>()->Press());
+  EXPECT_EQ(one->GetText(), "2Pistol");
+  EXPECT_EQ(engine.Store().GetString("weaponTwo"), "3Shotgun") << "both slots are written back as shown";
+  manager->BtnEquipWeapon(nullptr);  // a binding without its button: logged, nothing written
+  EXPECT_EQ(one->GetText(), "2Pistol");
+}
+
+class Characters : public ArmouryScene {
+ protected:
+  void SetUp() override {
+    ArmouryScene::SetUp();
+    Load();
+    At(kChars)->SetActive(true);
+    Frame();
+  }
+  PlayerSelcetion& screen() { return *PlayerSelcetion::instance.get(); }
+  std::string ShownModels() {
+    std::string s;
+    for (int i = 0; i < 5; ++i)
+      if (Shown(kChars + "/Model/Model" + std::to_string(i))) s += std::to_string(i);
+    return s;
+  }
+};
+
+TEST_F(Characters, StarterIsOwnedOthersShowTheirConfiguredPrice) {
+  EXPECT_EQ(ShownModels(), "0");
+  EXPECT_TRUE(Shown(kChars + "/Equip"));
+  EXPECT_FALSE(Shown(kChars + "/BuyWeapon"));
+  ASSERT_TRUE(Click(kChars + "/WeaponClick(2)"));
+  EXPECT_EQ(ShownModels(), "2");
+  EXPECT_TRUE(Shown(kChars + "/WeaponClick(2)/isSelected2"));
+  EXPECT_FALSE(Shown(kChars + "/WeaponClick(0)/isSelected0"));
+  EXPECT_EQ(Label(kChars + "/WeaponName"), "Ghost");
+  EXPECT_EQ(Label(kChars + "/weaponObject/WeaponPrice"), "3500");
+  EXPECT_TRUE(Shown(kChars + "/BuyWeapon"));
+  EXPECT_FALSE(Shown(kChars + "/Equip"));
+  EXPECT_FALSE(Store().FindInt("WPrice2")) << "reading the price stores nothing";
+  EXPECT_FLOAT_EQ(At(kChars + "/WeaponLevels_Slider1")->GetComponent<Slider>()->value, 80);
+}
+
+TEST_F(Characters, ExactCashBuysAndTheKeyStaysZero) {
+  Store().SetInt("currentCash", 3500);
+  Click(kChars + "/WeaponClick(2)");
+  ASSERT_TRUE(Click(kChars + "/BuyWeapon"));
+  EXPECT_EQ(Store().GetInt("currentCash"), 0);
+  EXPECT_EQ(Store().FindInt("WPrice2"), 0);
+  EXPECT_TRUE(Shown(kChars + "/Equip"));
+  EXPECT_TRUE(Shown(kChars + "/PlayButton"));
+  EXPECT_FALSE(Shown(kChars + "/weaponObject"));
+  // A later visit (the screen rebuilt) still counts it as owned.
+  screen()._Weapons[2].weaponPrice = 3500;
+  screen().UpdateWeapon();
+  EXPECT_FALSE(Shown(kChars + "/BuyWeapon"));
+  ASSERT_TRUE(Click(kChars + "/Equip"));
+  EXPECT_EQ(Store().GetInt("Equiped"), 2);
+}
+
+TEST_F(Characters, TooLittleCashSaysSoForTwoSecondsOfGameTime) {
+  Store().SetInt("currentCash", 3499);
+  Click(kChars + "/WeaponClick(2)");
+  ASSERT_TRUE(Click(kChars + "/BuyWeapon"));
+  EXPECT_EQ(Label(kChars + "/messageText"), "Not enough coins!");
+  EXPECT_EQ(Store().GetInt("currentCash"), 3499);
+  EXPECT_FALSE(Store().FindInt("WPrice2"));
+  engine->GetTime().timeScale = 0;
+  Seconds(3);
+  EXPECT_EQ(Label(kChars + "/messageText"), "Not enough coins!") << "the wait is game time";
+  engine->GetTime().timeScale = 1;
+  Seconds(1.9);
+  EXPECT_EQ(Label(kChars + "/messageText"), "Not enough coins!");
+  Seconds(0.2);
+  EXPECT_EQ(Label(kChars + "/messageText"), "");
+}
+
+TEST_F(Characters, ArrowsWrapOverFive) {
+  Click(kChars + "/PreviousPlayer");
+  EXPECT_EQ(screen().WeaponID, 4);
+  EXPECT_EQ(ShownModels(), "4");
+  Click(kChars + "/NextPlayer");
+  EXPECT_EQ(screen().WeaponID, 0);
+  EXPECT_EQ(ShownModels(), "0");
+}
+
+TEST_F(Characters, EquipChoosesCampaignAndTheFirstModeMarker) {
+  UserStatsHolder::Instance->modeID = 3;
+  for (int i = 0; i < 3; ++i)
+    screen().isSelectedMode.emplace_back(At("Canvas/modeSelection/isSelectedMode" + std::to_string(i)));
+  ASSERT_TRUE(Click(kChars + "/Equip"));
+  EXPECT_EQ(UserStatsHolder::Instance->modeID, 0);
+  EXPECT_TRUE(At("Canvas/modeSelection/isSelectedMode0")->ActiveSelf());
+  EXPECT_FALSE(At("Canvas/modeSelection/isSelectedMode1")->ActiveSelf());
+  EXPECT_EQ(Store().GetInt("Equiped"), 0);
+}
+
+TEST_F(Characters, ShortListsAndUnownedEquipAreSkipped) {
+  screen()._Weapons.resize(3);
+  Click(kChars + "/PreviousPlayer");  // to 4: the wrap is fixed at five
+  EXPECT_TRUE(Logged("PlayerSelcetion: _Weapons has no character 4"));
+  screen().WeaponClick(9);
+  EXPECT_TRUE(Logged("WeaponClick(9) names no character"));
+  screen().WeaponClick(1);  // not owned: equip button hidden; the operation refuses too
+  screen().Equip();
+  EXPECT_FALSE(Store().FindInt("Equiped"));
+}
+
+}  // namespace
+}  // namespace outpost::test

@@ -1,0 +1,211 @@
+#include <sstream>
+
+#include "game/armoury/BannerCustomSmall.h"
+#include "game/armoury/BigBanner1.h"
+#include "game/armoury/BigBanner2.h"
+#include "game/armoury/RewardedVideoOffer.h"
+#include "platform/console/Console.h"
+#include "tests/game/armoury/ArmouryFixture.h"
+
+namespace outpost::test {
+namespace {
+
+// Stands in for the level's mission complete screen when the build has none yet.
+class MissionRewardStandIn : public Component {
+ public:
+  int getRewardedAmount = 0;
+  static void Reflect(ClassBuilder<MissionRewardStandIn>& c) { c.State("getRewardedAmount", &MissionRewardStandIn::getRewardedAmount); }
+};
+
+// Stands in for the player framework's damage handler.
+class HealthStandIn : public Component {
+ public:
+  float CurrentHealth = 100;
+  static void Reflect(ClassBuilder<HealthStandIn>& c) { c.Field("CurrentHealth", &HealthStandIn::CurrentHealth); }
+};
+
+class RewardedVideo : public ArmouryScene {
+ protected:
+  void SetUp() override {
+    ArmouryScene::SetUp();
+    if (!Registry::Get().Find("MissionCompleteHandler"))
+      Registry::Get().Add<MissionRewardStandIn>("MissionCompleteHandler");
+    if (!Registry::Get().Find("ArmouryTestHealth")) Registry::Get().Add<HealthStandIn>("ArmouryTestHealth");
+    Load();
+  }
+  AdsService& ads() { return *AdsService::Instance.get(); }
+  void WaitForVideo() {
+    for (int i = 0; i < 600 && !ads().videoReady; ++i) Frame();
+    ASSERT_TRUE(ads().videoReady);
+  }
+  // An offer button inside a pop-up (pop-up / row / button), as the menus and levels have them.
+  RewardedVideoOffer* Offer(int index, Entity** popupOut = nullptr) {
+    Entity* popup = engine->CreateEntity("popup");
+    Entity* row = engine->CreateEntity("row", popup);
+    Entity* button = engine->CreateEntity("offer", row);
+    button->SetActive(false);
+    button->AddComponent<Button>();
+    auto* offer = button->AddComponent<RewardedVideoOffer>();
+    offer->Index = index;
+    offer->coinsText.Reset(engine->CreateEntity("coins", popup)->AddComponent<Text>());
+    offer->panelText.Reset(engine->CreateEntity("panel", popup)->AddComponent<Text>());
+    button->SetActive(true);
+    Frame();
+    if (popupOut) *popupOut = popup;
+    return offer;
+  }
+  void Watch(RewardedVideoOffer* offer) {
+    WaitForVideo();
+    offer->ShowRewardedVideo();
+    Seconds(0.6);  // the impression comes half a second into the video
+  }
+};
+
+TEST_F(RewardedVideo, ArmouryOfferPaysOnTheImpressionThenTheNextVideoLoads) {
+  Store().SetInt("currentCash", 250);
+  EXPECT_FALSE(ads().videoReady) << "the first video needs its load time";
+  Seconds(2.1);
+  ASSERT_TRUE(ads().videoReady);
+  ASSERT_TRUE(Click(kShop + "/ShowRewardedVideo"));
+  EXPECT_TRUE(ads().showing);
+  EXPECT_EQ(Store().GetInt("currentCash"), 250) << "nothing before the impression";
+  Seconds(0.6);
+  EXPECT_EQ(ads().impressions, 1);
+  EXPECT_EQ(Store().GetInt("currentCash"), 1250);
+  EXPECT_EQ(Label(kShop + "/currentCash"), "1250");
+  Seconds(5);
+  EXPECT_FALSE(ads().showing) << "the video closed";
+  Seconds(2.1);
+  EXPECT_TRUE(ads().videoReady) << "closing loads the next one";
+  EXPECT_EQ(Store().GetInt("currentCash"), 1250) << "one reward per impression";
+}
+
+TEST_F(RewardedVideo, NoVideoReadyGrantsNothingAndAsksForOne) {
+  Store().SetInt("currentCash", 0);
+  ASSERT_TRUE(Click(kShop + "/ShowRewardedVideo"));  // pressed before the first load is done
+  Seconds(1);
+  EXPECT_EQ(Store().GetInt("currentCash"), 0);
+  EXPECT_EQ(ads().impressions, 0);
+  EXPECT_TRUE(Logged("AdsService: no rewarded video is ready"));
+}
+
+TEST_F(RewardedVideo, AdsReadyOffFromTheConsoleMeansNoVideoAtAll) {
+  std::ostringstream out;
+  Console console(*engine, out);
+  WaitForVideo();
+  ASSERT_EQ(console.RunLine("ads ready off"), Console::kOk) << out.str();
+  EXPECT_FALSE(ads().videoReady) << "a loaded video is withdrawn";
+  Store().SetInt("currentCash", 0);
+  ASSERT_EQ(console.RunLine("click inventorySelectionPanel/ShowRewardedVideo"), Console::kOk) << out.str();
+  ASSERT_EQ(console.RunLine("wait 30"), Console::kOk);
+  EXPECT_EQ(Store().GetInt("currentCash"), 0);
+  EXPECT_FALSE(ads().videoReady);
+  ASSERT_EQ(console.RunLine("ads ready on"), Console::kOk);
+  ASSERT_EQ(console.RunLine("wait 2.1"), Console::kOk);
+  EXPECT_TRUE(ads().videoReady);
+  ASSERT_EQ(console.RunLine("click inventorySelectionPanel/ShowRewardedVideo"), Console::kOk);
+  ASSERT_EQ(console.RunLine("wait 1"), Console::kOk);
+  EXPECT_EQ(console.RunLine("expect pref currentCash == 1000"), Console::kOk) << out.str();
+  EXPECT_EQ(console.RunLine("ads ready maybe"), Console::kError);
+}
+
+TEST_F(RewardedVideo, RewardsByIndex) {
+  Store().SetInt("currentCash", 100);
+  Entity* popup = nullptr;
+  RewardedVideoOffer* popupOffer = Offer(1, &popup);
+  Watch(popupOffer);
+  EXPECT_EQ(Store().GetInt("currentCash"), 600);
+  EXPECT_EQ(popupOffer->coinsText->GetText(), "600");
+  EXPECT_FALSE(popup->ActiveSelf()) << "the pop-up two levels up closes";
+
+  // Double cash on the mission complete screen.
+  const ClassInfo* mission = Registry::Get().Find("MissionCompleteHandler");
+  Component* screen = engine->CreateEntity("MissionComplete")->AddComponent(*mission);
+  CodecContext ctx;
+  mission->FindField("getRewardedAmount")->set(*screen, Json(750), ctx);
+  RewardedVideoOffer* twice = Offer(2);
+  Entity* doublePanel = engine->CreateEntity("double");
+  Entity* coinsPanel = engine->CreateEntity("coinsPanel");
+  coinsPanel->SetActive(false);
+  twice->doublePanel.Reset(doublePanel);
+  twice->CoinsPanel.Reset(coinsPanel);
+  Watch(twice);
+  EXPECT_EQ(Store().GetInt("currentCash"), 600 + 750);
+  EXPECT_EQ(twice->coinsText->GetText(), "1500");
+  EXPECT_EQ(twice->panelText->GetText(), "1500");
+  EXPECT_FALSE(doublePanel->ActiveSelf());
+  EXPECT_TRUE(coinsPanel->ActiveSelf());
+  EXPECT_FALSE(twice->GetComponent<Button>()->interactable);
+
+  // Health in a level, on a paused game.
+  Entity* player = engine->CreateEntity("Player");
+  auto* health = static_cast<HealthStandIn*>(player->AddComponent(*Registry::Get().Find("ArmouryTestHealth")));
+  health->CurrentHealth = 30;
+  RewardedVideoOffer* heal = Offer(3);
+  heal->playerHandler.Reset(player);
+  engine->GetTime().timeScale = 0;
+  Watch(heal);
+  EXPECT_FLOAT_EQ(health->CurrentHealth, 80);
+  EXPECT_EQ(engine->GetTime().timeScale, 1) << "the game resumes";
+}
+
+TEST_F(RewardedVideo, TeamMatchRewardByMatchType) {
+  struct Case {
+    int tdm, gain;
+    const char* shown;
+  };
+  for (Case c : {Case{0, 2000, "2000"}, Case{1, 4000, "4000"}, Case{2, 6000, "6000"}, Case{5, 0, ""}}) {
+    UserStatsHolder::Instance->tdmID = c.tdm;
+    Store().SetInt("currentCash", 10);
+    RewardedVideoOffer* offer = Offer(4);
+    EXPECT_EQ(offer->TDMID, c.tdm);
+    Watch(offer);
+    EXPECT_EQ(Store().GetInt("currentCash"), 10 + c.gain) << "match type " << c.tdm;
+    EXPECT_EQ(offer->coinsText->GetText(), c.shown);
+    Seconds(5);  // let the video close so the next one loads
+  }
+  EXPECT_TRUE(Logged("RewardedVideoOffer: TDMID 5 is no match type 0 to 2"));
+}
+
+TEST_F(RewardedVideo, AnOfferGoneBeforeTheImpressionIsNotCalled) {
+  Store().SetInt("currentCash", 0);
+  RewardedVideoOffer* offer = Offer(0);
+  WaitForVideo();
+  offer->ShowRewardedVideo();
+  engine->Destroy(offer->GetEntity());
+  Seconds(1);
+  EXPECT_EQ(ads().impressions, 1);
+  EXPECT_EQ(Store().GetInt("currentCash"), 0);
+}
+
+TEST_F(RewardedVideo, BannersFollowTheirPanels) {
+  // The armoury carries the small banner, the calendar the big one, the character screen hides it.
+  EXPECT_TRUE(ads().smallBannerShown);
+  At(kShop)->SetActive(false);
+  EXPECT_FALSE(ads().smallBannerShown);
+  At(kDaily)->SetActive(true);
+  EXPECT_TRUE(ads().bigBannerShown);
+  At(kChars)->SetActive(true);
+  EXPECT_FALSE(ads().bigBannerShown);
+  At(kChars)->SetActive(false);
+  At(kDaily)->SetActive(false);
+  EXPECT_FALSE(ads().bigBannerShown);
+}
+
+TEST(RewardedVideoWithoutService, OffersAndBannersDoNothing) {
+  RegisterGameClasses();
+  AdsService::Instance.Clear();
+  Engine engine;
+  Entity* e = engine.CreateEntity("panel");
+  e->AddComponent<BannerCustomSmall>();
+  e->AddComponent<BigBanner1>();
+  e->AddComponent<BigBanner2>();
+  auto* offer = e->AddComponent<RewardedVideoOffer>();
+  engine.RunFrame(1.0 / 60);
+  offer->ShowRewardedVideo();
+  e->SetActive(false);
+  EXPECT_EQ(engine.Store().GetInt("currentCash"), 0);
+}
+
+}  // namespace
+}  // namespace outpost::test
