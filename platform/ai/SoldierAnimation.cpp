@@ -34,12 +34,12 @@ void SoldierAnimation::OnLateUpdate() {
   if (dead_) return;
   auto* brain = GetComponentInParent<SoldierBrain>();
   auto* gun = GetComponentInChildren<SoldierGun>(true);
-  if (gun && gun->Enabled() && gun->FiredWithin(shootHold)) {
-    Enter(shootState);
-    return;
-  }
+  // The legs win: a soldier firing on the move walks or runs, one standing shoots.
   float speed = brain ? brain->Speed() : 0;
-  Enter(speed > runThreshold ? runState : speed > walkThreshold ? walkState : idleState);
+  if (speed > walkThreshold)
+    Enter(speed > runThreshold ? runState : walkState);
+  else
+    Enter(gun && gun->Enabled() && gun->FiredWithin(shootHold) ? shootState : idleState);
 }
 
 void SoldierAnimation::PlayDeath() {
