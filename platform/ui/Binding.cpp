@@ -78,7 +78,11 @@ bool CallOne(Engine& engine, Entity& source, const Binding& b, const OpArg& arg,
   }
   Component* c = target->GetComponent(*info);
   if (!c) {
-    error = "'" + target->Path() + "' has no " + std::string(cls);
+    error.clear();
+    error += '\'';
+    error += target->Path();
+    error += "' has no ";
+    error += cls;
     return false;
   }
   return engine.CallOp(*c, op, arg, error);
