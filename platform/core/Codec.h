@@ -210,7 +210,10 @@ struct Codec<std::vector<T>> {
     for (size_t i = 0; i < j.size(); ++i) {
       size_t before = ctx.errors.size();
       Codec<T>::Read(j[i], v[i], ctx);
-      ctx.PrefixErrorsSince(before, "[" + std::to_string(i) + "]");
+      std::string where = "[";
+      where += std::to_string(i);
+      where += ']';
+      ctx.PrefixErrorsSince(before, where);
     }
   }
 };

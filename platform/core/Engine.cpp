@@ -51,6 +51,8 @@ Engine::~Engine() {
 }
 
 void Engine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
   UnloadActive();
   if (persistent_) {
     auto roots = persistent_->roots_;

@@ -74,7 +74,8 @@ class Engine {
 
   // One frame of `unscaledSeconds` of real time.
   void RunFrame(double unscaledSeconds);
-  // Commits the store and unloads every scene (their OnDisable/OnDestroy run).
+  // Commits the store and unloads every scene (their OnDisable/OnDestroy run). Runs once;
+  // the destructor calls it when nobody did.
   void Shutdown();
 
   Time& GetTime() { return time_; }
@@ -206,6 +207,7 @@ class Engine {
   DeviceClock clock_;
   AppServices app_;
   bool appPaused_ = false;
+  bool shutDown_ = false;  // Shutdown ran; the destructor does not run it again
 
   std::vector<std::string> buildList_;
   std::unique_ptr<Scene> active_;
