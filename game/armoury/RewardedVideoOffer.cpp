@@ -18,6 +18,9 @@ constexpr float kHealthReward = 50;
 
 void RewardedVideoOffer::OnStart() {
   if (UserStatsHolder::Instance) TDMID = UserStatsHolder::Instance->tdmID;
+  // An offer on screen needs the ad network; a scene without the service starts it here so
+  // that a video is loading by the time the player presses.
+  AdsService::Ensure(GetEngine());
 }
 
 void RewardedVideoOffer::ShowRewardedVideo() {

@@ -24,6 +24,7 @@ class RewardedVideoOffer : public Component {
   Ref<Entity> playerHandler;
 
   int TDMID = 0;  // match type, copied from the selection holder when first active
+  // (the ad service is started then too when the scene has none)
 
   void ShowRewardedVideo();
   void RewardAfterAd();

@@ -28,6 +28,11 @@ void AdsService::SetFill(bool available) {
 
 bool AdsService::Fill() { return FillFlag(); }
 
+AdsService& AdsService::Ensure(Engine& engine) {
+  if (!Instance.IsLive()) engine.CreateEntity("AdsService")->AddComponent<AdsService>();
+  return *Instance.get();
+}
+
 double AdsService::Now() const { return GetEngine().GetTime().realtimeSinceStartup; }
 
 void AdsService::OnCreate() {

@@ -16,6 +16,8 @@
 
 namespace outpost {
 
+class Engine;
+
 class AdsService : public Component {
  public:
   void OnCreate() override;
@@ -37,6 +39,10 @@ class AdsService : public Component {
   bool bigBannerCreated = false, bigBannerShown = false;
 
   static inline ClassRef<AdsService> Instance;
+
+  // The live service; when there is none, one is started on a new root object of the active
+  // scene (it survives scene loads from then on).
+  static AdsService& Ensure(Engine& engine);
 
   // Shows a video for `rewarder` when one is ready and returns true; `onReward` runs at the
   // impression report, only if the rewarder still exists then. With no video ready it asks
