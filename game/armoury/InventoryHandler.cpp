@@ -36,7 +36,12 @@ void InventoryHandler::OnEnable() {
             " is not a weapon number 0 to 12; no entry shown");
   }
   store.SetInt("Knife", 1);
-  if (auto* anim = GetComponent<Animator>()) anim->SetEnabled(true);
+  // The opening plays from its start on every opening; its events hide the lock icons of
+  // owned weapons and switch the animation off again.
+  if (auto* anim = GetComponent<Animator>()) {
+    anim->SetEnabled(true);
+    if (!anim->defaultState.empty()) anim->Play(anim->defaultState);
+  }
 }
 
 void InventoryHandler::OnDisable() {

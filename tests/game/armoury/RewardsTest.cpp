@@ -201,5 +201,26 @@ TEST_F(Calendar, BadStoredDayAndDayOutsideTheWeekAreSkipped) {
   EXPECT_EQ(Store().GetInt("currentCash"), 0);
 }
 
+TEST_F(Calendar, KitTimingWithTheClockSetBackOrADamagedDate) {
+  Open();
+  ASSERT_TRUE(kit().Claim());
+  engine->Clock().Shift(-48 * kHour);  // the player sets the device back two days
+  Frame();
+  EXPECT_EQ(kit().AvailableDay(), 0);
+  EXPECT_EQ(kit().SecondsUntilNext(), 72 * 3600);
+  engine->Clock().Shift(72 * kHour);
+  Frame();
+  EXPECT_EQ(kit().AvailableDay(), 2);
+
+  Store().SetString("DailyRewards.LastClaim", "garbage");
+  Frame();
+  Frame();
+  EXPECT_EQ(kit().AvailableDay(), 2) << "a damaged date must not lock the calendar";
+  int said = 0;
+  for (const auto& l : DebugLog().Lines())
+    if (l.find("DailyRewards: stored DailyRewards.LastClaim \"garbage\"") != std::string::npos) ++said;
+  EXPECT_EQ(said, 1) << "checked every frame, said once";
+}
+
 }  // namespace
 }  // namespace outpost::test

@@ -1,3 +1,4 @@
+#include "platform/anim/Animator.h"
 #include "tests/game/armoury/ArmouryFixture.h"
 
 namespace outpost::test {
@@ -174,6 +175,20 @@ TEST_F(Shop, LockIconsHideForOwnedFlags) {
   EXPECT_FALSE(Shown(kShop + "/inventory/OnWeaponClick(6)/weaponsLockIcon4"));
   EXPECT_FALSE(Shown(kShop + "/inventory/OnWeaponClick(10)/weaponsLockIcon6")) << "the knife";
   EXPECT_TRUE(Shown(kShop + "/inventory/OnWeaponClick(5)/weaponsLockIcon1"));
+}
+
+TEST_F(Shop, EveryOpeningPlaysTheOpeningWhoseEndHidesOwnedLocks) {
+  const std::string akLock = kShop + "/inventory/OnWeaponClick(5)/weaponsLockIcon1";
+  Seconds(0.5);
+  EXPECT_FALSE(Shown(kShop + "/inventory/OnWeaponClick(4)/weaponsLockIcon0"));
+  EXPECT_TRUE(Shown(akLock));
+  EXPECT_FALSE(At(kShop)->GetComponent<Animator>()->Enabled()) << "switched off at the end of the opening";
+  SetCash(4000);
+  Click(kShop + "/inventory/OnWeaponClick(5)");
+  Click(kShop + "/BtnBuy");
+  Reopen();
+  Seconds(0.5);
+  EXPECT_FALSE(Shown(akLock));
 }
 
 // Stored or configured numbers that do not fit are logged and the step is skipped.
