@@ -17,6 +17,21 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
+#include "platform/fps/Autopilot.h"
+#include "platform/fps/Bullet.h"
+#include "platform/fps/CrosshairTracker.h"
+#include "platform/fps/Explosion.h"
+#include "platform/fps/FpsCamera.h"
+#include "platform/fps/FpsConsole.h"
+#include "platform/fps/FpsInput.h"
+#include "platform/fps/FpsPlayer.h"
+#include "platform/fps/PainHud.h"
+#include "platform/fps/PlayerDamageHandler.h"
+#include "platform/fps/PlayerEventHandler.h"
+#include "platform/fps/PlayerInventory.h"
+#include "platform/fps/ThrownGrenade.h"
+#include "platform/fps/WeaponHolder.h"
+#include "platform/physics/PhysicsClasses.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/DailyRewards.h"
 #include "platform/ui/Button.h"
@@ -37,6 +52,9 @@ void RegisterPlatformClasses() {
   static bool done = false;
   if (done) return;
   done = true;
+
+  // Physics and navigation (platform/physics, platform/nav): colliders before what uses them
+  RegisterPhysicsClasses();
 
   // Widgets, audio and animation (platform/ui, platform/audio, platform/anim)
   auto& widgets = Registry::Get();
@@ -60,6 +78,23 @@ void RegisterPlatformClasses() {
   services.Add<DailyRewards>("DailyRewards");
   services.Add<AdsService>("AdsService");
   AdsService::RegisterConsoleCommands();
+
+  // Player framework (platform/fps)
+  auto& player = Registry::Get();
+  player.Add<FpsInput>("FpsInput");
+  player.Add<FpsCamera>("FpsCamera");
+  player.Add<FpsPlayer>("FpsPlayer");
+  player.Add<PlayerDamageHandler>("PlayerDamageHandler");
+  player.Add<PainHud>("PainHud");
+  player.Add<PlayerEventHandler>("PlayerEventHandler");
+  player.Add<PlayerInventory>("PlayerInventory");
+  player.Add<Bullet>("Bullet");
+  player.Add<WeaponHolder>("WeaponHolder");
+  player.Add<Explosion>("Explosion");
+  player.Add<ThrownGrenade>("ThrownGrenade");
+  player.Add<CrosshairTracker>("CrosshairTracker");
+  player.Add<Autopilot>("Autopilot");
+  RegisterFpsConsoleCommands();
 
   // Soldier framework (platform/ai)
   auto& soldiers = Registry::Get();

@@ -1,0 +1,73 @@
+#include "platform/fps/Bullet.h"
+
+#include "platform/ai/DamageReceiver.h"
+#include "platform/ai/SoldierHealth.h"
+#include "platform/ai/SoldierHitBox.h"
+#include "platform/core/Engine.h"
+#include "platform/fps/PlayerDamageHandler.h"
+
+namespace outpost {
+
+void Bullet::OnCreate() {
+  DefaultDamage = Damage;
+  Latest.Set(this);
+}
+
+void Bullet::OnStart() {
+  if (onFirstActive) onFirstActive(*this);
+}
+
+bool Bullet::Fire(Vec3 origin, Vec3 direction, float range, Entity* shooter) {
+  FpsHit hit;
+  if (!fps::Raycast(GetEngine(), origin, direction, range, shooter, hit)) return false;
+  ApplyHit(hit, shooter);
+  return true;
+}
+
+void Bullet::ApplyHit(const FpsHit& hit, Entity* shooter) {
+  Engine& engine = GetEngine();
+  ++hits_;
+  if (Entity* fx = impactfx.get()) {
+    Entity* made = engine.Spawn(*fx, hit.point, Quat::LookRotation(hit.normal));
+    if (made) engine.Destroy(made, impactLifetime);
+  }
+  // Level geometry blocks the shot but is nobody: no hit rules, no damage.
+  if (!hit.object) return;
+  Ref<Entity> target(hit.object);
+  bool message = damageMode == BulletDamageMode::Message || damageMode == BulletDamageMode::Both;
+  bool handler = damageMode == BulletDamageMode::DamageHandler || damageMode == BulletDamageMode::Both;
+  if (message) {
+    if (onHit) {
+      BulletHit info{this, hit, hit.object ? hit.object->Tag() : std::string(), shooter};
+      onHit(info);
+    }
+    if (Entity* e = target.get(); e && !DamageMethodName.empty()) engine.SendMessage(e, DamageMethodName, OpArg(Damage));
+    Damage = DefaultDamage;
+  }
+  if (handler) {
+    if (Entity* e = target.get()) {
+      if (auto* player = e->GetComponentInParent<PlayerDamageHandler>())
+        player->Damage(Damage);
+      else if (auto* box = e->GetComponent<SoldierHitBox>())
+        box->Damage(Damage, shooter);
+      else if (auto* soldier = e->GetComponentInParent<SoldierHealth>())
+        soldier->Damage(Damage, shooter);
+      else if (auto* thing = e->GetComponentInParent<DamageReceiver>())
+        thing->Damage(Damage);
+    }
+    Damage = DefaultDamage;
+  }
+}
+
+void Bullet::Reflect(ClassBuilder<Bullet>& c) {
+  c.Field("Damage", &Bullet::Damage);
+  c.State("DefaultDamage", &Bullet::DefaultDamage);
+  c.Field("damageMode", &Bullet::damageMode);
+  c.Field("DamageMethodName", &Bullet::DamageMethodName);
+  c.Field("bloodfx", &Bullet::bloodfx);
+  c.Field("impactfx", &Bullet::impactfx);
+  c.Field("impactLifetime", &Bullet::impactLifetime);
+  c.Op("SetDamage", &Bullet::SetDamage);
+}
+
+}  // namespace outpost

@@ -1,0 +1,15 @@
+#include "platform/fps/FpsTemplates.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace outpost::fps {
+
+Entity* FindTemplate(Engine& engine, const std::string& name, const std::string& who) {
+  for (Scene* s : engine.LoadedScenes())
+    if (Entity* t = s->FindTemplate(name)) return t;
+  LogLine(who + ": no loaded scene has a template \"" + name + "\"; nothing spawned");
+  return nullptr;
+}
+
+}  // namespace outpost::fps
