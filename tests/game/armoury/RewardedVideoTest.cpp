@@ -106,6 +106,7 @@ TEST_F(RewardedVideo, AdsReadyOffFromTheConsoleMeansNoVideoAtAll) {
   ASSERT_EQ(console.RunLine("click inventorySelectionPanel/ShowRewardedVideo"), Console::kOk);
   ASSERT_EQ(console.RunLine("wait 1"), Console::kOk);
   EXPECT_EQ(console.RunLine("expect pref currentCash == 1000"), Console::kOk) << out.str();
+  EXPECT_EQ(console.RunLine("expect get ads ~ \"impressions\": 1"), Console::kOk) << out.str();
   EXPECT_EQ(console.RunLine("ads ready maybe"), Console::kError);
 }
 

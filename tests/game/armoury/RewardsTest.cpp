@@ -1,5 +1,6 @@
 #include "game/frontend/BonusReward.h"
 #include "game/frontend/DailyRewardCalendar.h"
+#include "game/frontend/RewardPrefab.h"
 #include "platform/services/DailyRewards.h"
 #include "tests/game/armoury/ArmouryFixture.h"
 
@@ -220,6 +221,24 @@ TEST_F(Calendar, KitTimingWithTheClockSetBackOrADamagedDate) {
   for (const auto& l : DebugLog().Lines())
     if (l.find("DailyRewards: stored DailyRewards.LastClaim \"garbage\"") != std::string::npos) ++said;
   EXPECT_EQ(said, 1) << "checked every frame, said once";
+}
+
+TEST(RewardDisplay, ShowsTheSecondOnlyWhenTheStoredIdIsNonzero) {
+  RegisterGameClasses();
+  Engine engine;
+  for (int id : {0, 1, 0}) {
+    engine.Store().SetInt("DailyRewardID", id);
+    Entity* panel = engine.CreateEntity("panel");
+    panel->SetActive(false);
+    auto* prefab = panel->AddComponent<RewardPrefab>();
+    Entity* first = engine.CreateEntity("prefab1", panel);
+    Entity* second = engine.CreateEntity("prefab2", panel);
+    prefab->prefab1.Reset(first);
+    prefab->prefab2.Reset(second);
+    panel->SetActive(true);
+    EXPECT_EQ(first->ActiveSelf(), id == 0) << id;
+    EXPECT_EQ(second->ActiveSelf(), id != 0) << id;
+  }
 }
 
 }  // namespace
