@@ -31,7 +31,6 @@
 #include "platform/fps/PlayerInventory.h"
 #include "platform/fps/ThrownGrenade.h"
 #include "platform/fps/WeaponHolder.h"
-#include "platform/physics/PhysicsClasses.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/DailyRewards.h"
 #include "platform/ui/Button.h"
@@ -53,8 +52,6 @@ void RegisterPlatformClasses() {
   if (done) return;
   done = true;
 
-  // Physics and navigation (platform/physics, platform/nav): colliders before what uses them
-  RegisterPhysicsClasses();
 
   // Widgets, audio and animation (platform/ui, platform/audio, platform/anim)
   auto& widgets = Registry::Get();
