@@ -66,9 +66,20 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(AudioClips& clips, std::s
   return nullptr;
 }
 
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Detached(AudioClips& clips) {
+  return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(clips));
+}
+
 SdlAudioBackend::~SdlAudioBackend() {
-  if (device_) SDL_CloseAudioDevice(device_);
-  SDL_AudioQuit();
+  if (device_) {
+    SDL_CloseAudioDevice(device_);
+    SDL_AudioQuit();
+  }
+}
+
+size_t SdlAudioBackend::VoiceCount() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return voices_.size();
 }
 
 std::shared_ptr<const AudioClip> SdlAudioBackend::Hold(const AudioClip* clip) {
@@ -112,6 +123,7 @@ void SdlAudioBackend::Submit(const AudioMixState& state) {
     double len = in.clip->length > 0 ? in.clip->length : 0;
     if (best && best->engineTime <= in.time + 1e-6 + (in.loop ? len : 0)) {
       best->matched = true;
+      best->frozen = in.time == best->engineTime;
       double drift = best->cursor - in.time;
       if (in.loop && len > 0) drift = std::remainder(drift, len);
       if (std::fabs(drift) > kResyncSeconds) {
@@ -126,7 +138,7 @@ void SdlAudioBackend::Submit(const AudioMixState& state) {
       continue;
     }
     Voice v{in.sourceId, in.clip, Hold(in.clip), in.oneShot, in.loop, in.time, in.time,
-            std::isfinite(in.pitch) ? std::max(0.0f, in.pitch) : 1.0f, 0.0f, gain, pan, true, false, false};
+            std::isfinite(in.pitch) ? std::max(0.0f, in.pitch) : 1.0f, 0.0f, gain, pan, true, false, false, false};
     // A sound that starts now starts at full level; one joined late fades in.
     if (in.time < 0.03) v.gain = gain;
     voices_.push_back(std::move(v));
@@ -147,7 +159,7 @@ void SdlAudioBackend::Mix(float* out, int frames) {
   if (paused_) return;
   const double dt = 1.0 / kDeviceRate;
   for (Voice& v : voices_) {
-    if (v.done) continue;
+    if (v.done || (v.frozen && !v.ending)) continue;
     const AudioClip& c = *v.clip;
     const size_t channels = static_cast<size_t>(c.channels);
     const size_t count = c.samples.size() / channels;

@@ -3,7 +3,8 @@
 // its position, at its volume (source × one-shot × listener, 0 when muted) and pitch, looping
 // or not — and nothing while the listener is paused. The engine's state is the truth: voices
 // keep their own smooth cursor on the audio thread and are moved back into step when they
-// drift from the engine's position by more than kResyncSeconds (a seek, a pause).
+// drift from the engine's position by more than kResyncSeconds (a seek). A voice whose engine
+// position stands still (game time stopped) holds where it is.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,8 @@ class SdlAudioBackend : public AudioBackend {
   // Opens a device: the driver SDL_AUDIODRIVER names, else each driver SDL knows until one
   // opens. nullptr (and why in `error`) when none does; the game then plays silently.
   static std::unique_ptr<SdlAudioBackend> Open(AudioClips& clips, std::string& error);
+  // A backend with no device: the caller drives Mix (tests, rendering sound to a buffer).
+  static std::unique_ptr<SdlAudioBackend> Detached(AudioClips& clips);
   ~SdlAudioBackend() override;
 
   void Submit(const AudioMixState& state) override;
@@ -34,6 +37,7 @@ class SdlAudioBackend : public AudioBackend {
 
   // Mixes `frames` stereo frames into `out` (the device callback; tests call it directly).
   void Mix(float* out, int frames);
+  size_t VoiceCount();
 
  private:
   struct Voice {
@@ -50,6 +54,7 @@ class SdlAudioBackend : public AudioBackend {
     bool matched;
     bool ending;          // gone from the engine's state: fading out
     bool done;            // reached its end on the device; silent until the engine ends it too
+    bool frozen;          // the engine's position stood still last frame (game paused): hold
   };
   explicit SdlAudioBackend(AudioClips& clips) : clips_(clips) {}
   std::shared_ptr<const AudioClip> Hold(const AudioClip* clip);

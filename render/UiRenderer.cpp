@@ -13,6 +13,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "render/SpriteStyles.h"
 
 namespace outpost::render {
 
@@ -137,10 +138,24 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
 
   if (Image* image = EnabledOn<Image>(e)) {
     Color c = image->color;
+    SpriteStyle style;
+    if (!image->sprite.empty()) {
+      // A held button may name its own picture for the pressed look.
+      const std::string& name = button && button->pressed && !button->pressedSprite.empty() ? button->pressedSprite
+                                                                                             : image->sprite;
+      style = StyleOfSprite(name);
+      c = Times(c, style.color);
+    }
     if (button && greyed) c = Times(c, button->disabledColor);
     if (button && button->pressed) c = Shade(c, 0.72f);
     float fill = Clamp01(std::isfinite(image->fillAmount) ? image->fillAmount : 1.0f);
-    switch (image->fillMethod) {
+    if (style.frame) {
+      float t = style.frameWidth;
+      Rect({r.x, r.y, r.w, t}, c);
+      Rect({r.x, r.y + r.h - t, r.w, t}, c);
+      Rect({r.x, r.y + t, t, r.h - 2 * t}, c);
+      Rect({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c);
+    } else switch (image->fillMethod) {
       case ImageFillMethod::None: Rect(r, c); break;
       case ImageFillMethod::Horizontal: Rect({r.x, r.y, r.w * fill, r.h}, c); break;
       case ImageFillMethod::Vertical: Rect({r.x, r.y + r.h * (1 - fill), r.w, r.h * fill}, c); break;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/window/WindowScript.h"
+#include "platform/PlatformModules.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/console/Console.h"
 #include "platform/console/ConsoleText.h"
@@ -228,8 +229,19 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::string& error) {
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    // "--name value" or "--name=value", as the rest of the command line takes them.
+    std::string a = args[i], inlineValue;
+    bool hasInline = false;
+    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      hasInline = true;
+    }
     auto value = [&](std::string& v) {
+      if (hasInline) {
+        v = inlineValue;
+        return true;
+      }
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return false;
@@ -237,12 +249,22 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::
       v = args[++i];
       return true;
     };
+    auto flag = [&] {
+      if (hasInline) error = a + " takes no value";
+      return !hasInline;
+    };
     std::string v;
     if (a == "--screenshot") {
       if (!value(out.screenshot)) return false;
+      if (out.screenshot.empty()) {
+        error = "--screenshot needs a file name";
+        return false;
+      }
     } else if (a == "--fullscreen") {
+      if (!flag()) return false;
       out.fullscreen = true;
     } else if (a == "--no-vsync") {
+      if (!flag()) return false;
       out.vsync = false;
     } else if (a == "--size") {
       if (!value(v)) return false;
@@ -259,7 +281,7 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::
       }
       out.maxFps = static_cast<int>(*n);
     } else {
-      rest.push_back(a);
+      rest.push_back(args[i]);
     }
   }
   args = std::move(rest);
@@ -276,8 +298,15 @@ std::string WindowUsage() {
 }
 
 int RunWindowed(Engine& engine, const WindowOptions& options) {
-  FrontEnd front(engine, options);
-  return front.Run();
+  // Input and audio are the engine's modules; the front end only feeds and plays them.
+  if (!FindPlatformModules(engine)) InstallPlatformModules(engine);
+  int status;
+  {
+    FrontEnd front(engine, options);
+    status = front.Run();
+  }
+  SDL_Quit();
+  return status;
 }
 
 }  // namespace outpost
