@@ -15,6 +15,7 @@ void FrameRenderer::Draw(Engine& engine, int width, int height, const TouchOverl
   height_ = height;
   scene_.Draw(engine, width, height);
   ui_.Draw(engine, width, height);
+  widgetQuads_ = ui_.LastQuadCount();
   ui_.Begin(width, height);
   if (showCrosshair && scene_.LastStats().inLevel) {
     Vec2 c{UiRect::kReferenceWidth * 0.5f, UiRect::kReferenceHeight * 0.5f};

@@ -34,11 +34,14 @@ class FrameRenderer {
   SceneRenderer& Scene() { return scene_; }
   UiRenderer& Ui() { return ui_; }
   bool showCrosshair = true;
+  // Quads the widgets of the last frame took (glyphs and rectangles).
+  size_t LastWidgetQuads() const { return widgetQuads_; }
 
  private:
   SceneRenderer scene_;
   UiRenderer ui_;
   int width_ = 0, height_ = 0;
+  size_t widgetQuads_ = 0;
 };
 
 }  // namespace outpost::render

@@ -1,0 +1,103 @@
+// Render cost of a frame under whatever GL the machine has (Mesa's llvmpipe in CI: run with
+// SDL_VIDEODRIVER=offscreen or under xvfb-run). A busy level frame: 300 pieces of level
+// geometry, 40 animated soldiers and a HUD of 30 widgets with labels, drawn at 1280×720 and
+// waited for with glFinish, so the figure is the whole frame's drawing.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/GameClasses.h"
+#include "platform/PlatformModules.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "render/FrameRenderer.h"
+#include "render/Gl.h"
+#include "render/RenderWindow.h"
+
+namespace {
+
+using namespace outpost;
+
+render::RenderWindow* BenchWindow() {
+  static std::unique_ptr<render::RenderWindow> window;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    render::WindowSettings s;
+    s.hidden = true;
+    s.vsync = false;
+    std::string error;
+    window = render::RenderWindow::Open(s, error);
+    if (!window) std::fprintf(stderr, "RenderBench: no GL context: %s\n", error.c_str());
+    else std::fprintf(stderr, "RenderBench: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  }
+  return window.get();
+}
+
+// content/scenes/Busy.json in a scratch folder.
+std::string WriteBusyScene() {
+  std::string dir = (std::filesystem::temp_directory_path() / "outpost-render-bench").string();
+  std::filesystem::create_directories(dir + "/scenes");
+  Json boxes = Json::array(), objects = Json::array();
+  boxes.push_back({{"position", {0, -0.5, 0}}, {"size", {200, 1, 200}}, {"surface", "ground"}});
+  for (int i = 0; i < 299; ++i) {
+    float x = static_cast<float>((i % 20) * 9 - 90), z = static_cast<float>((i / 20) * 9 - 20);
+    boxes.push_back({{"position", {x, 1.0 + (i % 3), z}}, {"size", {2 + i % 4, 2 + 2 * (i % 3), 2}},
+                     {"surface", i % 2 ? "rock" : "wood"}});
+  }
+  objects.push_back({{"name", "Camera"}, {"tag", "MainCamera"}, {"position", {0, 1.7, -30}}, {"rotation", {8, 0, 0}}});
+  const char* states[] = {"Idle", "Walk", "Run", "Shoot", "Die"};
+  for (int i = 0; i < 40; ++i) {
+    Json state = {{"name", states[i % 5]}, {"length", 1}, {"loop", true}};
+    objects.push_back({{"name", "Soldier" + std::to_string(i)},
+                       {"position", {(i % 10) * 3 - 15, 0, (i / 10) * 6}},
+                       {"components", Json::array({Json{{"type", "Animator"}, {"states", Json::array({state})}}})}});
+  }
+  Json hud = Json::array();
+  for (int i = 0; i < 30; ++i)
+    hud.push_back({{"name", "W" + std::to_string(i)},
+                   {"components",
+                    Json::array({Json{{"type", "UiRect"}, {"anchorMin", {0, 1}}, {"anchorMax", {0, 1}},
+                                      {"position", {70 + (i % 10) * 120, -40 - (i / 10) * 60}}, {"size", {110, 50}}},
+                                 Json{{"type", "Image"}, {"color", {0, 0, 0, 0.5}}},
+                                 Json{{"type", "Text"}, {"text", "Label " + std::to_string(i)}, {"fontSize", 22}}})}});
+  objects.push_back({{"name", "Hud"}, {"components", Json::array({Json{{"type", "Canvas"}}})}, {"children", hud}});
+  Json scene = {{"name", "Busy"}, {"geometry", {{"boxes", boxes}}}, {"objects", objects}};
+  std::ofstream(dir + "/scenes/Busy.json") << scene.dump();
+  std::ofstream(dir + "/scenes/build.json") << R"({"scenes": ["Busy"]})";
+  return dir;
+}
+
+void BM_BusyLevelFrame(benchmark::State& state) {
+  if (!BenchWindow()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  RegisterGameClasses();
+  DebugLog().SetEchoToStderr(false);
+  EngineConfig config;
+  config.contentDir = WriteBusyScene();
+  Engine engine(config);
+  InstallPlatformModules(engine);
+  render::FrameRenderer renderer;
+  if (!engine.LoadSceneNow("Busy")) {
+    state.SkipWithError(engine.LastLoadError().c_str());
+    return;
+  }
+  engine.RunFrame(1.0 / 60);
+  for (auto _ : state) {
+    renderer.Draw(engine, 1280, 720);
+    glFinish();
+  }
+  state.counters["instances"] = static_cast<double>(renderer.Scene().LastStats().instances);
+  state.counters["uiQuads"] = static_cast<double>(renderer.LastWidgetQuads());
+}
+BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
