@@ -31,6 +31,7 @@
 #include "platform/fps/PlayerInventory.h"
 #include "platform/fps/ThrownGrenade.h"
 #include "platform/fps/WeaponHolder.h"
+#include "platform/physics/PhysicsClasses.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/DailyRewards.h"
 #include "platform/ui/Button.h"
@@ -51,6 +52,9 @@ void RegisterPlatformClasses() {
   static bool done = false;
   if (done) return;
   done = true;
+
+  // Physics and navigation (platform/physics, platform/nav): colliders before what uses them
+  RegisterPhysicsClasses();
 
 
   // Widgets, audio and animation (platform/ui, platform/audio, platform/anim)
