@@ -2,7 +2,7 @@
 // The console: one small command language that drives the engine without a person. It
 // clicks widgets by path, waits, sets sliders, types text, reads stored values, labels and
 // fields, and checks them with `expect`. The same language runs from a script file, from
-// standard input and, later, from the console window of the desktop build. docs/console.md
+// standard input and from the console window of the desktop build. docs/console.md
 // describes every command, the path rules and the output formats.
 //
 // Commands run between frames: a line never runs inside RunFrame, and only `wait` and

@@ -173,6 +173,15 @@ TEST_F(ConsoleBinaryTest, SameScriptSeedAndDataGiveTheSameOutput) {
   EXPECT_EQ(a.out, b.out);
   EXPECT_EQ(a.err, b.err);
   EXPECT_NE(a.out.find("Holder [active] UserStatsHolder"), std::string::npos) << a.out;
+
+  // The game's own start scene, whatever it holds.
+  fs::remove_all(dir_ / "save");
+  Result c = Script("wait 3\ntree\nframes 30\ntree\n", "--seed 7");
+  fs::remove_all(dir_ / "save");
+  Result d = Script("wait 3\ntree\nframes 30\ntree\n", "--seed 7");
+  EXPECT_EQ(c.status, 0) << c.out << c.err;
+  EXPECT_EQ(c.out, d.out);
+  EXPECT_EQ(c.err, d.err);
 }
 
 }  // namespace

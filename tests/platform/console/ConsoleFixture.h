@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/GameClasses.h"
+#include "platform/PlatformModules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -93,6 +94,7 @@ inline EngineConfig ConsoleTestConfig() {
 class ConsoleTest : public ::testing::Test {
  protected:
   ConsoleTest() : engine(ConsoleTestConfig()), console(engine, out) {
+    InstallPlatformModules(engine);
     console.SetAbortHandler([this] { ++aborts; });
   }
 
