@@ -29,8 +29,8 @@ bool LineOfSight(Engine& engine, Vec3 from, Vec3 to, const Entity* viewer, const
 bool IsUnder(const Entity* object, const Entity* root);
 
 // Movement of a soldier object through its navigation agent. They return false when the
-// object has no navigation agent; the brain then walks it straight (a flat floor without a
-// navigation mesh). A switched-off agent does not move.
+// object has no running agent on a navigation mesh; the brain then walks it straight (a flat
+// floor without a navigation mesh).
 bool HasAgent(Entity& soldier);
 bool MoveTo(Entity& soldier, Vec3 destination, float speed);
 void StopMoving(Entity& soldier);

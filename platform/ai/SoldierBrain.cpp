@@ -82,6 +82,10 @@ void SoldierBrain::OnUpdate() {
   if (state == BrainState::Stopped) return;
   float dt = GetEngine().GetTime().deltaTime;
   Entity& self = *GetEntity();
+  // An agent may reach its mesh after the first orders: hand it the walk under way.
+  bool agentNow = ai::HasAgent(self);
+  if (agentNow && !hasAgent_ && moving_) ai::MoveTo(self, destination_, moveSpeed_);
+  hasAgent_ = agentNow;
   if (!hasAgent_) StepStraight(dt);
   Vec3 pos = self.Position();
   speed_ = dt > 0 ? Length(Flat(pos - lastPosition_)) / dt : 0;

@@ -36,7 +36,13 @@ Entity* SoldierGun::Shooter() const {
   return GetEntity();
 }
 
-void SoldierGun::SetTarget(TeamMember* target) { target_.Reset(target); }
+void SoldierGun::SetTarget(TeamMember* target) {
+  if (target && target != target_.get()) {
+    double ready = GetEngine().GetTime().time + reactionTime * GetEngine().GetRandom().Range(0.75f, 1.25f);
+    if (ready > nextShot_) nextShot_ = ready;
+  }
+  target_.Reset(target);
+}
 TeamMember* SoldierGun::Target() const { return target_.get(); }
 
 void SoldierGun::HoldTrigger(bool held, bool bursts) {
@@ -117,6 +123,7 @@ void SoldierGun::Reflect(ClassBuilder<SoldierGun>& c) {
   c.Field("range", &SoldierGun::range);
   c.Field("spreadDegrees", &SoldierGun::spreadDegrees);
   c.Field("spreadPerMetre", &SoldierGun::spreadPerMetre);
+  c.Field("reactionTime", &SoldierGun::reactionTime);
   c.Field("muzzle", &SoldierGun::muzzle);
   c.Field("muzzlePath", &SoldierGun::muzzlePath);
   c.Field("noiseRadius", &SoldierGun::noiseRadius);

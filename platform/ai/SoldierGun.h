@@ -2,7 +2,8 @@
 // A soldier's gun. The brain gives it a target and holds the trigger; the gun fires at the
 // fire interval, in bursts or continuously, each shot a ray from the muzzle towards the
 // target's aim point, bent at random within a cone that widens with range (so the hit rate
-// falls with distance and with cover). A hit on a soldier's hit box or body goes to its
+// falls with distance and with cover). A new target is first fired at after the reaction
+// time. A hit on a soldier's hit box or body goes to its
 // health component; a hit on anything else of another team (the player) is the damage
 // message. Every shot calls `onFire` (the game plays the sound) and makes a noise.
 // Disabled, the gun does not fire.
@@ -26,7 +27,8 @@ class SoldierGun : public Component {
   float burstPause = 1.0f;       // seconds between bursts (plus up to half of it at random)
   float range = 60;              // metres
   float spreadDegrees = 1.5f;    // cone angle at the muzzle
-  float spreadPerMetre = 0.08f;  // extra cone angle per metre of range, degrees
+  float spreadPerMetre = 0.2f;   // extra cone angle per metre of range, degrees
+  float reactionTime = 0.5f;     // seconds from a new target to the first shot at it (±25 %)
   Ref<Entity> muzzle;            // where shots start; empty: `muzzlePath`, else 1.5 m above the soldier
   std::string muzzlePath;        // path of the muzzle below the gun's object ("Rifle/Muzzle"), for templates
   float noiseRadius = 45;        // metres within which a shot is heard

@@ -72,6 +72,7 @@ TEST_F(SoldierBehaviour, TacticalSoldiersKeepTheirDistance) {
     s->SetRotation(Quat::Euler(0, 180, 0));  // facing the player
     auto* brain = s->GetComponent<SoldierBrain>();
     s->GetComponent<SoldierPerception>()->sightRange = 50;
+    s->GetComponent<SoldierGun>()->SetEnabled(false);  // the player must live through it
     Run(10);
     float d = FlatDistance(s, player);
     EXPECT_GE(d, brain->minDistance - 1.0f);
@@ -94,6 +95,7 @@ TEST_F(SoldierBehaviour, TacticalSoldiersTakeAFreeCoverPointInTheirBand) {
   s->SetRotation(Quat::Euler(0, 180, 0));
   Entity* t = MakeSoldier("T", {1, 0, 16}, 1, SoldierStyle::Tactical);
   t->SetRotation(Quat::Euler(0, 180, 0));
+  for (Entity* e : {s, t}) e->GetComponent<SoldierGun>()->SetEnabled(false);  // the player must live through it
   Run(6);
   // One soldier holds the good cover; the other does not share it.
   auto* cover = good->GetComponent<CoverPoint>();

@@ -45,11 +45,14 @@ TEST_F(SoldierDamage, DamageThatIsNotAPositiveNumberIsIgnored) {
 }
 
 TEST_F(SoldierDamage, DefaultDeathMakesARagdollAndStopsTheBrain) {
+  MakeFloor();
   Entity* s = MakeSoldier("S", {0, 0, 0}, 1, SoldierStyle::Berserker);
   MakePlayer({0, 0, 10});
   Run(0.5f);
   auto* brain = s->GetComponent<SoldierBrain>();
   ASSERT_EQ(brain->state, BrainState::Fighting);
+  // Alive, the parts are kinematic: they follow the soldier.
+  for (const char* part : {"Body", "Head"}) EXPECT_FALSE(ai::IsPartPhysicsDriven(*s->FindChild(part))) << part;
 
   s->FindChild("Body")->GetComponent<SoldierHitBox>()->Damage(50);
   EXPECT_TRUE(s->GetComponent<SoldierHealth>()->IsDead());
@@ -58,13 +61,21 @@ TEST_F(SoldierDamage, DefaultDeathMakesARagdollAndStopsTheBrain) {
   EXPECT_FALSE(s->GetComponent<SoldierGun>()->Enabled());
   EXPECT_TRUE(s->GetComponent<TeamMember>()->down);
   EXPECT_TRUE(s->GetComponent<SoldierRagdoll>()->IsActive());
+  for (const char* part : {"Body", "Head"}) EXPECT_TRUE(ai::IsPartPhysicsDriven(*s->FindChild(part))) << part;
 
-  // A stopped soldier stays where it fell and fires no more.
+  // A stopped soldier stays where it fell and fires no more; its parts drop under gravity
+  // onto the floor.
   Vec3 at = s->Position();
   int shots = s->GetComponent<SoldierGun>()->shotsFired;
-  Run(1);
+  float bodyY = s->FindChild("Body")->Position().y, headY = s->FindChild("Head")->Position().y;
+  Run(2);
   EXPECT_EQ(s->Position(), at);
   EXPECT_EQ(s->GetComponent<SoldierGun>()->shotsFired, shots);
+  for (auto [part, before] : {std::pair{"Body", bodyY}, std::pair{"Head", headY}}) {
+    float y = s->FindChild(part)->Position().y;
+    EXPECT_LT(y, before - 0.3f) << part;
+    EXPECT_GT(y, 0.0f) << part;
+  }
 }
 
 TEST_F(SoldierDamage, TheGamesDeathHookReplacesTheDefaultAndRunsOnEveryLethalHit) {

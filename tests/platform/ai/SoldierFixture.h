@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameClasses.h"
+#include "platform/PlatformModules.h"
 #include "platform/ai/SoldierBrain.h"
 #include "platform/ai/SoldierGun.h"
 #include "platform/ai/SoldierHealth.h"
@@ -15,6 +16,11 @@
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsModules.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace outpost::test {
 
@@ -36,16 +42,30 @@ class StandInPlayer : public Component {
   }
 };
 
+inline void RegisterSoldierTestClasses() {
+  RegisterGameClasses();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Registry::Get().Add<StandInPlayer>("StandInPlayer");
+  }
+  DebugLog().SetEchoToStderr(false);
+}
+
 class SoldierTest : public ::testing::Test {
  protected:
   SoldierTest() {
-    RegisterGameClasses();
-    static bool registered = false;
-    if (!registered) {
-      registered = true;
-      Registry::Get().Add<StandInPlayer>("StandInPlayer");
-    }
-    DebugLog().SetEchoToStderr(false);
+    RegisterSoldierTestClasses();
+    InstallPlatformModules(engine);
+    InstallPhysicsModules(engine);
+  }
+
+  // A floor 200 m across with its top at y = 0.
+  Entity* MakeFloor() {
+    Entity* floor = engine.CreateEntity("Floor");
+    floor->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    return floor;
   }
 
   // A soldier at `pos` facing +Z: brain, perception, gun, health, a body and a head hit box.
@@ -60,13 +80,23 @@ class SoldierTest : public ::testing::Test {
     auto* brain = s->AddComponent<SoldierBrain>();
     brain->style = style;
     Entity* body = engine.CreateEntity("Body", s);
-    body->SetLocalPosition({0, 1.1f, 0});
+    body->SetLocalPosition({0, 1.05f, 0});
     body->AddComponent<SoldierHitBox>()->hitTag = "HitBox";
+    auto* bodyShape = body->AddComponent<CapsuleCollider>();
+    bodyShape->radius = 0.3f;
+    bodyShape->height = 1.1f;
+    auto* bodyMass = body->AddComponent<Rigidbody>();
+    bodyMass->isKinematic = true;
+    bodyMass->mass = 40;
     Entity* head = engine.CreateEntity("Head", s);
-    head->SetLocalPosition({0, 1.7f, 0});
+    head->SetLocalPosition({0, 1.72f, 0});
     auto* headBox = head->AddComponent<SoldierHitBox>();
     headBox->hitTag = "Head";
     headBox->multiplier = 2;
+    head->AddComponent<SphereCollider>()->radius = 0.12f;
+    auto* headMass = head->AddComponent<Rigidbody>();
+    headMass->isKinematic = true;
+    headMass->mass = 5;
     auto* ragdoll = s->AddComponent<SoldierRagdoll>();
     ragdoll->parts = {Ref<Entity>(body), Ref<Entity>(head)};
     return s;
@@ -77,6 +107,10 @@ class SoldierTest : public ::testing::Test {
     p->SetPosition(pos);
     p->AddComponent<TeamMember>()->team = 0;
     p->AddComponent<StandInPlayer>();
+    auto* shape = p->AddComponent<CapsuleCollider>();
+    shape->radius = 0.4f;
+    shape->height = 1.8f;
+    shape->center = {0, 0.9f, 0};
     return p;
   }
 

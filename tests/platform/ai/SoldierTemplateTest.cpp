@@ -1,6 +1,7 @@
 // The soldier template as a level uses it: loaded from a scene, fighting with its animation.
 #include "platform/ai/SoldierAnimation.h"
 #include "platform/anim/Animator.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "tests/platform/ai/SoldierFixture.h"
 
 namespace outpost::test {
@@ -17,6 +18,7 @@ TEST_F(SoldierTemplate, ASoldierFromTheTemplateIsComplete) {
   EXPECT_EQ(blue->FindChild("Body")->Tag(), "HitBox");
   EXPECT_EQ(blue->GetComponent<SoldierRagdoll>()->parts.size(), 2u);
   EXPECT_EQ(blue->GetComponent<SoldierAnimation>()->Playing(), "idle");
+  EXPECT_TRUE(blue->GetComponent<NavMeshAgent>()->IsOnNavMesh());
 
   engine.SendMessage(blue->FindChild("Head"), "Damage", OpArg(10.0f));
   EXPECT_FLOAT_EQ(blue->GetComponent<SoldierHealth>()->health, 80);
@@ -29,6 +31,10 @@ TEST_F(SoldierTemplate, AnimationFollowsTheSoldierAndFreezesWhenDisabled) {
   auto* anim = red->GetComponent<SoldierAnimation>();
   auto* animator = red->GetComponent<Animator>();
   red->GetComponent<SoldierBrain>()->style = SoldierStyle::Berserker;
+  // Blue stands still and cannot die.
+  Entity* blue = engine.ActiveScene()->FindPath("Blue");
+  blue->GetComponent<SoldierBrain>()->SetEnabled(false);
+  blue->GetComponent<SoldierHealth>()->health = 1e6f;
   // Red charges Blue, then stands and fires.
   bool ran = false, shot = false;
   for (int i = 0; i < 600; ++i) {
