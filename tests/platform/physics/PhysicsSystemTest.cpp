@@ -140,6 +140,42 @@ TEST_F(PhysicsSystemTest, TriggerCallsReachBothObjectsOncePerTransition) {
   EXPECT_EQ(Take(), Strings{});
 }
 
+TEST_F(PhysicsSystemTest, StaysFollowThePhysicsStepTheGameSets) {
+  Zone("zone", {0, 1, 0});
+  Walker("a", {0.5f, 1, 0});
+  Step();
+  Take();
+  engine.GetTime().fixedDeltaTime = 0.01f;  // what a slow-motion effect does
+  Step();
+  EXPECT_EQ(Take(), (Strings{"zone.stay(a)", "a.stay(zone)", "zone.stay(a)", "a.stay(zone)"}))
+      << "two physics steps in a 0.02 s frame";
+}
+
+TEST_F(PhysicsSystemTest, AnExplosionPushesTheBodiesAroundIt) {
+  ASSERT_TRUE(engine.LoadSceneNow("Sandbox"));
+  std::vector<Entity*> barrels;
+  for (float d : {1.0f, 2.5f, 4.0f, 7.0f}) {
+    Entity* e = Object("barrel", {-4 + d, 0.5f, 12});
+    e->SetActive(false);
+    e->AddComponent<SphereCollider>()->radius = 0.4f;
+    e->AddComponent<Rigidbody>()->mass = 5;
+    e->SetActive(true);
+    barrels.push_back(e);
+  }
+  Step(30);  // settled on the floor
+  Vec3 bomb{-4, 0.5f, 12};
+  std::vector<Collider*> caught = physics->OverlapSphere(bomb, 5);
+  ASSERT_EQ(caught.size(), 3u) << "the fourth stands 7 m away";
+  for (Collider* c : caught) c->AttachedRigidbody()->AddExplosionForce(50, bomb, 5, 1, ForceMode::Impulse);
+  std::vector<float> speed;
+  for (Entity* e : barrels) speed.push_back(Length(e->GetComponent<Rigidbody>()->Velocity()));
+  EXPECT_GT(speed[0], speed[1]);
+  EXPECT_GT(speed[1], speed[2]);
+  EXPECT_GT(speed[2], 0);
+  EXPECT_LT(speed[3], 0.01f) << "untouched";
+  EXPECT_GT(barrels[0]->GetComponent<Rigidbody>()->Velocity().y, 0) << "lifted by the upward modifier";
+}
+
 TEST_F(PhysicsSystemTest, TeleportingOutExitsAndStaticCollidersDoNotTrigger) {
   Zone("zone", {0, 1, 0});
   Entity* crate = Object("crate", {0, 1, 0.5f});
