@@ -10,7 +10,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/PointerRouter.h"
 #include "render/UiViewport.h"
@@ -84,16 +83,6 @@ Vec2 DeviceInput::ToReference(SDL_Window* window, float x, float y) const {
   return UiViewport::Fit(static_cast<float>(w), static_cast<float>(h)).ToReference({x, y});
 }
 
-float DeviceInput::Sensitivity(Engine& engine) const {
-  auto v = engine.Store().FindFloat(kSensitivityKey);
-  float s = v ? *v : kDefaultSensitivity;
-  if (!std::isfinite(s) || s < 0) {
-    // A damaged value must not spin the view; look at the default speed instead.
-    return kDefaultSensitivity;
-  }
-  return std::min(s, 10.0f);
-}
-
 void DeviceInput::ReleaseMouse() {
   if (mouseCaptured_) SDL_SetRelativeMouseMode(SDL_FALSE);
   mouseCaptured_ = false;
@@ -108,7 +97,7 @@ void DeviceInput::ReleaseAll(Engine& engine) {
   keys_ = {};
   stickAxes_ = {};
   for (const KeyButton& k : kKeyButtons) in.ReleaseButton(k.name);
-  for (const char* b : {"Fire1", "Zoom"}) in.ReleaseButton(b);
+  for (const char* b : {"Fire1", "Fire2"}) in.ReleaseButton(b);
   ReleaseMouse();
 }
 
@@ -167,7 +156,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
     case SDL_MOUSEMOTION: {
       if (ev.motion.which == SDL_TOUCH_MOUSEID || TouchFromMouse()) break;
       if (mouseCaptured_) {
-        float k = kMouseDegreesPerPixel * Sensitivity(engine);
+        const float k = kMouseUnitsPerPixel;
         in.AddAxisDelta("Mouse X", static_cast<float>(ev.motion.xrel) * k);
         in.AddAxisDelta("Mouse Y", -static_cast<float>(ev.motion.yrel) * k);  // up is positive
         break;
@@ -182,11 +171,11 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
       bool down = ev.type == SDL_MOUSEBUTTONDOWN;
       if (mouseCaptured_) {
         if (ev.button.button == SDL_BUTTON_LEFT) Button(engine, "Fire1", down);
-        if (ev.button.button == SDL_BUTTON_RIGHT) Button(engine, "Zoom", down);
+        if (ev.button.button == SDL_BUTTON_RIGHT) Button(engine, "Fire2", down);
         break;
       }
       if (ev.button.button != SDL_BUTTON_LEFT) {
-        if (ev.button.button == SDL_BUTTON_RIGHT) Button(engine, "Zoom", down);
+        if (ev.button.button == SDL_BUTTON_RIGHT) Button(engine, "Fire2", down);
         break;
       }
       Vec2 p = ToReference(window, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
@@ -229,7 +218,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
       if (it == fingers_.end()) break;
       Finger& f = it->second;
       if (f.role == Finger::Look) {
-        float k = kTouchDegreesPerPixel * Sensitivity(engine);
+        const float k = kTouchUnitsPerPixel;
         in.AddAxisDelta("Mouse X", (p.x - f.last.x) * k);
         in.AddAxisDelta("Mouse Y", -(p.y - f.last.y) * k);
       }
@@ -278,7 +267,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
           if ((v > 0.5f) != padFire_) Button(engine, "Fire1", padFire_ = v > 0.5f);
           break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-          if ((v > 0.5f) != padZoom_) Button(engine, "Zoom", padZoom_ = v > 0.5f);
+          if ((v > 0.5f) != padZoom_) Button(engine, "Fire2", padZoom_ = v > 0.5f);
           break;
         default: break;
       }
@@ -304,7 +293,7 @@ void DeviceInput::Update(Engine& engine, float unscaledSeconds, bool inLevel) {
   in.SetAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
   in.SetAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
   if (padLook_.x != 0 || padLook_.y != 0) {
-    float k = kStickDegreesPerSecond * Sensitivity(engine) * std::clamp(unscaledSeconds, 0.0f, 0.1f);
+    float k = kStickUnitsPerSecond * std::clamp(unscaledSeconds, 0.0f, 0.1f);
     in.AddAxisDelta("Mouse X", padLook_.x * k);
     in.AddAxisDelta("Mouse Y", padLook_.y * k);
   }

@@ -9,8 +9,9 @@
 //             it for looking, then left fires and right zooms; Esc lets it go and pauses.
 //   keyboard  WASD/arrows move; R reload, C crouch, G grenade, Space jump, Shift sprint...
 //   gamepads  left stick moves, right stick looks, triggers fire and zoom.
-// Look movement is scaled by the stored look sensitivity ("isSensivity"), read every frame so
-// the settings slider takes effect at once.
+// Look movement is fed in look units, unscaled: the player controller turns by units × its
+// sensitivity (which the game sets from the stored "isSensivity") × its degrees per unit, so
+// every device turns at the one sensitivity the player chose.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -33,11 +34,9 @@ namespace outpost::render {
 
 class DeviceInput {
  public:
-  static constexpr const char* kSensitivityKey = "isSensivity";  // sic: the saved key's name
-  static constexpr float kDefaultSensitivity = 0.25f;
-  static constexpr float kMouseDegreesPerPixel = 0.4f;     // × sensitivity
-  static constexpr float kTouchDegreesPerPixel = 0.5f;     // per reference px, × sensitivity
-  static constexpr float kStickDegreesPerSecond = 720.0f;  // full right stick, × sensitivity
+  static constexpr float kMouseUnitsPerPixel = 2.0f;    // look units per window px of mouse movement
+  static constexpr float kTouchUnitsPerPixel = 1.0f;    // look units per reference px of drag
+  static constexpr float kStickUnitsPerSecond = 600.0f; // look units a second at full right stick
   static constexpr float kStickRadius = 90;                // reference px of full deflection
   static constexpr float kDeadZone = 0.18f;                // gamepad sticks, of full range
 
@@ -63,7 +62,6 @@ class DeviceInput {
   };
   void Button(Engine& engine, const char* name, bool down);
   Vec2 ToReference(SDL_Window* window, float windowX, float windowY) const;
-  float Sensitivity(Engine& engine) const;
   bool TypeIntoField(Engine& engine, const SDL_Event& event);
 
   std::unordered_map<int64_t, Finger> fingers_;

@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "platform/core/Log.h"
+#include "platform/geometry/LevelGeometry.h"
+
 namespace outpost::render {
 
 namespace {
@@ -114,6 +117,22 @@ Color SurfaceColor(const Palette& p, const std::string& name, Color fallback) {
 
 std::vector<GeometryPiece> ReadGeometry(const Json& section, const Palette& palette) {
   std::vector<GeometryPiece> out;
+  LevelGeometry level;
+  std::vector<std::string> errors;
+  if (!section.is_null() && LevelGeometry::Parse(section, "scene", level, errors)) {
+    for (const GeometryObject& g : level.objects) {
+      GeometryPiece p;
+      p.shape = g.kind == GeometryKind::Ramp ? Shape::Wedge : g.kind == GeometryKind::Mesh ? Shape::Mesh : Shape::Box;
+      p.position = g.position;
+      p.rotation = g.rotation;
+      p.size = g.size;
+      p.mesh = g.mesh;
+      p.color = g.hasColor ? g.color : SurfaceColor(palette, g.material.empty() ? g.surface : g.material, palette.wall);
+      if (p.shape != Shape::Mesh || p.mesh) out.push_back(p);
+    }
+    return out;
+  }
+  if (!errors.empty()) LogLine("Renderer: level geometry drawn leniently: " + errors.front());
   if (section.is_array()) {
     for (auto& item : section) ReadPiece(item, Shape::Box, palette, out);
   } else if (section.is_object()) {

@@ -1,23 +1,25 @@
 #pragma once
-// What the renderer draws of a scene's level geometry: boxes and ramps (wedges) with a
-// colour, read from the scene file's "geometry" section. Tolerant on purpose: the section is
-// checked (and refused when wrong) by the physics module; drawing only skips what it cannot
-// read.
+// What the renderer draws of a scene's level geometry: boxes, ramps (wedges) and triangle
+// meshes with a colour, read from the scene file's "geometry" section through the engine's
+// LevelGeometry (docs/physics.md has the format). A section LevelGeometry refuses is read
+// leniently instead, skipping what cannot be read: drawing never refuses a scene.
 //
 //   "geometry": {"boxes": [{"position": [0,-0.5,0], "size": [40,1,40], "rotation": [0,0,0],
 //                           "surface": "ground", "color": [0.4,0.5,0.3]}],
 //                "ramps": [{"position": ..., "size": ..., "rotation": ..., "material": "rock"}]}
 // An entry may also sit in one list with "type": "box" | "ramp" | "mesh". Meshes are drawn as
 // their bounding box.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Codec.h"
 #include "platform/core/Math.h"
+#include "platform/geometry/TriangleMesh.h"
 
 namespace outpost::render {
 
-enum class Shape { Box, Wedge };
+enum class Shape { Box, Wedge, Mesh };
 
 struct GeometryPiece {
   Shape shape = Shape::Box;
@@ -25,6 +27,7 @@ struct GeometryPiece {
   Vec3 size{1, 1, 1};  // full extents, m
   Quat rotation{};
   Color color{0.6f, 0.6f, 0.6f, 1};
+  std::shared_ptr<const TriangleMesh> mesh;  // Mesh: triangles in its own space (not scaled by size)
 };
 
 // One palette per environment: a readable set of colours for the named surfaces.

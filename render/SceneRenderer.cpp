@@ -51,6 +51,8 @@ uniform vec3 uSkyTop;
 out vec4 outColor;
 void main() {
   vec3 n = normalize(vNormal);
+  // Light the side that faces the eye: level meshes may be single planes.
+  if (dot(n, uEye - vWorld) < 0.0) n = -n;
   float sun = max(dot(n, uSun), 0.0);
   // Hemisphere ambient: faces turned up take the sky's colour, faces turned down less light.
   vec3 ambient = mix(vec3(0.28), uSkyTop * 0.6 + 0.2, n.y * 0.5 + 0.5);
@@ -144,6 +146,18 @@ SceneRenderer::SceneRenderer() {
   glGenVertexArrays(1, &skyVao_);
   BuildMesh(cube_, CubeVertices());
   BuildMesh(wedge_, WedgeVertices());
+  glGenVertexArrays(1, &levelVao_);
+  glGenBuffers(1, &levelVbo_);
+  glBindVertexArray(levelVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, levelVbo_);
+  const GLsizei stride = 10 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -153,6 +167,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &m->vao);
   }
   glDeleteVertexArrays(1, &skyVao_);
+  glDeleteBuffers(1, &levelVbo_);
+  glDeleteVertexArrays(1, &levelVao_);
   if (litProgram_) glDeleteProgram(litProgram_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
 }
@@ -188,6 +204,23 @@ void SceneRenderer::RefreshGeometry(Engine& engine) {
   geometrySceneName_ = name;
   pieces_.clear();
   if (scene) pieces_ = ReadGeometry(scene->Section("geometry"), PaletteFor(name));
+  std::vector<float> v;
+  for (const GeometryPiece& p : pieces_) {
+    if (p.shape != Shape::Mesh || !p.mesh) continue;
+    const TriangleMesh& m = *p.mesh;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      uint32_t i0 = m.indices[t], i1 = m.indices[t + 1], i2 = m.indices[t + 2];
+      if (i0 >= m.vertices.size() || i1 >= m.vertices.size() || i2 >= m.vertices.size()) continue;
+      Vec3 a = p.position + p.rotation * m.vertices[i0], b = p.position + p.rotation * m.vertices[i1],
+           c = p.position + p.rotation * m.vertices[i2];
+      Vec3 n = Normalized(Cross(b - a, c - a));
+      for (Vec3 q : {a, b, c}) v.insert(v.end(), {q.x, q.y, q.z, n.x, n.y, n.z, p.color.r, p.color.g, p.color.b, p.color.a});
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, levelVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.empty() ? nullptr : v.data(),
+               GL_STATIC_DRAW);
+  levelVertices_ = static_cast<GLsizei>(v.size() / 10);
 }
 
 void SceneRenderer::DrawInstances(Mesh& mesh, const std::vector<Instance>& list) {
@@ -216,7 +249,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     list.push_back(in);
   };
   for (const GeometryPiece& p : pieces_)
-    add(p.shape == Shape::Wedge ? wedges_ : cubes_, ToGlm(p.position, p.rotation, p.size), p.color);
+    if (p.shape != Shape::Mesh)
+      add(p.shape == Shape::Wedge ? wedges_ : cubes_, ToGlm(p.position, p.rotation, p.size), p.color);
 
   std::vector<const Entity*> objects;
   for (Scene* s : engine.LoadedScenes())
@@ -297,9 +331,20 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glUniform3f(glGetUniformLocation(litProgram_, "uSkyTop"), palette.skyTop.r, palette.skyTop.g, palette.skyTop.b);
   DrawInstances(cube_, cubes_);
   DrawInstances(wedge_, wedges_);
+  if (levelVertices_ > 0) {
+    // World-space triangles: the model matrix attributes are off, so their constant values
+    // (the identity) are used.
+    glBindVertexArray(levelVao_);
+    glVertexAttrib4f(2, 1, 0, 0, 0);
+    glVertexAttrib4f(3, 0, 1, 0, 0);
+    glVertexAttrib4f(4, 0, 0, 1, 0);
+    glVertexAttrib4f(5, 0, 0, 0, 1);
+    glDrawArrays(GL_TRIANGLES, 0, levelVertices_);
+  }
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);
   stats_.instances = cubes_.size() + wedges_.size();
+  stats_.meshTriangles = static_cast<size_t>(levelVertices_ / 3);
 }
 
 }  // namespace outpost::render

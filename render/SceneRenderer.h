@@ -23,6 +23,7 @@ namespace outpost::render {
 struct SceneStats {
   size_t instances = 0;
   size_t figures = 0;
+  size_t meshTriangles = 0;  // level mesh triangles drawn
   bool inLevel = false;  // a camera or geometry was drawn (the HUD crosshair shows)
 };
 
@@ -53,6 +54,9 @@ class SceneRenderer {
 
   GLuint litProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
   Mesh cube_, wedge_;
+  // The level's triangle meshes in world space, one draw: position, normal, colour a vertex.
+  GLuint levelVao_ = 0, levelVbo_ = 0;
+  GLsizei levelVertices_ = 0;
   std::vector<Instance> cubes_, wedges_;
   std::vector<FigurePart> parts_;
 

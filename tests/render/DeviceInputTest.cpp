@@ -8,7 +8,6 @@
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -69,8 +68,7 @@ TEST_F(DeviceInputTest, KeysMoveAndPressNamedButtons) {
   EXPECT_FALSE(In().GetButton("Reload"));
 }
 
-TEST_F(DeviceInputTest, LeftFingerIsTheStickRightFingerLooksAtTheStoredSensitivity) {
-  engine_.Store().SetFloat("isSensivity", 0.5f);
+TEST_F(DeviceInputTest, LeftFingerIsTheStickRightFingerLooks) {
   Finger(SDL_FINGERDOWN, 11, 200, 500);
   Finger(SDL_FINGERMOTION, 11, 245, 410);  // half of the 90 px radius right, a whole one up
   Finger(SDL_FINGERDOWN, 12, 900, 300);
@@ -79,8 +77,8 @@ TEST_F(DeviceInputTest, LeftFingerIsTheStickRightFingerLooksAtTheStoredSensitivi
   // Up the full radius and right half of it: the stick is held to length 1.
   EXPECT_NEAR(In().GetAxis("Horizontal"), 0.447f, 1e-3);
   EXPECT_NEAR(In().GetAxis("Vertical"), 0.894f, 1e-3);
-  EXPECT_NEAR(In().GetAxis("Mouse X"), 40 * DeviceInput::kTouchDegreesPerPixel * 0.5f, 1e-4);
-  EXPECT_NEAR(In().GetAxis("Mouse Y"), 10 * DeviceInput::kTouchDegreesPerPixel * 0.5f, 1e-4);
+  EXPECT_NEAR(In().GetAxis("Mouse X"), 40 * DeviceInput::kTouchUnitsPerPixel, 1e-4);
+  EXPECT_NEAR(In().GetAxis("Mouse Y"), 10 * DeviceInput::kTouchUnitsPerPixel, 1e-4);
   EXPECT_EQ(In().TouchCount(), 2);
   EXPECT_TRUE(device_.Overlay().stickActive);
   Finger(SDL_FINGERUP, 11, 245, 410);

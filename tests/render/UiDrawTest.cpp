@@ -225,6 +225,10 @@ TEST_F(UiDrawTest, LevelSceneDrawsGroundSkyFigureAndHud) {
   // The wooden post left of centre, brown: red over blue.
   Rgb post = At(img, 360, 360);
   EXPECT_GT(post.r, post.b + 30);
+  // The mesh sign above the soldier, red, lit on the side the camera sees.
+  EXPECT_EQ(stats.meshTriangles, 2u);
+  Rgb sign = At(img, 640, 270);
+  EXPECT_GT(sign.r, sign.g + 80);
   // The HUD label's black panel at the top-left corner with white glyphs in it.
   EXPECT_TRUE(Near(At(img, 25, 25), {0, 0, 0}));
   EXPECT_GT(Bright(img, 20, 20, 320, 80), 300);
