@@ -270,6 +270,19 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     ++stats_.figures;
   }
 
+  // Particles move once an engine frame, however often the frame is drawn (screenshots).
+  if (engine.GetTime().frameCount != particleFrame_) {
+    particleFrame_ = engine.GetTime().frameCount;
+    float dt = engine.GetTime().deltaTime;
+    particles_.Advance(dt);
+    particles_.Observe(objects, dt);
+  }
+  for (const Particle& p : particles_.Live()) {
+    float size = EffectParticles::SizeOf(p);
+    add(cubes_, ToGlm(p.position, Quat{}, Vec3{size, size, size}), EffectParticles::ColorOf(p));
+  }
+  stats_.particles = particles_.Live().size();
+
   Entity* camera = engine.FindWithTag(kCameraTag);
   bool level = camera != nullptr || !pieces_.empty() || stats_.figures > 0;
   if (!level) {

@@ -2,13 +2,14 @@
 // The 3D pass: a sky gradient, the level geometry of the active scene, the animated objects as
 // low-poly figures, and the first-person weapon, lit by one sun with fog in the environment's
 // palette. Every box is one instance of one of two meshes (cube, wedge), so a busy level is
-// two draw calls. The view is the object tagged "MainCamera" (60° vertical field of view);
+// two draw calls. Effect objects (blood, impacts, explosions, fire, smoke) get particles. The view is the object tagged "MainCamera" (60° vertical field of view);
 // without one a level is seen from above its centre, and a scene with neither camera nor
 // geometry (the menus) gets a plain backdrop.
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "render/EffectParticles.h"
 #include "render/Figures.h"
 #include "render/Gl.h"
 #include "render/LevelGeometryView.h"
@@ -24,6 +25,7 @@ struct SceneStats {
   size_t instances = 0;
   size_t figures = 0;
   size_t meshTriangles = 0;  // level mesh triangles drawn
+  size_t particles = 0;
   bool inLevel = false;  // a camera or geometry was drawn (the HUD crosshair shows)
 };
 
@@ -64,6 +66,8 @@ class SceneRenderer {
   std::string geometrySceneName_;
   std::vector<GeometryPiece> pieces_;
   SceneStats stats_;
+  EffectParticles particles_;
+  uint64_t particleFrame_ = ~0ull;  // the engine frame the particles last moved in
 };
 
 }  // namespace outpost::render

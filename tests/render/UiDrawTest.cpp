@@ -17,6 +17,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "render/EffectParticles.h"
 #include "render/FrameRenderer.h"
 #include "tests/render/RenderTestWindow.h"
 
@@ -236,6 +237,41 @@ TEST_F(UiDrawTest, LevelSceneDrawsGroundSkyFigureAndHud) {
     std::string error;
     WritePng(img, std::string(dump) + "/level.png", error);
   }
+}
+
+}  // namespace
+}  // namespace outpost::render
+
+namespace outpost::render {
+namespace {
+
+TEST(EffectParticlesTest, EffectObjectsBurstOnceStreamWhileTheyLiveAndFade) {
+  RegisterGameClasses();
+  Engine engine;
+  Entity* blood = engine.CreateEntity("BloodFX(Clone)");
+  Entity* smoke = engine.CreateEntity("Barrel");
+  smoke->SetTag("Smoke");
+  Entity* plain = engine.CreateEntity("Crate");
+  EXPECT_EQ(EffectKindOf(*blood), EffectKind::Blood);
+  EXPECT_EQ(EffectKindOf(*smoke), EffectKind::Smoke);
+  EXPECT_EQ(EffectKindOf(*plain), EffectKind::None);
+
+  EffectParticles p;
+  std::vector<const Entity*> objects{blood, smoke, plain};
+  p.Observe(objects, 0.1f);
+  size_t first = p.Live().size();
+  EXPECT_EQ(first, 14u + 6u + 3u);  // two bursts and 0.1 s of smoke stream
+  p.Advance(0.1f);
+  p.Observe(objects, 0.1f);         // seen before: no second burst, the stream goes on
+  EXPECT_EQ(p.Live().size(), first + 3u);
+  for (const Particle& q : p.Live()) EXPECT_TRUE(IsFinite(q.position));
+  p.Advance(0.0f);                   // a paused game holds them
+  EXPECT_EQ(p.Live().size(), first + 3u);
+  p.Observe({}, 0.1f);               // the effects are gone
+  p.Advance(5.0f);                   // longer than any particle lives
+  EXPECT_TRUE(p.Live().empty());
+  p.Observe(objects, 0.1f);          // a new appearance bursts again
+  EXPECT_EQ(p.Live().size(), first);
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#include "render/EffectParticles.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/core/Entity.h"
+
+namespace outpost::render {
+
+namespace {
+
+struct KindRule {
+  const char* word;
+  EffectKind kind;
+};
+// First match wins; a name or a tag may carry the word, in any case.
+const KindRule kRules[] = {
+    {"blood", EffectKind::Blood},   {"muzzle", EffectKind::Muzzle},      {"flash", EffectKind::Muzzle},
+    {"explo", EffectKind::Explosion}, {"blast", EffectKind::Explosion},   {"fire", EffectKind::Fire},
+    {"flame", EffectKind::Fire},     {"smoke", EffectKind::Smoke},       {"debris", EffectKind::Debris},
+    {"impact", EffectKind::Impact},  {"spark", EffectKind::Impact},      {"hitfx", EffectKind::Impact},
+};
+
+std::string Lower(const std::string& s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+EffectKind EffectKindOf(const Entity& e) {
+  std::string name = Lower(e.Name()), tag = Lower(e.Tag());
+  for (const KindRule& r : kRules)
+    if (name.find(r.word) != std::string::npos || tag.find(r.word) != std::string::npos) return r.kind;
+  return EffectKind::None;
+}
+
+float EffectParticles::Random() {
+  seed_ = seed_ * 1664525u + 1013904223u;
+  return static_cast<float>(seed_ >> 8) / 16777216.0f;
+}
+
+void EffectParticles::Emit(EffectKind kind, Vec3 at, int count) {
+  for (int i = 0; i < count && particles_.size() < kMaxParticles; ++i) {
+    Vec3 dir = Normalized(Vec3{Random() * 2 - 1, Random() * 2 - 1, Random() * 2 - 1});
+    Particle p;
+    p.position = at;
+    switch (kind) {
+      case EffectKind::Blood:
+        p.velocity = dir * (1 + 2 * Random()) + Vec3{0, 1, 0};
+        p.life = 0.5f + 0.3f * Random();
+        p.size0 = 0.06f; p.size1 = 0.03f;
+        p.color0 = {0.6f, 0.02f, 0.02f, 1}; p.color1 = {0.3f, 0, 0, 1};
+        p.gravity = 9.8f;
+        break;
+      case EffectKind::Impact:
+        p.velocity = dir * (2 + 3 * Random());
+        p.life = 0.25f + 0.2f * Random();
+        p.size0 = 0.04f; p.size1 = 0.01f;
+        p.color0 = {1, 0.85f, 0.4f, 1}; p.color1 = {0.5f, 0.45f, 0.4f, 1};
+        p.gravity = 6;
+        break;
+      case EffectKind::Muzzle:
+        p.velocity = dir * 0.5f;
+        p.life = 0.06f;
+        p.size0 = 0.12f; p.size1 = 0.02f;
+        p.color0 = {1, 0.9f, 0.5f, 1}; p.color1 = {1, 0.5f, 0.1f, 1};
+        break;
+      case EffectKind::Explosion:
+        p.velocity = dir * (3 + 6 * Random()) + Vec3{0, 2, 0};
+        p.life = 0.6f + 0.6f * Random();
+        p.size0 = 0.5f + 0.4f * Random(); p.size1 = 0.1f;
+        p.color0 = {1, 0.75f, 0.2f, 1}; p.color1 = {0.25f, 0.22f, 0.2f, 1};
+        p.gravity = 2;
+        break;
+      case EffectKind::Fire:
+        p.velocity = Vec3{dir.x * 0.3f, 1.2f + Random(), dir.z * 0.3f};
+        p.life = 0.5f + 0.4f * Random();
+        p.size0 = 0.25f; p.size1 = 0.05f;
+        p.color0 = {1, 0.6f, 0.1f, 1}; p.color1 = {0.6f, 0.1f, 0.05f, 1};
+        break;
+      case EffectKind::Smoke:
+        p.velocity = Vec3{dir.x * 0.4f, 0.8f + 0.6f * Random(), dir.z * 0.4f};
+        p.life = 2 + Random();
+        p.size0 = 0.2f; p.size1 = 0.9f;
+        p.color0 = {0.35f, 0.35f, 0.35f, 1}; p.color1 = {0.6f, 0.6f, 0.62f, 1};
+        break;
+      case EffectKind::Debris:
+        p.velocity = dir * (2 + 4 * Random()) + Vec3{0, 3, 0};
+        p.life = 1.2f + Random();
+        p.size0 = p.size1 = 0.08f + 0.1f * Random();
+        p.color0 = p.color1 = {0.35f, 0.3f, 0.25f, 1};
+        p.gravity = 9.8f;
+        break;
+      case EffectKind::None: return;
+    }
+    particles_.push_back(p);
+  }
+}
+
+void EffectParticles::Observe(const std::vector<const Entity*>& objects, float dt) {
+  ++mark_;
+  for (const Entity* e : objects) {
+    EffectKind kind = EffectKindOf(*e);
+    if (kind == EffectKind::None) continue;
+    auto [it, fresh] = seen_.emplace(e->Id(), mark_);
+    it->second = mark_;
+    Vec3 at = e->Position();
+    if (fresh) {
+      static const int kBurst[] = {0, 14, 10, 6, 60, 8, 6, 24};  // by EffectKind
+      Emit(kind, at, kBurst[static_cast<int>(kind)]);
+    }
+    if ((kind == EffectKind::Fire || kind == EffectKind::Smoke) && dt > 0) {
+      // A steady 30 particles a second while the object lives.
+      float want = 30 * dt + streamDebt_;
+      int n = static_cast<int>(want);
+      streamDebt_ = want - static_cast<float>(n);
+      Emit(kind, at, n);
+    }
+  }
+  // Objects gone from the scene are forgotten, so a new one with the same look bursts again.
+  std::erase_if(seen_, [&](const auto& kv) { return kv.second != mark_; });
+}
+
+void EffectParticles::Advance(float dt) {
+  if (!(dt > 0)) return;
+  for (Particle& p : particles_) {
+    p.velocity.y -= p.gravity * dt;
+    p.position += p.velocity * dt;
+    p.age += dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+}
+
+float EffectParticles::SizeOf(const Particle& p) {
+  float t = p.life > 0 ? Clamp01(p.age / p.life) : 1;
+  return p.size0 + (p.size1 - p.size0) * t;
+}
+
+Color EffectParticles::ColorOf(const Particle& p) {
+  return Mix(p.color0, p.color1, p.life > 0 ? Clamp01(p.age / p.life) : 1);
+}
+
+}  // namespace outpost::render
