@@ -121,10 +121,20 @@ void LocalNotifications::CancelAll() {
 std::vector<std::string> LocalNotifications::Describe() const {
   std::vector<std::string> out;
   for (const auto& n : scheduled_) {
-    nlohmann::json title = n.title, text = n.text;
-    out.push_back("#" + std::to_string(n.id) + " " + DeviceClock::Format(n.fireTime) +
-                  " repeat=" + std::to_string(n.repeatInterval) + " channel=" + nlohmann::json(n.channelId).dump() +
-                  " title=" + title.dump(-1, ' ', false) + " text=" + text.dump(-1, ' ', false));
+    // Appended piece by piece: "literal" + std::string trips a false g++ 12 -Wrestrict.
+    std::string line = "#";
+    line += std::to_string(n.id);
+    line += ' ';
+    line += DeviceClock::Format(n.fireTime);
+    line += " repeat=";
+    line += std::to_string(n.repeatInterval);
+    line += " channel=";
+    line += nlohmann::json(n.channelId).dump();
+    line += " title=";
+    line += nlohmann::json(n.title).dump();
+    line += " text=";
+    line += nlohmann::json(n.text).dump();
+    out.push_back(std::move(line));
   }
   return out;
 }

@@ -56,7 +56,9 @@ TEST_P(Unlocking, FollowsTheStoredProgress) {
   EXPECT_EQ(Menu().ID, c.preselected);
   EXPECT_TRUE(Active(LevelButton(c.preselected) + "/selected"));
   EXPECT_FALSE(Active(LevelButton(c.preselected) + "/lock")) << "an unlocked button drops its lock";
-  if (c.clickable < c.shown) EXPECT_TRUE(Active(LevelButton(c.clickable + 1) + "/lock"));
+  if (c.clickable < c.shown) {
+    EXPECT_TRUE(Active(LevelButton(c.clickable + 1) + "/lock"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
