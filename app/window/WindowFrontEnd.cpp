@@ -18,6 +18,7 @@
 #include "render/DebugOverlay.h"
 #include "render/DeviceInput.h"
 #include "render/FrameRenderer.h"
+#include "render/LeakSuppressions.h"
 #include "render/RenderWindow.h"
 #include "render/SdlAudioBackend.h"
 
@@ -310,3 +311,6 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
 }
 
 }  // namespace outpost
+
+// Sanitizer builds: the system GL and SDL libraries' lifetime allocations are not our leaks.
+extern "C" const char* __lsan_default_suppressions() { return outpost::render::kSystemLeakSuppressions; }

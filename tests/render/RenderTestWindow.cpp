@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "render/LeakSuppressions.h"
+
 namespace outpost::render::testing {
 
 RenderWindow* SharedWindow(std::string& why) {
@@ -32,3 +34,6 @@ RenderWindow* SharedWindow(std::string& why) {
 }
 
 }  // namespace outpost::render::testing
+
+// Sanitizer builds: the system GL and SDL libraries' lifetime allocations are not our leaks.
+extern "C" const char* __lsan_default_suppressions() { return outpost::render::kSystemLeakSuppressions; }

@@ -2,6 +2,8 @@
 // put glyph pixels inside their rect and nowhere else, widget states change what is drawn.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "render/DebugOverlay.h"
 #include "render/EffectParticles.h"
 #include "render/FrameRenderer.h"
 #include "tests/render/RenderTestWindow.h"
@@ -272,6 +275,46 @@ TEST(EffectParticlesTest, EffectObjectsBurstOnceStreamWhileTheyLiveAndFade) {
   EXPECT_TRUE(p.Live().empty());
   p.Observe(objects, 0.1f);          // a new appearance bursts again
   EXPECT_EQ(p.Live().size(), first);
+}
+
+}  // namespace
+}  // namespace outpost::render
+
+
+namespace outpost::render {
+namespace {
+
+TEST_F(UiDrawTest, BackQuoteOpensTheConsoleWhoseLinesRunAndWhoseWindowsDraw) {
+  std::vector<std::string> ran;
+  DebugOverlay overlay(window_->Handle(), window_->Context(), [&](const std::string& line) {
+    ran.push_back(line);
+    return std::string("ok\n");
+  });
+  PixelImage closed = Draw();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_GRAVE;
+  EXPECT_TRUE(overlay.Handle(key));  // the toggle never reaches the game
+  EXPECT_TRUE(overlay.Visible());
+  SDL_Event tick{};
+  tick.type = SDL_TEXTINPUT;
+  std::snprintf(tick.text.text, sizeof tick.text.text, "%s", "`");
+  EXPECT_TRUE(overlay.Handle(tick));  // nor is its character typed anywhere
+
+  renderer_->Draw(*engine_, 1280, 720);
+  overlay.Draw(*engine_, 1280, 720);
+  PixelImage open = renderer_->Capture();
+  // The console window sits at the top-left: its pixels differ from the closed frame's.
+  int changed = 0;
+  for (int y = 20; y < 300; y += 4)
+    for (int x = 20; x < 600; x += 4) {
+      Rgb a = At(closed, x, y), b = At(open, x, y);
+      if (!Near(a, b, 3)) ++changed;
+    }
+  EXPECT_GT(changed, 2000);
+  EXPECT_TRUE(overlay.Handle(key));
+  EXPECT_FALSE(overlay.Visible());
+  EXPECT_TRUE(ran.empty());
 }
 
 }  // namespace
