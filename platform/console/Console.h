@@ -40,7 +40,7 @@ class Console {
 
   // Process-wide tables shared by every console, so a module adds its commands once at
   // start-up (`player health V`: Register("player health", ...); `get notifications`:
-  // RegisterGet("notifications", ...)). A name may be several words; the longest registered
+  // RegisterGet("notifications", ...)). A name may be up to four words; the longest registered
   // name that starts a line wins. Registering a name again replaces the earlier handler.
   static void Register(std::string name, CommandHandler handler);
   static void RegisterGet(std::string name, GetHandler handler);
