@@ -173,7 +173,13 @@ int FrontEnd::Run() {
       overlay_->Print(out);
       overlayOut_.str({});
     }
-    if (!Frame(dt)) break;
+    if (!Frame(dt)) {
+      if (script_ && !script_->Finished(now_)) {
+        std::cerr << "outpost-strike: the game ended before the script " << script_->Name() << " did\n";
+        status = Console::kError;
+      }
+      break;
+    }
   }
   std::cout.flush();
   SDL_StopTextInput();

@@ -123,5 +123,33 @@ TEST(WindowScreenshotTest, MainMenuAndSettingsDrawWhereTheirLayoutSays) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(WindowScreenshotTest, ScriptStatusDecidesTheExitAndTheFinalScreenshot) {
+  std::string why;
+  if (!testing::SharedWindow(why)) GTEST_SKIP() << "no OpenGL context: " << why;
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct Case {
+    const char* script;
+    int status;
+    bool shot;  // the --screenshot file is written
+  };
+  const Case cases[] = {
+      {"expect scene == Nowhere\nframes 1\n", 1, true},  // a failed expect: the script still ends
+      {"frames 1\nno such command\nframes 1\n", 2, false},
+      {"wait -1\n", 2, false},                           // a bad wait is the console's error
+  };
+  std::string dir = ::testing::TempDir() + "outpost-window-status";
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/script.txt") << c.script;
+    int status = RunGame({"--scene", "MainMenu", "--data", dir + "/save", "--script", dir + "/script.txt",
+                          "--screenshot=" + dir + "/end.png"});
+    EXPECT_EQ(status, c.status) << c.script;
+    EXPECT_EQ(std::filesystem::exists(dir + "/end.png"), c.shot) << c.script;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace outpost::render
