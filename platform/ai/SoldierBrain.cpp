@@ -29,9 +29,19 @@ float SoldierBrain::Rand(float lo, float hi) { return GetEngine().GetRandom().Ra
 
 CoverPoint* SoldierBrain::Cover() const { return cover_.get(); }
 
+// Looked up again when missing: the brain may be stopped before its first frame.
+SoldierPerception* SoldierBrain::Perception() const {
+  if (!perception_ && GetEntity()) perception_.Reset(GetComponentInChildren<SoldierPerception>(true));
+  return perception_.get();
+}
+SoldierGun* SoldierBrain::Gun() const {
+  if (!gun_ && GetEntity()) gun_.Reset(GetComponentInChildren<SoldierGun>(true));
+  return gun_.get();
+}
+
 void SoldierBrain::OnStart() {
-  perception_ = GetComponentInChildren<SoldierPerception>(true);
-  gun_ = GetComponentInChildren<SoldierGun>(true);
+  perception_.Reset(GetComponentInChildren<SoldierPerception>(true));
+  gun_.Reset(GetComponentInChildren<SoldierGun>(true));
   home_ = GetEntity()->Position();
   lastPosition_ = home_;
   hasAgent_ = ai::HasAgent(*GetEntity());
@@ -45,7 +55,7 @@ void SoldierBrain::OnStart() {
 }
 
 void SoldierBrain::OnDisable() {
-  if (gun_ && gun_->IsAlive()) gun_->HoldTrigger(false, false);
+  if (Gun()) Gun()->HoldTrigger(false, false);
   Halt();
 }
 
@@ -54,11 +64,16 @@ void SoldierBrain::OnDestroy() { ReleaseCover(); }
 void SoldierBrain::StopBrain() {
   if (state == BrainState::Stopped) return;
   state = BrainState::Stopped;
-  if (gun_ && gun_->IsAlive()) {
-    gun_->HoldTrigger(false, false);
-    gun_->SetTarget(nullptr);
+  if (Gun()) {
+    Gun()->HoldTrigger(false, false);
+    Gun()->SetTarget(nullptr);
   }
   ReleaseCover();
+  // A dead soldier looks no more.
+  if (Perception()) {
+    Perception()->Forget();
+    Perception()->SetEnabled(false);
+  }
   if (GetEntity()) {
     ai::StopMoving(*GetEntity());
     ai::DisableMovement(*GetEntity());
@@ -69,13 +84,13 @@ void SoldierBrain::StopBrain() {
 }
 
 void SoldierBrain::OnHit(Entity* source) {
-  if (state == BrainState::Stopped || !perception_) return;
+  if (state == BrainState::Stopped || !Perception()) return;
   TeamMember* attacker = source ? source->GetComponent<TeamMember>() : nullptr;
   if (attacker)
-    perception_->Inform(attacker, source->Position());
+    Perception()->Inform(attacker, source->Position());
   else
-    perception_->Alarm(3.0f);
-  perception_->Scan();
+    Perception()->Alarm(3.0f);
+  Perception()->Scan();
 }
 
 void SoldierBrain::OnUpdate() {
@@ -91,12 +106,12 @@ void SoldierBrain::OnUpdate() {
   speed_ = dt > 0 ? Length(Flat(pos - lastPosition_)) / dt : 0;
   lastPosition_ = pos;
 
-  TeamMember* enemy = perception_ ? perception_->Target() : nullptr;
+  TeamMember* enemy = Perception() ? Perception()->Target() : nullptr;
   if (enemy) {
-    Fight(*enemy, perception_->TargetVisible(), dt);
+    Fight(*enemy, Perception()->TargetVisible(), dt);
     return;
   }
-  if (gun_) gun_->HoldTrigger(false, false);
+  if (Gun()) Gun()->HoldTrigger(false, false);
   ReleaseCover();
   if (state == BrainState::Fighting) {
     // The enemy is gone (dead or forgotten): look around before going back to routine.
@@ -105,10 +120,10 @@ void SoldierBrain::OnUpdate() {
   }
   if (FollowCaptain()) return;
   double now = GetEngine().GetTime().time;
-  if (perception_ && perception_->HeardTime() >= 0 && now - perception_->HeardTime() < investigateSeconds) {
-    if (state != BrainState::Investigating || Distance(destination_, perception_->HeardPosition()) > 2) {
+  if (Perception() && Perception()->HeardTime() >= 0 && now - Perception()->HeardTime() < investigateSeconds) {
+    if (state != BrainState::Investigating || Distance(destination_, Perception()->HeardPosition()) > 2) {
       state = BrainState::Investigating;
-      Go(perception_->HeardPosition(), runSpeed);
+      Go(Perception()->HeardPosition(), runSpeed);
     }
     if (moving_) Face(destination_, dt);
     if (Arrived(kArrive * 2)) Halt();
@@ -127,7 +142,7 @@ void SoldierBrain::Fight(TeamMember& enemy, bool visible, float dt) {
     state = BrainState::Fighting;
     nextChoice_ = 0;
   }
-  Vec3 enemyPos = visible ? enemy.GetEntity()->Position() : perception_->LastSeenPosition();
+  Vec3 enemyPos = visible ? enemy.GetEntity()->Position() : Perception()->LastSeenPosition();
   if (style == SoldierStyle::Berserker)
     FightBerserker(enemy, enemyPos);
   else
@@ -135,14 +150,14 @@ void SoldierBrain::Fight(TeamMember& enemy, bool visible, float dt) {
   // Turn to the enemy while fighting; towards where it goes when the enemy is out of sight.
   Face(visible || !moving_ ? enemy.AimPoint() : destination_, dt);
 
-  if (!gun_) return;
-  gun_->SetTarget(&enemy);
+  if (!Gun()) return;
+  Gun()->SetTarget(&enemy);
   bool facing = false;
   Vec3 to = Flat(enemy.AimPoint() - GetEntity()->Position());
   if (Length(to) > 1e-3f)
     facing = Dot(Normalized(to), Normalized(Flat(GetEntity()->Forward()))) >= std::cos(kFireCone * kDegToRad);
-  bool inRange = Distance(GetEntity()->Position(), enemy.GetEntity()->Position()) <= gun_->range;
-  gun_->HoldTrigger(visible && facing && inRange, style == SoldierStyle::Tactical);
+  bool inRange = Distance(GetEntity()->Position(), enemy.GetEntity()->Position()) <= Gun()->range;
+  Gun()->HoldTrigger(visible && facing && inRange, style == SoldierStyle::Tactical);
 }
 
 void SoldierBrain::FightBerserker(TeamMember& /*enemy*/, Vec3 enemyPos) {

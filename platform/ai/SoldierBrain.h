@@ -71,7 +71,7 @@ class SoldierBrain : public Component {
 
   BrainState state = BrainState::Idle;  // state: what it does now
 
-  // Ends the brain for good: it stops moving, aiming and firing.
+  // Ends the brain for good: it stops moving, looking, aiming and firing.
   void StopBrain();
   bool IsStopped() const { return state == BrainState::Stopped; }
   // A hit reached the soldier; `source` (may be null) made it.
@@ -110,8 +110,11 @@ class SoldierBrain : public Component {
   void StepStraight(float dt);
   float Rand(float lo, float hi);
 
-  SoldierPerception* perception_ = nullptr;
-  SoldierGun* gun_ = nullptr;
+  SoldierPerception* Perception() const;
+  SoldierGun* Gun() const;
+
+  mutable Ref<SoldierPerception> perception_;
+  mutable Ref<SoldierGun> gun_;
   Vec3 home_{};
   Vec3 destination_{};
   float moveSpeed_ = 0;

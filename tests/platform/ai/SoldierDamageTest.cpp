@@ -59,6 +59,7 @@ TEST_F(SoldierDamage, DefaultDeathMakesARagdollAndStopsTheBrain) {
   EXPECT_FALSE(s->GetComponent<SoldierHealth>()->Enabled());
   EXPECT_TRUE(brain->IsStopped());
   EXPECT_FALSE(s->GetComponent<SoldierGun>()->Enabled());
+  EXPECT_FALSE(s->GetComponent<SoldierPerception>()->Enabled());
   EXPECT_TRUE(s->GetComponent<TeamMember>()->down);
   EXPECT_TRUE(s->GetComponent<SoldierRagdoll>()->IsActive());
   for (const char* part : {"Body", "Head"}) EXPECT_TRUE(ai::IsPartPhysicsDriven(*s->FindChild(part))) << part;
