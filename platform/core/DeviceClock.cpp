@@ -34,12 +34,13 @@ DeviceClock::DeviceClock() = default;
 DeviceClock::DeviceClock(LocalSeconds start) : simulated_(true), start_(start) {}
 
 LocalSeconds DeviceClock::Now() const {
-  if (simulated_) return start_ + static_cast<LocalSeconds>(std::floor(elapsed_ + shift_));
+  // The simulated time is a sum of frame steps: ten 0.1 s frames must read as one second.
+  if (simulated_) return start_ + static_cast<LocalSeconds>(std::floor(elapsed_ + shift_ + 1e-6));
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   LocalSeconds t = FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return t + static_cast<LocalSeconds>(std::floor(shift_));
+  return t + static_cast<LocalSeconds>(std::floor(shift_ + 1e-6));
 }
 
 void DeviceClock::AdvanceSimulated(double seconds) {

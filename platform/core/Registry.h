@@ -22,6 +22,8 @@
 
 #include "platform/core/Codec.h"
 #include "platform/core/Component.h"
+// Components use their object in nearly every member; one include gives both.
+#include "platform/core/Entity.h"
 
 namespace outpost {
 

@@ -189,3 +189,41 @@ TEST_F(CoreTest, TransformsComposeThroughParents) {
 
 }  // namespace
 }  // namespace outpost::test
+
+namespace outpost::test {
+namespace {
+
+TEST(DeviceClockTest, SimulatedClockFollowsFrameStepsAndShifts) {
+  DeviceClock clock(DeviceClock::FromCivil(2026, 1, 1, 12, 0, 0));
+  for (int i = 0; i < 10; ++i) clock.AdvanceSimulated(0.1);
+  EXPECT_EQ(DeviceClock::Format(clock.Now()), "2026-01-01 12:00:01") << "ten 0.1 s frames make a second";
+  clock.Shift(24 * 3600.0);
+  EXPECT_EQ(DeviceClock::Format(clock.Now()), "2026-01-02 12:00:01");
+  auto parsed = DeviceClock::Parse("2026-02-28T23:59:59Z");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(DeviceClock::Format(*parsed + 1), "2026-03-01 00:00:00");
+  EXPECT_EQ(DeviceClock::Parse(DeviceClock::Format(*parsed)), parsed) << "the saved text form reads back exactly";
+  EXPECT_FALSE(DeviceClock::Parse("yesterday"));
+  EXPECT_FALSE(DeviceClock::Parse("2026-13-01 00:00:00"));
+}
+
+TEST(RandomTest, SeededDrawsRepeatAndStayInRange) {
+  Random a(7), b(7), c(8);
+  bool differs = false;
+  for (int i = 0; i < 1000; ++i) {
+    int x = a.Range(97, 900056);
+    EXPECT_EQ(x, b.Range(97, 900056));
+    EXPECT_GE(x, 97);
+    EXPECT_LT(x, 900056);
+    differs |= x != c.Range(97, 900056);
+    float f = a.Value();
+    b.Value();
+    EXPECT_GE(f, 0.0f);
+    EXPECT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(a.Range(5, 5), 5) << "an empty range gives its start";
+}
+
+}  // namespace
+}  // namespace outpost::test
