@@ -11,6 +11,11 @@ std::unique_ptr<RenderWindow> RenderWindow::Open(const WindowSettings& settings,
     error = std::string("no video device: ") + SDL_GetError();
     return nullptr;
   }
+  // One extra hold on the GL library for the process's life: SDL unloads it with the last
+  // GL window otherwise, and a window closed and opened again (tests) would reload the
+  // driver; the sanitizer's leak report also needs the driver still loaded to name it.
+  static bool glHeld = false;
+  if (!glHeld) glHeld = SDL_GL_LoadLibrary(nullptr) == 0;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

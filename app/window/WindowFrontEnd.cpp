@@ -307,13 +307,11 @@ std::string WindowUsage() {
 int RunWindowed(Engine& engine, const WindowOptions& options) {
   // Input and audio are the engine's modules; the front end only feeds and plays them.
   if (!FindPlatformModules(engine)) InstallPlatformModules(engine);
-  int status;
-  {
-    FrontEnd front(engine, options);
-    status = front.Run();
-  }
-  SDL_Quit();
-  return status;
+  // SDL stays initialised until the process ends: shutting it down unloads the GL driver,
+  // and the leak checker of sanitizer builds could then no longer tell the driver's
+  // lifetime allocations (suppressed by module) from ours.
+  FrontEnd front(engine, options);
+  return front.Run();
 }
 
 }  // namespace outpost
