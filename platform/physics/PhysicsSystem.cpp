@@ -9,6 +9,7 @@
 #include "platform/physics/CapsuleMover.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace outpost {
@@ -94,7 +95,7 @@ BodyKind PhysicsSystem::KindOf(const Record& r) const {
     case Role::Mover: return BodyKind::Kinematic;
     case Role::Body: {
       Rigidbody* rb = r.collider->GetEntity() ? r.collider->GetEntity()->GetComponent<Rigidbody>() : nullptr;
-      bool mesh = r.collider->Shape(Vec3::One()).kind == ShapeKind::Mesh;
+      bool mesh = dynamic_cast<const MeshCollider*>(r.collider) != nullptr;  // never simulated
       return !rb || rb->isKinematic || mesh ? BodyKind::Kinematic : BodyKind::Dynamic;
     }
   }

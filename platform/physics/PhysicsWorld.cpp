@@ -225,8 +225,12 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerEvent> events;
   btAlignedObjectArray<btPersistentManifold*> manifolds;
   uint64_t steps = 0;
+  uint64_t ticks = 0;  // Bullet's own internal steps
+
+  static void OnTick(btDynamicsWorld* w, btScalar) { ++static_cast<Impl*>(w->getWorldUserInfo())->ticks; }
 
   Impl() {
+    world.setInternalTickCallback(&Impl::OnTick, this);
     for (int i = 0; i < kLayerCount; ++i) collide[i] = queryMask[i] = kAllLayers;
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
     filter.world = this;
@@ -828,8 +832,11 @@ LayerMask PhysicsWorld::QueryMask(int layer) const {
 
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0) || !Finite(dt)) return;
-  // Exactly one internal step of dt: the fixed step is the engine's, not Bullet's.
+  // Exactly one internal step of dt: the fixed step is the engine's, not Bullet's. Should
+  // Bullet's time keeping ever leave it a hair short of a step, the step is made anyway.
+  uint64_t before = impl_->ticks;
   impl_->world.stepSimulation(dt, 1, dt);
+  if (impl_->ticks == before) impl_->world.stepSimulation(dt, 0);
   ++impl_->steps;
   impl_->MeasureTriggers();
 }
