@@ -47,6 +47,9 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   Shutdown();
+  // Owned systems go last, newest first, once nothing can call them.
+  systems_.clear();
+  while (!owned_.empty()) owned_.pop_back();
   if (g_current == this) g_current = nullptr;
 }
 

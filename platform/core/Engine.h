@@ -145,6 +145,24 @@ class Engine {
 
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);
+  // A system (or service) the engine owns, created once per engine and found by its type.
+  // It takes part in the frame like an added one and is destroyed with the engine, after
+  // Shutdown, in the reverse order of creation.
+  template <class T, class... Args>
+  T& Own(Args&&... args) {
+    if (T* existing = Owned<T>()) return *existing;
+    auto holder = std::make_unique<OwnedHolder<T>>(std::forward<Args>(args)...);
+    T& ref = holder->value;
+    if constexpr (std::is_base_of_v<EngineSystem, T>) AddSystem(&ref);
+    owned_.push_back(std::move(holder));
+    return ref;
+  }
+  template <class T>
+  T* Owned() const {
+    for (auto& h : owned_)
+      if (auto* typed = dynamic_cast<OwnedHolder<T>*>(h.get())) return &typed->value;
+    return nullptr;
+  }
 
   // Used by components and entities; not for game code.
   void OnActiveChanged(Entity* e);
@@ -160,6 +178,15 @@ class Engine {
 
  private:
   friend class SceneBuilder;
+  struct OwnedBase {
+    virtual ~OwnedBase() = default;
+  };
+  template <class T>
+  struct OwnedHolder : OwnedBase {
+    template <class... Args>
+    explicit OwnedHolder(Args&&... args) : value(std::forward<Args>(args)...) {}
+    T value;
+  };
   enum Phase { kUpdate, kLate, kFixed };
   struct Invocation {
     double due;
@@ -230,6 +257,7 @@ class Engine {
   std::vector<Invocation> invocations_;
   uint64_t invokeOrder_ = 0;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<OwnedBase>> owned_;
 };
 
 }  // namespace outpost

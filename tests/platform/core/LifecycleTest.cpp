@@ -227,3 +227,32 @@ TEST(RandomTest, SeededDrawsRepeatAndStayInRange) {
 
 }  // namespace
 }  // namespace outpost::test
+
+namespace outpost::test {
+namespace {
+
+struct CountingSystem : EngineSystem {
+  explicit CountingSystem(int* destroyed) : destroyed_(destroyed) {}
+  ~CountingSystem() override { ++*destroyed_; }
+  void BeginFrame(Engine&) override { ++frames; }
+  int frames = 0;
+  int* destroyed_;
+};
+
+TEST(OwnedSystemTest, EngineOwnsSystemsFoundByType) {
+  int destroyed = 0;
+  {
+    Engine engine;
+    auto& a = engine.Own<CountingSystem>(&destroyed);
+    EXPECT_EQ(&engine.Own<CountingSystem>(&destroyed), &a) << "one per engine";
+    EXPECT_EQ(engine.Owned<CountingSystem>(), &a);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(a.frames, 1) << "an owned system takes part in the frame";
+    Engine other;
+    EXPECT_EQ(other.Owned<CountingSystem>(), nullptr);
+  }
+  EXPECT_EQ(destroyed, 1);
+}
+
+}  // namespace
+}  // namespace outpost::test
