@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/fps/FpsCamera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 
@@ -283,7 +284,16 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   }
   stats_.particles = particles_.Live().size();
 
-  Entity* camera = engine.FindWithTag(kCameraTag);
+  // The player's camera when there is one (its field of view follows the zoom), else the
+  // object tagged as the camera.
+  Entity* camera = nullptr;
+  float fov = kFieldOfView;
+  if (const ClassInfo* cls = Registry::Get().Find("FpsCamera"))
+    if (auto* c = static_cast<FpsCamera*>(engine.FindComponent(*cls)); c && c->Enabled() && c->GetEntity()) {
+      camera = c->GetEntity();
+      if (std::isfinite(c->fieldOfView) && c->fieldOfView >= 1 && c->fieldOfView <= 170) fov = c->fieldOfView;
+    }
+  if (!camera) camera = engine.FindWithTag(kCameraTag);
   bool level = camera != nullptr || !pieces_.empty() || stats_.figures > 0;
   if (!level) {
     // Menus: a calm backdrop under the widgets.
@@ -312,7 +322,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glm::mat4 mirror = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
   glm::mat4 view = glm::lookAt(e * glm::vec3(1, 1, -1), (e + f) * glm::vec3(1, 1, -1), u * glm::vec3(1, 1, -1)) * mirror;
   float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 16.0f / 9.0f;
-  glm::mat4 proj = glm::perspective(glm::radians(kFieldOfView), aspect, 0.05f, 600.0f);
+  glm::mat4 proj = glm::perspective(glm::radians(fov), aspect, 0.05f, 600.0f);
   glm::mat4 viewProj = proj * view;
 
   glClearColor(palette.fog.r, palette.fog.g, palette.fog.b, 1);

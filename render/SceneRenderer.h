@@ -4,7 +4,8 @@
 // palette. Every box is one instance of one of two meshes (cube, wedge), so a busy level is
 // two draw calls. Effect objects (blood, impacts, explosions, fire, smoke) get particles. The view is the object tagged "MainCamera" (60° vertical field of view);
 // without one a level is seen from above its centre, and a scene with neither camera nor
-// geometry (the menus) gets a plain backdrop.
+// geometry (the menus) gets a plain backdrop. The player's FpsCamera, when there is one, is
+// the view instead, with its field of view (zoom).
 #include <string>
 #include <vector>
 

@@ -13,6 +13,7 @@
 #include "platform/PlatformModules.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/fps/FpsCamera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -283,6 +284,36 @@ TEST(EffectParticlesTest, EffectObjectsBurstOnceStreamWhileTheyLiveAndFade) {
 
 namespace outpost::render {
 namespace {
+
+TEST_F(UiDrawTest, ThePlayersCameraIsTheViewAndItsZoomNarrowsIt) {
+  Entity* soldier = engine_->CreateEntity("Soldier");
+  soldier->AddComponent<Animator>();
+  Entity* player = engine_->CreateEntity("Player");
+  player->SetPosition({0, 0, -12});
+  Entity* eye = engine_->CreateEntity("Camera", player);
+  FpsCamera* camera = eye->AddComponent<FpsCamera>();
+  // The figure's height on screen: the dark rows of a column through its torso (left of the
+  // crosshair, clear of the weapon at the lower right).
+  auto figureHeight = [&] {
+    PixelImage img = Draw();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < 720; ++y) {
+      Rgb c = At(img, 632, y);
+      if (c.r + c.g + c.b < 250) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+    return top < 0 ? 0 : bottom - top;
+  };
+  int wide = figureHeight();
+  EXPECT_GT(wide, 60);
+  camera->SetZoom(true);
+  for (int i = 0; i < 30; ++i) engine_->RunFrame(1.0 / 60);  // half a second: fully zoomed
+  ASSERT_NEAR(camera->fieldOfView, camera->zoomFieldOfView, 1e-3);
+  // Half the field of view: the figure stands about twice as tall (tan 30° / tan 15°).
+  EXPECT_GT(figureHeight(), wide * 1.8);
+}
 
 TEST_F(UiDrawTest, BackQuoteOpensTheConsoleWhoseLinesRunAndWhoseWindowsDraw) {
   std::vector<std::string> ran;
