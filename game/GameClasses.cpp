@@ -22,6 +22,16 @@
 #include "game/frontend/MyNotificationScript.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/RewardPrefab.h"
+#include "game/level/CanvasDisabler.h"
+#include "game/level/EpisodeOneManagerScript.h"
+#include "game/level/LevelManagerScript.h"
+#include "game/level/LevelPlacementManager.h"
+#include "game/level/MainCanvasController.h"
+#include "game/level/MissionCompleteHandler.h"
+#include "game/level/MissionFailedHandler.h"
+#include "game/level/MouseLock.h"
+#include "game/level/StartGame.h"
+#include "game/level/freeModeComplete.h"
 #include "platform/PlatformClasses.h"
 #include "platform/core/Registry.h"
 
@@ -61,6 +71,18 @@ void RegisterGameClasses() {
   r.Add<BonusReward>("BonusReward");
   r.Add<RewardPrefab>("RewardPrefab");
   r.Add<DailyRewardCalendar>("DailyRewardCalendar");
+
+  // Level session
+  r.Add<StartGame>("StartGame");
+  r.Add<LevelManagerScript>("LevelManagerScript");
+  r.Add<EpisodeOneManagerScript>("EpisodeOneManagerScript");
+  r.Add<CanvasDisabler>("CanvasDisabler");
+  r.Add<MainCanvasController>("MainCanvasController");
+  r.Add<MouseLock>("MouseLock");
+  r.Add<LevelPlacementManager>("LevelPlacementManager");
+  r.Add<MissionCompleteHandler>("MissionCompleteHandler");
+  r.Add<MissionFailedHandler>("MissionFailedHandler");
+  r.Add<freeModeComplete>("freeModeComplete");
 }
 
 }  // namespace outpost

@@ -1,0 +1,9 @@
+#include "game/level/CanvasDisabler.h"
+
+namespace outpost {
+
+void CanvasDisabler::DisableCanvs() {
+  if (canvas) canvas->SetActive(false);
+}
+
+}  // namespace outpost

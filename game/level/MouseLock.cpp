@@ -1,0 +1,7 @@
+#include "game/level/MouseLock.h"
+
+namespace outpost {
+
+void MouseLock::OnUpdate() { pointerHidden = true; }
+
+}  // namespace outpost
