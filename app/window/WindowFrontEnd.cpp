@@ -158,6 +158,9 @@ int FrontEnd::Run() {
       if (script_->Finished(now_)) {
         status = script_->Status();
         if (status == Console::kOk && scriptConsole_->ExpectsFailed() > 0) status = Console::kExpectFailed;
+        if (scriptConsole_->ExpectsFailed() > 0)
+          std::cerr << script_->Name() << ": " << scriptConsole_->ExpectsFailed() << " of "
+                    << scriptConsole_->ExpectsChecked() << " expects failed\n";
         if (!options_.screenshot.empty() && !script_->Stopped()) {
           std::string err;
           if (!Screenshot(options_.screenshot, err)) {
