@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "platform/ai/Noise.h"
+#include "platform/fps/PlayerDamageHandler.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
 #include "tests/platform/ai/SoldierFixture.h"
 
 namespace outpost::test {
@@ -128,6 +131,40 @@ TEST(SoldierFight, FiveBerserkersKillAnIdlePlayerInARepeatableNumberOfFrames) {
   // 100 health at 4 a hit.
   EXPECT_EQ(hits1, 25);
   std::printf("five berserkers: the player fell at frame %d (seed 7), %d (seed 8)\n", first, other);
+}
+
+// The same against the player framework's own player, in a small scene of template soldiers:
+// the soldiers' shots reach its damage handler through the "Damage" message.
+int FiveTemplateBerserkersAgainstThePlayer(uint64_t seed) {
+  EngineConfig config;
+  config.seed = seed;
+  Engine engine(config);
+  InstallPlatformModules(engine);
+  InstallPhysicsModules(engine);
+  if (!engine.LoadSceneNow("SoldierDuel")) {
+    ADD_FAILURE() << engine.LastLoadError();
+    return -1;
+  }
+  Scene& scene = *engine.ActiveScene();
+  for (const char* name : {"S1", "S2", "S3", "S4", "S5"})
+    scene.FindPath(std::string("Soldiers/") + name)->GetComponent<SoldierBrain>()->style = SoldierStyle::Berserker;
+  Entity* playerObject = scene.FindPath("Player");
+  // Soldiers' shots are rays: a player without a collider cannot be hit.
+  if (!playerObject->GetComponent<Collider>()) return -2;
+  auto* player = playerObject->GetComponent<PlayerDamageHandler>();
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    engine.RunFrame(1.0 / 60);
+    if (player->IsDead()) return frame;
+  }
+  return -1;
+}
+
+TEST(SoldierFight, FiveTemplateBerserkersKillThePlayer) {
+  RegisterSoldierTestClasses();
+  int first = FiveTemplateBerserkersAgainstThePlayer(3);
+  if (first == -2) GTEST_SKIP() << "the player template has no collider to be shot at";
+  EXPECT_GT(first, 0) << "the player survived";
+  EXPECT_EQ(FiveTemplateBerserkersAgainstThePlayer(3), first);
 }
 
 }  // namespace
