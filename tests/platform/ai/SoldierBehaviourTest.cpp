@@ -115,6 +115,7 @@ TEST_F(SoldierBehaviour, BerserkersChargeToTheirEnemy) {
   s->GetComponent<SoldierGun>()->SetEnabled(false);
   Run(10);
   EXPECT_LE(FlatDistance(s, player), s->GetComponent<SoldierBrain>()->chargeDistance + 0.5f);
+  EXPECT_EQ(s->GetComponent<SoldierGun>()->shotsFired, 0);  // a disabled gun stays silent
 }
 
 TEST_F(SoldierBehaviour, SoldiersOfOneTeamDoNotFightEachOther) {

@@ -52,8 +52,10 @@ TEST_F(SoldierCombat, AccuracyFallsWithRange) {
     auto* gun = s->GetComponent<SoldierGun>();
     gun->damage = 0;  // the stand-in counts hits without dying
     gun->SetTarget(target);
-    int hits = 0;
+    int hits = 0, sounds = 0;
+    gun->onFire = [&sounds](SoldierGun&) { ++sounds; };  // the game's fire sound
     for (int i = 0; i < 300; ++i) hits += gun->Fire() ? 1 : 0;
+    EXPECT_EQ(sounds, 300);
     float rate = hits / 300.0f;
     EXPECT_LT(rate, previous) << range << " m";
     previous = rate;
