@@ -24,7 +24,9 @@
 #include "game/frontend/RewardPrefab.h"
 #include "game/level/CanvasDisabler.h"
 #include "game/level/EpisodeOneManagerScript.h"
+#include "game/level/LevelHandler.h"
 #include "game/level/LevelManagerScript.h"
+#include "game/level/LevelOneManager.h"
 #include "game/level/LevelPlacementManager.h"
 #include "game/level/MainCanvasController.h"
 #include "game/level/MissionCompleteHandler.h"
@@ -80,6 +82,8 @@ void RegisterGameClasses() {
   r.Add<MainCanvasController>("MainCanvasController");
   r.Add<MouseLock>("MouseLock");
   r.Add<LevelPlacementManager>("LevelPlacementManager");
+  r.Add<LevelHandler>("LevelHandler");
+  r.Add<LevelOneManager>("LevelOneManager");
   r.Add<MissionCompleteHandler>("MissionCompleteHandler");
   r.Add<MissionFailedHandler>("MissionFailedHandler");
   r.Add<freeModeComplete>("freeModeComplete");

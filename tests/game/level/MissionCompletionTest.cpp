@@ -2,6 +2,8 @@
 // end-of-level panel that each level number calls for.
 #include "tests/game/level/LevelFixture.h"
 
+#include "game/level/LevelHandler.h"
+
 namespace outpost::test {
 namespace {
 
@@ -101,7 +103,9 @@ TEST_F(MissionCompletion, EndOfLevelPanelByLevelNumber) {
     Lpm().ShowMissionCompleteScreen();
     for (const char* p : panels)
       EXPECT_EQ(Active(p), std::string(p) == c.panel) << "level " << c.level << " mode " << c.mode << ": " << p;
-    if (c.level == 6) EXPECT_EQ(Label("Canvas/performancePanel/text"), "Great! You are doing better than 15% players.");
+    if (c.level == 6) {
+      EXPECT_EQ(Label("Canvas/performancePanel/text"), "Great! You are doing better than 15% players.");
+    }
     TearDown();
   }
   SetUp();
@@ -156,6 +160,25 @@ TEST_F(MissionCompletion, DataThatDoesNotFitIsLoggedOnceAndSkipped) {
   Click("Canvas/rewardPanel/collect");
   EXPECT_TRUE(Active("Canvas/MissionComplete"));
   EXPECT_TRUE(Logged("MissionCompleteHandler.RewardedAmount: no entry for level 7"));
+}
+
+}  // namespace
+}  // namespace outpost::test
+
+namespace outpost::test {
+namespace {
+
+TEST_F(LevelTest, TheLayoutPlacesThePlayerAndSetsItselfUp) {
+  PlayStarted(0, 1);
+  Entity& player = Get("Player");
+  EXPECT_FLOAT_EQ(player.Position().x, 12);
+  EXPECT_FLOAT_EQ(player.Position().z, -4);
+  auto* handler = Get("LevelPlacementManager/Level1").GetComponent<LevelHandler>();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_TRUE(handler->PlayerAssignedPosition);
+  EXPECT_FALSE(Active("LevelPlacementManager/Level1/door")) << "the layout's door starts open";
+  EXPECT_FALSE(Active("LevelPlacementManager/Level1/helicopter"));
+  EXPECT_FALSE(Active("LevelPlacementManager/Level1/clutter"));
 }
 
 }  // namespace
