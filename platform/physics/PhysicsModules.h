@@ -4,8 +4,8 @@
 // Whoever creates an Engine (the app, each test) calls InstallPhysicsModules(engine) right
 // after creating it, before loading a scene: scenes with a "geometry" section load only then.
 // It creates fresh systems for that engine and adds them to its frame (navigation moves its
-// agents, then physics steps); calling it again on the same engine does nothing. The systems
-// live until the engine shuts down; a later engine, even at the same address, gets fresh ones.
+// agents, then physics steps); calling it again on the same engine does nothing. The engine
+// owns them (Engine::Own) and destroys them with itself, after its Shutdown.
 namespace outpost {
 
 class Engine;
