@@ -22,14 +22,11 @@ void WeaponHolder::OnCreate() {
         LogLine("WeaponHolder: weapons[" + std::to_string(i) + "] on " + GetEntity()->Path() + " repeats the name \"" +
                 weapons[i].name + "\"; the first one is drawn");
   ammo.clear();
-  for (const WeaponDefinition& d : weapons) {
-    int magazine = std::max(0, d.magazine);
-    ammo.push_back({d.name, magazine, std::max(0, d.reserve)});
-  }
   MakeWeaponObjects();
 }
 
 void WeaponHolder::OnStart() {
+  MakeWeaponObjects();
   if (!currentWeapon.empty()) return;  // drawn by someone before the first frame
   std::string first = !startWeapon.empty() ? startWeapon : (weapons.empty() ? std::string() : weapons[0].name);
   if (!first.empty()) SetWeapon(first);
@@ -41,11 +38,16 @@ Entity* WeaponHolder::CameraObject() const {
   return GetEntity();
 }
 
+// Makes what the definitions need and does not have yet (full ammunition, a weapon object
+// with its bullet), so definitions added after creation work too.
 void WeaponHolder::MakeWeaponObjects() {
   Engine& engine = GetEngine();
   Entity* parent = CameraObject();
-  weaponObjects_.clear();
-  for (const WeaponDefinition& d : weapons) {
+  weaponObjects_.resize(weapons.size());
+  for (size_t i = 0; i < weapons.size(); ++i) {
+    const WeaponDefinition& d = weapons[i];
+    if (!AmmoOf(d.name)) ammo.push_back({d.name, std::max(0, d.magazine), std::max(0, d.reserve)});
+    if (Entity* made = weaponObjects_[i].get(); made && made->Name() == d.name) continue;
     Entity* obj = parent->FindChild(d.name);
     if (!obj) {
       obj = engine.CreateEntity(d.name, parent);
@@ -59,8 +61,8 @@ void WeaponHolder::MakeWeaponObjects() {
       b->DamageMethodName = bulletMessage;
       b->bloodfx = bloodfx;
     }
-    obj->SetActive(false);
-    weaponObjects_.push_back(Ref<Entity>(obj));
+    obj->SetActive(d.name == currentWeapon);
+    weaponObjects_[i].Reset(obj);
   }
 }
 
@@ -86,6 +88,7 @@ Bullet* WeaponHolder::BulletOf(const std::string& name) const {
 }
 
 bool WeaponHolder::SetWeapon(const std::string& name) {
+  if (weaponObjects_.size() != weapons.size()) MakeWeaponObjects();
   const WeaponDefinition* def = Find(name);
   if (!def) {
     LogLine("WeaponHolder: no weapon named \"" + name + "\" on " + GetEntity()->Path() + "; the weapon in hand stays");

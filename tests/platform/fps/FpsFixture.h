@@ -15,6 +15,7 @@
 
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
+#include "platform/physics/PhysicsModules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -49,7 +50,8 @@ class FpsTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "prefabs");
-    fs::copy_file(fs::path(OUTPOST_CONTENT_DIR) / "prefabs" / "Player.json", dir / "prefabs" / "Player.json");
+    for (const char* prefab : {"Player.json", "Soldier.json"})
+      fs::copy_file(fs::path(OUTPOST_CONTENT_DIR) / "prefabs" / prefab, dir / "prefabs" / prefab);
     Write("scenes/build.json", R"({"scenes": ["Range"]})");
   }
   void TearDown() override {
@@ -61,17 +63,33 @@ class FpsTest : public ::testing::Test {
 
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 
-  // Builds the scene "Range": the player (from the prefab) at the origin facing +Z, plus
-  // `objects` (JSON list items) and `templates`.
+  // Builds the scene "Range": a floor, the player (from the prefab) at the origin facing +Z,
+  // plus `objects` (JSON list items) and `templates`.
   void LoadRange(const std::string& objects = "", const std::string& templates = "", uint64_t seed = 1) {
     std::string text = R"({"name": "Range", "objects": [{"name": "Player", "prefab": "Player"})" +
-                       (objects.empty() ? std::string() : ", " + objects) + R"(], "templates": [)" + templates + "]}";
+                       (objects.empty() ? std::string() : ", " + objects) + R"(], "templates": [)" + templates +
+                       R"(], "geometry": {"boxes": [{"name": "Floor", "position": [0, -0.5, 0], "size": [200, 1, 200], "surface": "Concrete", "color": [0.6, 0.6, 0.6]}]}})";
+    Start(text, seed);
+  }
+  // The physics sandbox (walls, huts, crates, a navigation mesh) with the player at its start
+  // point and `objects` added.
+  void LoadSandbox(const std::string& objects, uint64_t seed) {
+    std::ifstream in(std::filesystem::path(OUTPOST_CONTENT_DIR) / "scenes" / "Sandbox.json");
+    Json scene = Json::parse(in);
+    scene["name"] = "Range";
+    Json playerObject = {{"name", "Player"}, {"prefab", "Player"}, {"position", {0, 0, -12}}};
+    scene["objects"].push_back(playerObject);
+    for (auto& o : Json::parse("[" + objects + "]")) scene["objects"].push_back(o);
+    Start(scene.dump(), seed);
+  }
+  void Start(const std::string& text, uint64_t seed) {
     Write("scenes/Range.json", text);
     EngineConfig cfg;
     cfg.contentDir = dir.string();
     cfg.seed = seed;
     engine = std::make_unique<Engine>(cfg);
     InstallPlatformModules(*engine);
+    InstallPhysicsModules(*engine);
     ASSERT_TRUE(engine->LoadSceneNow("Range")) << engine->LastLoadError();
     Frames(1);
     player = engine->ActiveScene()->FindPath("Player");
