@@ -8,6 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsModules.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/LocalNotifications.h"
 
 namespace outpost {
 
@@ -23,19 +26,14 @@ struct ModuleSet {
   PlatformModules view;
 };
 
-// The one system the engine sees. The engine has no way to take a system out at its end, and
-// its destructor runs Shutdown again after an explicit one, so the host itself is never freed
-// (a few bytes an engine); the modules behind it are freed when the engine shuts down, and
-// from then on the host forwards nothing. Frame order inside: audio advances before input
-// routes this frame's presses (a sound a press starts begins at 0), animation after updates.
-class ModuleHost;
-void Retire(ModuleHost* host);
-
+// The one system the engine sees, owned by the engine. The modules behind it are freed when
+// the engine shuts down, and from then on the host forwards nothing. Frame order inside: audio
+// advances before input routes this frame's presses (a sound a press starts begins at 0),
+// animation after updates.
 class ModuleHost : public EngineSystem {
  public:
-  ModuleHost(Engine& engine) : engine_(&engine), set_(std::make_unique<ModuleSet>(engine.Config().contentDir)) {}
+  explicit ModuleHost(Engine& engine) : set_(std::make_unique<ModuleSet>(engine.Config().contentDir)) {}
 
-  const Engine* Owner() const { return set_ ? engine_ : nullptr; }
   const PlatformModules* View() const { return set_ ? &set_->view : nullptr; }
 
   void BeginFrame(Engine& e) override {
@@ -67,61 +65,33 @@ class ModuleHost : public EngineSystem {
     set_->anim.SceneUnloaded(e, scene);
     set_->input.SceneUnloaded(e, scene);
     // The persistent scene goes last, in Engine::Shutdown: the engine is done.
-    if (&scene == &e.PersistentScene()) {
-      set_.reset();
-      Retire(this);
-    }
+    if (&scene == &e.PersistentScene()) set_.reset();
   }
 
  private:
-  Engine* engine_;
   std::unique_ptr<ModuleSet> set_;
 };
-
-// Hosts of live engines (usually one), and of engines that have shut down.
-std::vector<std::unique_ptr<ModuleHost>>& Hosts() {
-  static std::vector<std::unique_ptr<ModuleHost>> hosts;
-  return hosts;
-}
-std::vector<std::unique_ptr<ModuleHost>>& Retired() {
-  static std::vector<std::unique_ptr<ModuleHost>> retired;
-  return retired;
-}
-
-void Retire(ModuleHost* host) {
-  auto& live = Hosts();
-  for (size_t i = 0; i < live.size(); ++i)
-    if (live[i].get() == host) {
-      Retired().push_back(std::move(live[i]));
-      live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
-    }
-}
-
-ModuleHost* LiveHost(const Engine& engine) {
-  for (auto& h : Hosts())
-    if (h->Owner() == &engine) return h.get();
-  return nullptr;
-}
 
 }  // namespace
 
 void InstallPlatformModules(Engine& engine) {
-  // A live host at this address is this engine's: an engine's host retires before the
-  // engine's memory can be reused.
-  if (LiveHost(engine)) return;
+  if (engine.Owned<ModuleHost>()) return;
+  // Physics steps and navigation, and the device services, come with the rest: one call sets
+  // up everything of the engine a scene may need.
+  InstallPhysicsModules(engine);
+  Analytics::Install(engine);
+  LocalNotifications::Install(engine);
   static const bool sections = [] {
     SceneBuilder::AllowSection("audioClips");
     SceneBuilder::AllowSection("animatorControllers");
     return true;
   }();
   (void)sections;
-  Hosts().push_back(std::make_unique<ModuleHost>(engine));
-  engine.AddSystem(Hosts().back().get());
+  engine.Own<ModuleHost>(engine);
 }
 
 const PlatformModules* FindPlatformModules(const Engine& engine) {
-  ModuleHost* h = LiveHost(engine);
+  const ModuleHost* h = engine.Owned<ModuleHost>();
   return h ? h->View() : nullptr;
 }
 

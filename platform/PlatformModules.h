@@ -1,5 +1,7 @@
 #pragma once
-// The engine modules of this folder that take part in the frame: input, audio, animation.
+// The engine modules that take part in the frame: input, audio, animation, and with them
+// physics and navigation (InstallPhysicsModules) and the device services (analytics, local
+// notifications).
 //
 // Whoever creates an Engine (the app, each test) calls InstallPlatformModules(engine) right
 // after creating it, before loading a scene. It creates fresh systems for that engine and

@@ -1,7 +1,7 @@
 #pragma once
 // The analytics service. Events stay on the device: each one is a log line and an entry of
 // an in-memory list; nothing is sent anywhere. Whoever creates an Engine calls
-// Install(engine) once and Of(engine) finds the service; it retires at the engine's shutdown.
+// Install(engine) once and Of(engine) finds the service; the engine owns it.
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +23,7 @@ class Analytics : public EngineSystem {
   // The service attached to `engine`, or nullptr when none was installed.
   static Analytics* Of(const Engine& engine);
 
+  Analytics() = default;  // made by Engine::Own through Install
   Analytics(const Analytics&) = delete;
   Analytics& operator=(const Analytics&) = delete;
 
@@ -34,11 +35,7 @@ class Analytics : public EngineSystem {
   void LogEvent(std::string name, std::vector<std::pair<std::string, std::string>> parameters = {});
   const std::vector<AnalyticsEvent>& Events() const { return events_; }
 
- void SceneUnloaded(Engine& engine, Scene& scene) override;
-
  private:
-  Analytics() = default;
-  bool retired_ = false;
   bool initialised_ = false;
   int initialiseCalls_ = 0;
   std::vector<AnalyticsEvent> events_;

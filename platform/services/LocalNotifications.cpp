@@ -25,17 +25,6 @@ namespace {
 
 constexpr const char* kFileName = "notifications.json";
 
-// Services of live engines. The engine cannot drop a system while it calls them at its
-// shutdown, so a retired service is kept (a few bytes) rather than freed.
-struct Entry {
-  const Engine* engine;  // nullptr once retired
-  std::unique_ptr<LocalNotifications> service;
-};
-std::vector<Entry>& Entries() {
-  static std::vector<Entry> list;
-  return list;
-}
-
 void RegisterConsoleForms() {
   static bool done = false;
   if (done) return;
@@ -59,25 +48,15 @@ LocalNotifications::LocalNotifications(Engine& engine) : engine_(&engine) {
 }
 
 LocalNotifications& LocalNotifications::Install(Engine& engine) {
-  if (LocalNotifications* s = Of(engine)) return *s;
   RegisterConsoleForms();
-  Entries().push_back({&engine, std::unique_ptr<LocalNotifications>(new LocalNotifications(engine))});
-  LocalNotifications& s = *Entries().back().service;
-  engine.AddSystem(&s);
-  return s;
+  return engine.Own<LocalNotifications>(engine);
 }
 
-LocalNotifications* LocalNotifications::Of(const Engine& engine) {
-  for (auto& e : Entries())
-    if (e.engine == &engine) return e.service.get();
-  return nullptr;
-}
+LocalNotifications* LocalNotifications::Of(const Engine& engine) { return engine.Owned<LocalNotifications>(); }
 
 void LocalNotifications::SceneUnloaded(Engine& engine, Scene& scene) {
   if (!engine_ || &scene != &engine.PersistentScene()) return;
-  engine_ = nullptr;
-  for (auto& e : Entries())
-    if (e.service.get() == this) e.engine = nullptr;
+  engine_ = nullptr;  // the engine is shutting down: nothing more is delivered
 }
 
 void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {

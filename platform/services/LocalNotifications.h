@@ -44,6 +44,7 @@ class LocalNotifications : public EngineSystem {
   // The service attached to `engine`, or nullptr when none was installed.
   static LocalNotifications* Of(const Engine& engine);
 
+  explicit LocalNotifications(Engine& engine);  // made by Engine::Own through Install
   LocalNotifications(const LocalNotifications&) = delete;
   LocalNotifications& operator=(const LocalNotifications&) = delete;
 
@@ -70,7 +71,6 @@ class LocalNotifications : public EngineSystem {
   void SceneUnloaded(Engine& engine, Scene& scene) override;
 
  private:
-  explicit LocalNotifications(Engine& engine);
   void Load();
   void Save() const;
   void Deliver(const LocalNotification& n);

@@ -161,8 +161,7 @@ TEST_F(Notifications, UnknownChannelIsRefused) {
 TEST_F(Notifications, AMenuInAnEngineWithoutTheServiceInstallsIt) {
   engine.reset();
   ClearClassRefs();
-  engine = std::make_unique<Engine>();
-  InstallPlatformModules(*engine);
+  engine = std::make_unique<Engine>();  // no platform modules: the service is not there
   ASSERT_EQ(LocalNotifications::Of(*engine), nullptr);
   ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
   engine->SetApplicationPaused(true);
