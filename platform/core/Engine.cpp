@@ -29,7 +29,7 @@ Engine::Engine(EngineConfig config)
     store_ = std::make_unique<SettingsStore>();
   else
     store_ = SettingsStore::Open(config_.dataDir);
-  if (!store_->RecoveryMessage().empty()) LogLine(store_->RecoveryMessage());
+  // The store logs its own recovery message; the game shows RecoveryMessage() to the player.
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   persistent_->loaded_ = true;
 
