@@ -122,9 +122,10 @@ TEST_F(SoldierDamage, DamageReceiverDiesOnceThroughItsReplaceableDie) {
   for (int i = 0; i < 4; ++i) engine.SendMessage(e, "Damage", OpArg(10.0f));
   EXPECT_TRUE(crate->IsDead());
   EXPECT_EQ(crate->deaths, 1);
-  EXPECT_TRUE(e->IsAlive());
+  Ref<Entity> crateObject(e);
+  EXPECT_TRUE(crateObject);
   Run(1.1f);
-  EXPECT_FALSE(e->IsAlive());
+  EXPECT_FALSE(crateObject);
 }
 
 }  // namespace
