@@ -221,7 +221,8 @@ TEST_F(LevelShell, LoadingBarIsFullWhenTheLoadReportsReady) {
 TEST_F(LevelShell, HomeGivesTheMenuAFreshSelection) {
   TeamCounters::playerPoints = 4;
   PlayStarted(0, 3, 2);
-  UserStatsHolder* levelHolder = UserStatsHolder::Instance.get();
+  Ref<UserStatsHolder> levelHolder(UserStatsHolder::Instance.get());
+  ASSERT_TRUE(levelHolder);
   Click("Canvas/pause");
   Click("Canvas/PauseMenu/home");
   EXPECT_EQ(TeamCounters::playerPoints, 0);
@@ -230,8 +231,9 @@ TEST_F(LevelShell, HomeGivesTheMenuAFreshSelection) {
   Seconds(0.2);
   ASSERT_EQ(engine->ActiveScene()->Name(), "MainMenu");
   ASSERT_TRUE(UserStatsHolder::Instance.IsLive());
-  EXPECT_NE(UserStatsHolder::Instance.get(), levelHolder);
-  EXPECT_FALSE(levelHolder->IsAlive());
+  EXPECT_FALSE(levelHolder) << "the level's selection is gone";
+  EXPECT_EQ(UserStatsHolder::Instance->GetEntity()->OwnerScene(), &engine->PersistentScene())
+      << "the menu's own holder took over";
   EXPECT_EQ(Holder().modeID, 0);
   EXPECT_EQ(Holder().selectedEnvID, 0);
   EXPECT_EQ(Holder().selectedLevelID, 0);
