@@ -37,7 +37,7 @@ Json WriteObjectRef(const Entity* e) {
   return Json{{"$id", e->Id()}, {"path", e->Path()}};
 }
 
-Entity* CodecContext::ResolveObject(const Json& value) {
+Entity* CodecContext::ResolveObject(const Json& value, Entity* from) {
   if (value.is_null()) return nullptr;
   if (value.is_object() && value.contains("$id")) {
     uint64_t id = value["$id"].get<uint64_t>();
@@ -55,7 +55,14 @@ Entity* CodecContext::ResolveObject(const Json& value) {
   std::string path = value.get<std::string>();
   if (path.empty()) return nullptr;
   Entity* found = nullptr;
-  if (path[0] == '@') {
+  if (path == "." || path.rfind("./", 0) == 0) {
+    // Relative to the reading object, so a prefab or template can name its own parts.
+    if (!from) {
+      Fail("\"" + path + "\" is relative, but nothing reads it");
+      return nullptr;
+    }
+    found = path == "." ? from : from->FindDescendant(path.substr(2));
+  } else if (path[0] == '@') {
     if (scene) found = scene->FindTemplate(path.substr(1));
   } else {
     if (scene) found = scene->FindPath(path);
@@ -67,8 +74,8 @@ Entity* CodecContext::ResolveObject(const Json& value) {
   return found;
 }
 
-Component* CodecContext::ResolveComponent(const Json& value, const ClassInfo& cls) {
-  Entity* e = ResolveObject(value);
+Component* CodecContext::ResolveComponent(const Json& value, const ClassInfo& cls, Entity* from) {
+  Entity* e = ResolveObject(value, from);
   if (!e) return nullptr;
   Component* c = e->GetComponent(cls);
   if (!c) Fail("object \"" + e->Path() + "\" has no " + cls.name);
@@ -86,7 +93,7 @@ void Codec<Ref<Entity>>::Read(const Json& j, Ref<Entity>& r, CodecContext& ctx) 
     ctx.Fail("expected an object path, got " + JsonTypeName(j));
     return;
   }
-  ctx.Later([&r, j, c = &ctx] { r.Reset(c->ResolveObject(j)); });
+  ctx.Later([&r, j, c = &ctx, from = ctx.self] { r.Reset(c->ResolveObject(j, from)); });
 }
 
 Json WriteComponentRef(const Component* c) {

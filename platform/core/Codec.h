@@ -38,15 +38,18 @@ struct CodecContext {
   const std::unordered_map<uint64_t, Entity*>* remap = nullptr;
   // Reference reads that must wait until every object of a scene exists.
   std::vector<std::function<void()>>* deferred = nullptr;
+  // The object whose component is being read: "./Part/Sub" paths start there.
+  Entity* self = nullptr;
   std::vector<std::string> errors;
 
   void Fail(std::string message) { errors.push_back(std::move(message)); }
   // Puts "<prefix>: " before every error reported since `first`.
   void PrefixErrorsSince(size_t first, const std::string& prefix);
-  // Finds an object from a reference value: a path string, or {"$id": N}. Reports an error
-  // and returns nullptr when nothing matches.
-  Entity* ResolveObject(const Json& value);
-  Component* ResolveComponent(const Json& value, const ClassInfo& cls);
+  // Finds an object from a reference value: a path string from the scene root, "@Template/Part",
+  // "./Part" below `from` (the reading object), or {"$id": N}. Reports an error and returns
+  // nullptr when nothing matches.
+  Entity* ResolveObject(const Json& value, Entity* from = nullptr);
+  Component* ResolveComponent(const Json& value, const ClassInfo& cls, Entity* from = nullptr);
   // Runs now, or after the scene is complete when reads are deferred.
   void Later(std::function<void()> step) {
     if (deferred)
@@ -240,8 +243,8 @@ struct Codec<Ref<T>, std::enable_if_t<!std::is_same_v<T, Entity>>> {
       return;
     }
     const ClassInfo& cls = ClassOf<T>();
-    ctx.Later([&r, j, &cls, c = &ctx] {
-      Component* comp = c->ResolveComponent(j, cls);
+    ctx.Later([&r, j, &cls, c = &ctx, from = ctx.self] {
+      Component* comp = c->ResolveComponent(j, cls, from);
       r.Reset(comp ? dynamic_cast<T*>(comp) : nullptr);
     });
   }

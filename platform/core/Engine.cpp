@@ -291,8 +291,13 @@ void Engine::SetSceneRecursive(Entity* e, Scene* s) {
 }
 
 void Engine::Register(Entity* e) {
-  if (e->isTemplate_) return;
   byId_[e->id_] = e->weak_from_this();
+  if (e->isTemplate_) {
+    // Templates are found by id only (a spawned copy may refer to another template), never
+    // by tag or type.
+    for (auto& child : e->children_) Register(child.get());
+    return;
+  }
   byTag_[e->tag_].push_back(e);
   for (auto& c : e->components_)
     for (const ClassInfo* k = c->class_; k; k = k->base) byClass_[k].push_back(c.get());
@@ -691,6 +696,7 @@ void Engine::Activate(std::unique_ptr<Scene> scene) {
   active_ = std::move(scene);
   active_->loaded_ = true;
   for (auto& r : active_->roots_) Register(r.get());
+  for (auto& t : active_->templates_) Register(t.get());
   auto roots = active_->roots_;
   for (auto& r : roots) OnActiveChanged(r.get());
   for (auto* s : systems_) s->SceneLoaded(*this, *active_);

@@ -240,7 +240,9 @@ void SceneBuilder::BuildObject(const Json& rawSpec, Scene& scene, Entity* parent
         // Errors of deferred reads (references) arrive later; name the field in them now.
         size_t before = ctx.errors.size();
         size_t deferredBefore = deferred_.size();
+        ctx.self = e.get();
         f->set(*c, *it, ctx);
+        ctx.self = nullptr;
         for (size_t i = before; i < ctx.errors.size(); ++i) Fail(path, type + "." + f->name + ": " + ctx.errors[i]);
         ctx.errors.resize(before);
         for (size_t d = deferredBefore; d < deferred_.size(); ++d) {

@@ -29,8 +29,9 @@ class SceneTest : public ::testing::Test {
         {"name": "Button (1)"}
       ]}
     ], "templates": [
-      {"name": "Soldier", "tag": "Enemy", "components": [{"type": "TestRecorder", "label": "soldier", "target": "@Soldier/Head"}],
-       "children": [{"name": "Head", "tag": "Head"}]}
+      {"name": "Soldier", "tag": "Enemy", "components": [{"type": "TestRecorder", "label": "soldier", "target": "./Head", "peer": "@Grenade"}],
+       "children": [{"name": "Head", "tag": "Head"}]},
+      {"name": "Grenade", "components": [{"type": "TestRecorder", "label": "grenade"}]}
     ]})J");
     Write("scenes/Second.json", R"J({"name": "Second", "objects": [{"name": "Only", "prefab": "Crate", "position": [1, 2, 3]}]})J");
     Write("prefabs/Crate.json", R"J({"name": "Crate", "tag": "Crate", "components": [{"type": "TestQuiet", "value": 7}]})J");
@@ -80,6 +81,8 @@ TEST_F(SceneTest, SpawnMakesADeepCopyWithReferencesIntoTheCopy) {
   EXPECT_EQ(a->GetComponent<Recorder>()->label, "soldier");
   EXPECT_EQ(a->GetComponent<Recorder>()->target.get(), a->FindChild("Head"));
   EXPECT_EQ(b->GetComponent<Recorder>()->target.get(), b->FindChild("Head"));
+  Recorder* grenade = engine->ActiveScene()->FindTemplate("Grenade")->GetComponent<Recorder>();
+  EXPECT_EQ(a->GetComponent<Recorder>()->peer.get(), grenade) << "a reference to another template survives the copy";
   EXPECT_EQ(engine->FindAllWithTag("Enemy").size(), 2u);
   EXPECT_EQ(engine->FindAllWithTag("Head").size(), 2u);
   EXPECT_NEAR(b->FindChild("Head")->Position().x, 9, 1e-5);
