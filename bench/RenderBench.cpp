@@ -55,18 +55,26 @@ std::string WriteBusyScene() {
   const char* states[] = {"Idle", "Walk", "Run", "Shoot", "Die"};
   for (int i = 0; i < 40; ++i) {
     Json state = {{"name", states[i % 5]}, {"length", 1}, {"loop", true}};
-    objects.push_back({{"name", "Soldier" + std::to_string(i)},
+    std::string name = "Soldier";
+    name += std::to_string(i);
+    objects.push_back({{"name", name},
                        {"position", {(i % 10) * 3 - 15, 0, (i / 10) * 6}},
                        {"components", Json::array({Json{{"type", "Animator"}, {"states", Json::array({state})}}})}});
   }
   Json hud = Json::array();
   for (int i = 0; i < 30; ++i)
-    hud.push_back({{"name", "W" + std::to_string(i)},
+  {
+    std::string name = "W";
+    name += std::to_string(i);
+    std::string label = "Label ";
+    label += std::to_string(i);
+    hud.push_back({{"name", name},
                    {"components",
                     Json::array({Json{{"type", "UiRect"}, {"anchorMin", {0, 1}}, {"anchorMax", {0, 1}},
                                       {"position", {70 + (i % 10) * 120, -40 - (i / 10) * 60}}, {"size", {110, 50}}},
                                  Json{{"type", "Image"}, {"color", {0, 0, 0, 0.5}}},
-                                 Json{{"type", "Text"}, {"text", "Label " + std::to_string(i)}, {"fontSize", 22}}})}});
+                                 Json{{"type", "Text"}, {"text", label}, {"fontSize", 22}}})}});
+  }
   objects.push_back({{"name", "Hud"}, {"components", Json::array({Json{{"type", "Canvas"}}})}, {"children", hud}});
   Json scene = {{"name", "Busy"}, {"geometry", {{"boxes", boxes}}}, {"objects", objects}};
   std::ofstream(dir + "/scenes/Busy.json") << scene.dump();

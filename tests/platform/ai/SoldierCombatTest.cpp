@@ -59,8 +59,12 @@ TEST_F(SoldierCombat, AccuracyFallsWithRange) {
     float rate = hits / 300.0f;
     EXPECT_LT(rate, previous) << range << " m";
     previous = rate;
-    if (range == 5.0f) EXPECT_GT(rate, 0.9f);
-    if (range == 50.0f) EXPECT_LT(rate, 0.5f);
+    if (range == 5.0f) {
+      EXPECT_GT(rate, 0.9f);
+    }
+    if (range == 50.0f) {
+      EXPECT_LT(rate, 0.5f);
+    }
     engine.DestroyImmediate(s);
     engine.RunFrame(1.0 / 60);
   }
