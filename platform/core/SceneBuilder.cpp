@@ -82,7 +82,7 @@ std::unique_ptr<Scene> SceneBuilder::BuildFromText(const std::string& name, int 
         errors_.push_back(file_ + ": \"" + key + "\" must be a list of objects");
         continue;
       }
-      for (const Json& spec : *it) BuildObject(spec, *scene, nullptr, key == "templates", "", 0);
+      for (const Json& desc : *it) BuildObject(desc, *scene, nullptr, key == "templates", "", 0);
     } else if (key == "name") {
       if (!it->is_string() || it->get<std::string>() != name)
         errors_.push_back(file_ + ": \"name\" must be \"" + name + "\"");
@@ -112,14 +112,14 @@ std::unique_ptr<Scene> SceneBuilder::BuildFromText(const std::string& name, int 
   return scene;
 }
 
-bool SceneBuilder::ExpandPrefab(const Json& spec, Json& out, const std::string& path, int depth) {
-  out = spec;
-  if (!spec.contains("prefab")) return true;
+bool SceneBuilder::ExpandPrefab(const Json& desc, Json& out, const std::string& path, int depth) {
+  out = desc;
+  if (!desc.contains("prefab")) return true;
   if (depth > 8) {
     Fail(path, "prefabs nest too deep");
     return false;
   }
-  const Json& p = spec["prefab"];
+  const Json& p = desc["prefab"];
   if (!p.is_string() || !IsSafeName(p.get<std::string>())) {
     Fail(path, "\"prefab\" must name a file of content/prefabs/");
     return false;
@@ -140,7 +140,7 @@ bool SceneBuilder::ExpandPrefab(const Json& spec, Json& out, const std::string& 
   Json expanded;
   if (!ExpandPrefab(base, expanded, path, depth + 1)) return false;
   // The object's own keys replace the prefab's; its components and children come after them.
-  for (auto it = spec.begin(); it != spec.end(); ++it) {
+  for (auto it = desc.begin(); it != desc.end(); ++it) {
     if (it.key() == "prefab") continue;
     if ((it.key() == "components" || it.key() == "children") && expanded.contains(it.key()) && it->is_array()) {
       for (auto& x : *it) expanded[it.key()].push_back(x);
@@ -153,26 +153,26 @@ bool SceneBuilder::ExpandPrefab(const Json& spec, Json& out, const std::string& 
   return true;
 }
 
-void SceneBuilder::BuildObject(const Json& rawSpec, Scene& scene, Entity* parent, bool isTemplate,
+void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent, bool isTemplate,
                                const std::string& parentPath, int depth) {
-  std::string guessName = rawSpec.is_object() && rawSpec.contains("name") && rawSpec["name"].is_string()
-                              ? rawSpec["name"].get<std::string>()
+  std::string guessName = rawDesc.is_object() && rawDesc.contains("name") && rawDesc["name"].is_string()
+                              ? rawDesc["name"].get<std::string>()
                               : "?";
   std::string path = parentPath.empty() ? guessName : parentPath + "/" + guessName;
-  if (!rawSpec.is_object()) {
+  if (!rawDesc.is_object()) {
     Fail(path, "an object is a JSON record");
     return;
   }
-  Json spec;
-  if (!ExpandPrefab(rawSpec, spec, path, depth)) return;
-  if (!spec.contains("name") || !spec["name"].is_string() || spec["name"].get<std::string>().empty()) {
+  Json desc;
+  if (!ExpandPrefab(rawDesc, desc, path, depth)) return;
+  if (!desc.contains("name") || !desc["name"].is_string() || desc["name"].get<std::string>().empty()) {
     Fail(path, "every object needs a \"name\"");
     return;
   }
-  for (auto it = spec.begin(); it != spec.end(); ++it)
+  for (auto it = desc.begin(); it != desc.end(); ++it)
     if (!kObjectKeys.count(it.key())) Fail(path, "unknown key \"" + it.key() + "\"");
 
-  auto e = engine_.NewEntity(spec["name"].get<std::string>());
+  auto e = engine_.NewEntity(desc["name"].get<std::string>());
   e->scene_ = &scene;
   e->isTemplate_ = isTemplate;
   e->parent_ = parent;
@@ -185,9 +185,9 @@ void SceneBuilder::BuildObject(const Json& rawSpec, Scene& scene, Entity* parent
 
   CodecContext& ctx = ctx_;
   auto property = [&](const char* key, auto& target) {
-    if (!spec.contains(key)) return;
+    if (!desc.contains(key)) return;
     size_t before = ctx.errors.size();
-    Codec<std::decay_t<decltype(target)>>::Read(spec[key], target, ctx);
+    Codec<std::decay_t<decltype(target)>>::Read(desc[key], target, ctx);
     for (size_t i = before; i < ctx.errors.size(); ++i) Fail(path, std::string(key) + ": " + ctx.errors[i]);
     ctx.errors.resize(before);
   };
@@ -200,8 +200,8 @@ void SceneBuilder::BuildObject(const Json& rawSpec, Scene& scene, Entity* parent
   property("rotation", e->localRotation_);
   property("scale", e->localScale_);
 
-  if (spec.contains("components")) {
-    const Json& comps = spec["components"];
+  if (desc.contains("components")) {
+    const Json& comps = desc["components"];
     if (!comps.is_array()) Fail(path, "\"components\" must be a list");
     for (const Json& cs : comps.is_array() ? comps : Json::array()) {
       if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
@@ -258,8 +258,8 @@ void SceneBuilder::BuildObject(const Json& rawSpec, Scene& scene, Entity* parent
     }
   }
 
-  if (spec.contains("children")) {
-    const Json& kids = spec["children"];
+  if (desc.contains("children")) {
+    const Json& kids = desc["children"];
     if (!kids.is_array()) {
       Fail(path, "\"children\" must be a list");
       return;

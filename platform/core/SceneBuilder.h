@@ -30,9 +30,9 @@ class SceneBuilder {
   static void AllowSection(const std::string& key);
 
  private:
-  void BuildObject(const Json& spec, Scene& scene, Entity* parent, bool isTemplate, const std::string& parentPath,
+  void BuildObject(const Json& desc, Scene& scene, Entity* parent, bool isTemplate, const std::string& parentPath,
                    int depth);
-  bool ExpandPrefab(const Json& spec, Json& out, const std::string& path, int depth);
+  bool ExpandPrefab(const Json& desc, Json& out, const std::string& path, int depth);
   void Fail(const std::string& objectPath, const std::string& message);
 
   Engine& engine_;
