@@ -5,6 +5,7 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/ai/TeamMember.h"
 #include "platform/fps/PainHud.h"
 
 namespace outpost {
@@ -29,10 +30,14 @@ void PlayerDamageHandler::Damage(float amount) {
   CurrentHealth = Clamp(CurrentHealth - amount, 0, maxHealth);
   if (auto* hud = GetComponent<PainHud>()) hud->Flash(amount);
   OnDamaged.Raise(before - CurrentHealth);
-  if (CurrentHealth <= 0 && !deathReported_) {
-    deathReported_ = true;
-    OnDeath.Raise();
-  }
+  if (CurrentHealth <= 0 && !deathReported_) ReportDeath();
+}
+
+void PlayerDamageHandler::ReportDeath() {
+  deathReported_ = true;
+  // Out of the fight: soldiers stop choosing the player as a target.
+  if (auto* member = GetComponent<TeamMember>()) member->SetDown(true);
+  OnDeath.Raise();
 }
 
 void PlayerDamageHandler::SetHealth(float health) {
@@ -43,9 +48,9 @@ void PlayerDamageHandler::SetHealth(float health) {
   CurrentHealth = Clamp(health, 0, maxHealth);
   if (CurrentHealth > 0) {
     deathReported_ = false;
+    if (auto* member = GetComponent<TeamMember>()) member->SetDown(false);
   } else if (!deathReported_) {
-    deathReported_ = true;
-    OnDeath.Raise();
+    ReportDeath();
   }
 }
 

@@ -27,6 +27,7 @@ class PlayerDamageHandler : public Component {
   static void Reflect(ClassBuilder<PlayerDamageHandler>& c);
 
  private:
+  void ReportDeath();
   bool deathReported_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The player's health, pain flash, inventory and view.
 #include <cmath>
 
+#include "platform/ai/TeamMember.h"
 #include "platform/fps/PainHud.h"
 #include "platform/fps/PlayerInventory.h"
 #include "tests/platform/fps/FpsFixture.h"
@@ -20,12 +21,15 @@ TEST_F(FpsTest, DamageMessageLowersHealthAndReportsDeathOnce) {
   engine->SendMessage(player, "Damage", OpArg(100.0f));
   EXPECT_FLOAT_EQ(Health().CurrentHealth, 0);
   EXPECT_TRUE(Health().IsDead());
+  ASSERT_NE(player->GetComponent<TeamMember>(), nullptr);
+  EXPECT_TRUE(player->GetComponent<TeamMember>()->down) << "soldiers stop choosing a dead player";
   engine->SendMessage(player, "Damage", OpArg(10.0f));
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(taken, (std::vector<float>{30, 70})) << "only the health actually lost is reported";
 
   // Bad amounts change nothing; a refill makes the player alive again and able to die again.
   Health().SetHealth(50);
+  EXPECT_FALSE(player->GetComponent<TeamMember>()->down);
   for (float bad : {-5.0f, NAN, INFINITY}) Health().Damage(bad);
   EXPECT_FLOAT_EQ(Health().CurrentHealth, 50);
   Health().SetHealth(500);
