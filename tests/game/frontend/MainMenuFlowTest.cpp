@@ -205,18 +205,18 @@ TEST_F(MainMenuFlow, RewardedCashCountsUpInRealTime) {
   OpenMenuFresh();
   Click("BtnArmoury");
   Click("Canvas/BtnOnBack");
-  Menu().RewardBcak();  // the cash bar shows the stored cash
-  EXPECT_EQ(Label("cashBar/cashTM"), "500");
+  Menu().RewardBcak();  // the main panel shows the stored cash
+  EXPECT_EQ(Label("mmPanel/currentTextTM"), "500");
   engine->GetTime().timeScale = 0;
   Menu().AddRewardedCash();
   EXPECT_EQ(Store().GetInt("currentCash"), 1500) << "stored at once";
-  EXPECT_EQ(Label("cashBar/cashTM"), "500");
+  EXPECT_EQ(Label("mmPanel/currentTextTM"), "500");
   WaitSeconds(0.06);
-  EXPECT_EQ(Label("cashBar/cashTM"), "1000");
+  EXPECT_EQ(Label("mmPanel/currentTextTM"), "1000");
   WaitSeconds(0.06);
-  EXPECT_EQ(Label("cashBar/cashTM"), "1500");
+  EXPECT_EQ(Label("mmPanel/currentTextTM"), "1500");
   WaitSeconds(0.2);
-  EXPECT_EQ(Label("cashBar/cashTM"), "1500");
+  EXPECT_EQ(Label("mmPanel/currentTextTM"), "1500");
 }
 
 TEST_F(MainMenuFlow, ProfilePanelOpensByItselfOnlyOnce) {
