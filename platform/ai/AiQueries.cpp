@@ -9,12 +9,7 @@
 
 namespace outpost::ai {
 
-bool IsUnder(const Entity* object, const Entity* root) {
-  if (!root) return false;
-  for (const Entity* e = object; e; e = e->Parent())
-    if (e == root) return true;
-  return false;
-}
+bool IsUnder(const Entity* object, const Entity* root) { return root && object && object->IsSelfOrUnder(root); }
 
 bool Raycast(Engine& engine, Vec3 origin, Vec3 direction, float maxDistance, const Entity* ignore, AiHit& hit) {
   const PhysicsSystem* physics = PhysicsSystem::Of(engine, "SoldierPerception");

@@ -43,6 +43,21 @@ Entity* Entity::FindDescendant(const std::string& path) const {
   return const_cast<Entity*>(at);
 }
 
+Entity* Entity::FindActiveTagged(const std::string& tag) const {
+  for (auto& child : children_) {
+    if (!child->IsAlive() || !child->activeInHierarchy_) continue;
+    if (child->tag_ == tag) return child.get();
+    if (Entity* found = child->FindActiveTagged(tag)) return found;
+  }
+  return nullptr;
+}
+
+bool Entity::IsSelfOrUnder(const Entity* root) const {
+  for (const Entity* e = this; e; e = e->parent_)
+    if (e == root) return true;
+  return false;
+}
+
 std::string Entity::Path() const {
   std::string path = name_;
   for (const Entity* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;

@@ -48,6 +48,10 @@ class Entity : public std::enable_shared_from_this<Entity> {
   Entity* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   Entity* FindChild(const std::string& name) const;            // direct child by name
   Entity* FindDescendant(const std::string& path) const;       // "a/b/c" below this object
+  // The first object below this one, depth first, that is active and carries `tag`.
+  Entity* FindActiveTagged(const std::string& tag) const;
+  // This object is `root` or lies under it.
+  bool IsSelfOrUnder(const Entity* root) const;
   // Moves the object under `parent` (nullptr: a root of its scene). Keeps the world placement
   // when `keepWorld`, else keeps the local one.
   void SetParent(Entity* parent, bool keepWorld = true);

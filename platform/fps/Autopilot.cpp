@@ -24,21 +24,6 @@ float WrapDelta(float d) {
   return d - 180.0f;
 }
 
-bool IsUnder(const Entity* e, const Entity* root) {
-  for (; e; e = e->Parent())
-    if (e == root) return true;
-  return false;
-}
-
-Entity* FindTagged(Entity& e, const std::string& tag) {
-  for (auto& child : e.Children()) {
-    if (!child->IsAlive() || !child->ActiveInHierarchy()) continue;
-    if (child->CompareTag(tag)) return child.get();
-    if (Entity* found = FindTagged(*child, tag)) return found;
-  }
-  return nullptr;
-}
-
 Vec3 EyeOf(Entity& player) {
   if (auto* cam = player.GetComponentInChildren<FpsCamera>(true)) return cam->GetEntity()->Position();
   return player.Position() + Vec3{0, 1.6f, 0};
@@ -88,12 +73,12 @@ bool Autopilot::Visible(Entity& self, Vec3 eye, Vec3 point, Entity& targetRoot) 
   if (dist < 1e-3f) return true;
   FpsHit hit;
   if (!fps::Raycast(GetEngine(), eye, d / dist, dist + 0.5f, &self, hit)) return true;
-  return IsUnder(hit.object, &targetRoot) || hit.distance >= dist - 0.05f;
+  return (hit.object && hit.object->IsSelfOrUnder(&targetRoot)) || hit.distance >= dist - 0.05f;
 }
 
 bool Autopilot::AimPointFor(Entity& self, Vec3 eye, Entity& targetRoot, Vec3& point) const {
   if (!headTag.empty())
-    if (Entity* head = FindTagged(targetRoot, headTag); head && Visible(self, eye, head->Position(), targetRoot)) {
+    if (Entity* head = targetRoot.FindActiveTagged(headTag); head && Visible(self, eye, head->Position(), targetRoot)) {
       point = head->Position();
       return true;
     }
@@ -108,7 +93,7 @@ Entity* Autopilot::ChooseTarget(Entity& self, Vec3 eye) {
   Entity* best = nullptr;
   float bestDist = 0;
   for (TeamMember* m : TeamMember::Fighters(GetEngine())) {
-    if (m->team == team || IsUnder(m->GetEntity(), &self)) continue;
+    if (m->team == team || m->GetEntity()->IsSelfOrUnder(&self)) continue;
     Vec3 p;
     if (!AimPointFor(self, eye, *m->GetEntity(), p)) continue;
     float d = Distance(p, eye);
@@ -290,7 +275,7 @@ void Autopilot::OnUpdate() {
     Entity* nearest = nullptr;
     float best = 0;
     for (TeamMember* m : TeamMember::Fighters(engine)) {
-      if (m->team == team || IsUnder(m->GetEntity(), self)) continue;
+      if (m->team == team || m->GetEntity()->IsSelfOrUnder(self)) continue;
       float d = Distance(m->GetEntity()->Position(), feet);
       if (!nearest || d < best) {
         nearest = m->GetEntity();

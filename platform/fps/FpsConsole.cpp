@@ -61,15 +61,6 @@ WeaponHolder& Holder(FpsPlayer& p) {
   return *h;
 }
 
-Entity* FindTagged(Entity& e, const std::string& tag) {
-  for (auto& child : e.Children()) {
-    if (!child->IsAlive() || !child->ActiveInHierarchy()) continue;
-    if (child->CompareTag(tag)) return child.get();
-    if (Entity* found = FindTagged(*child, tag)) return found;
-  }
-  return nullptr;
-}
-
 Json PlayerRecord(FpsPlayer& p) {
   Json out = Json::object();
   if (auto* h = p.GetComponent<PlayerDamageHandler>()) out["health"] = h->CurrentHealth;
@@ -142,7 +133,7 @@ void Aim(Console& c, std::string_view args) {
   auto* tracker = p.GetComponent<CrosshairTracker>();
   std::string headTag = tracker ? tracker->headTag : std::string("Head");
   Vec3 point;
-  if (Entity* head = headTag.empty() ? nullptr : FindTagged(target, headTag))
+  if (Entity* head = headTag.empty() ? nullptr : target.FindActiveTagged(headTag))
     point = head->Position();
   else if (auto* m = target.GetComponent<TeamMember>())
     point = m->AimPoint();
