@@ -10,6 +10,8 @@
 #include "game/audio/MMSoundHandler.h"
 #include "game/core/GameplayStatistic.h"
 #include "game/core/UserStatsHolder.h"
+#include "game/combat/CombatClasses.h"
+#include "game/enemies/EnemyClasses.h"
 #include "game/frontend/BonusReward.h"
 #include "game/frontend/BtnCampaignAnimationController.h"
 #include "game/frontend/CombatStats.h"
@@ -87,6 +89,10 @@ void RegisterGameClasses() {
   r.Add<MissionCompleteHandler>("MissionCompleteHandler");
   r.Add<MissionFailedHandler>("MissionFailedHandler");
   r.Add<freeModeComplete>("freeModeComplete");
+
+  // Enemies (game/enemies) and player combat (game/combat)
+  RegisterEnemyClasses();
+  RegisterCombatClasses();
 }
 
 }  // namespace outpost

@@ -29,6 +29,7 @@ void MainMenuManager::OnCreate() {
   Engine& engine = GetEngine();
   SettingsStore& store = engine.Store();
   Instance.Set(this);
+  lastID = ID;
   engine.App().SetKeepScreenAwake(true);
   store.SetInt("currentCash", store.GetInt("currentCash") + 500);
   AudioListener::SetVolume(engine, 1.0f);
@@ -231,6 +232,7 @@ void MainMenuManager::GetClickLevelID(int levelID) {
   if (!h || !UserStatsHolder::IsLevelListMode(h->modeID)) return;
   h->selectedLevelID = levelID;
   ID = levelID;
+  lastID = levelID;
   ShowOnly(isSelectedLevel, levelID - 1, "MainMenuManager.isSelectedLevel");
 }
 

@@ -65,6 +65,9 @@ class MainMenuManager : public Component {
   std::shared_ptr<SceneLoad> asyncLoadLevel;  // the running level load
 
   static inline ClassRef<MainMenuManager> Instance;
+  // `ID` of the last menu controller, readable after the menu scene is gone (a level reads
+  // the level last chosen in the list from here).
+  static inline int lastID = 0;
 
   void OnPlayGame();
   void OnModePlay();
