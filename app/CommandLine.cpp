@@ -24,6 +24,12 @@ std::string Usage() {
          "  --scene NAME        start scene (default: build index 0)\n"
          "  --log FILE          also write the debug log to FILE\n"
          "  --content DIR       scene data folder (default: the game's content folder)\n"
+         "  --autoplay[=idle]   the autopilot plays from the consent screen (idle: stands still)\n"
+         "                      and a JSON line per level tells the result; with --headless\n"
+         "  --mode M --env E --level L --tdm T\n"
+         "                      the menu's choices for --autoplay (defaults 0, 1, 1, 0)\n"
+         "  --max-seconds S     game seconds before a level without a result ends (900)\n"
+         "  --next-levels N     after a won level, go on with the next-level button N times\n"
          "  --help              this text\n"
          "Exit status: 0 the script ran to its end and every expect held; 1 an expect failed;\n"
          "2 a usage or script error. docs/console.md describes the commands.\n";
@@ -57,6 +63,28 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (name == "--help" || name == "-h") {
       if (!flag()) return false;
       out.help = true;
+    } else if (name == "--autoplay") {
+      if (!hasValue) value = "fight";
+      if (value != "fight" && value != "idle") return error = "--autoplay takes nothing or =idle, got \"" + value + "\"", false;
+      out.autoplay = value;
+    } else if (name == "--mode" || name == "--env" || name == "--level" || name == "--tdm" || name == "--next-levels") {
+      if (!need()) return false;
+      int v = 0;
+      auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      const int lo = name == "--env" || name == "--level" ? 1 : 0;
+      const int hi = name == "--mode" ? 4 : name == "--env" ? 4 : name == "--tdm" ? 2 : name == "--level" ? 100 : 1000;
+      if (value.empty() || ec != std::errc() || p != value.data() + value.size() || v < lo || v > hi)
+        return error = name + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                       ", got \"" + value + "\"",
+               false;
+      (name == "--mode" ? out.mode : name == "--env" ? out.env : name == "--level" ? out.level : name == "--tdm" ? out.tdm : out.nextLevels) = v;
+    } else if (name == "--max-seconds") {
+      if (!need()) return false;
+      char* end = nullptr;
+      double s = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end || !std::isfinite(s) || s <= 0)
+        return error = "--max-seconds must be a number of seconds above 0, got \"" + value + "\"", false;
+      out.maxSeconds = s;
     } else if (name == "--script") {
       if (!need()) return false;
       if (value.empty()) return error = "--script needs a file name (\"-\" for standard input)", false;

@@ -20,6 +20,11 @@ struct CommandLine {
   std::string logFile;                   // the debug log also goes here
   std::string contentDir;                // scene data folder; empty: the built-in one
   bool help = false;
+  // --autoplay[=idle]: the game plays itself from the consent screen (game/autoplay/).
+  std::string autoplay;                  // "", "fight" or "idle"
+  int mode = 0, env = 1, level = 1, tdm = 0;
+  double maxSeconds = 900;               // game seconds a level may last without a result
+  int nextLevels = 0;                    // won levels go on with the next-level button
 };
 
 // The headless device clock's start when --clock is not given: fixed, so runs repeat.

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/window/WindowFrontEnd.h"
 #include "game/GameClasses.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "platform/PlatformModules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
@@ -48,7 +49,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
   }
 
   EngineConfig config;
-  config.headless = cl.headless;
+  config.headless = cl.headless || !cl.autoplay.empty();  // the autoplay runs headless
   config.seed = cl.seed;
   // A headless run starts its clock at a fixed moment so that it repeats; the fallback for
   // the window build keeps the real clock, as the window build will.
@@ -61,12 +62,24 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
   if (config.dataDir.empty()) LogLine("outpost-strike: neither HOME nor XDG_DATA_HOME is set; nothing is saved this run");
   InstallPlatformModules(engine);
 
-  if (!cl.headless) {
+  if (!cl.headless && cl.autoplay.empty()) {
     // The window build: scripts run in real time there, and the start scene is its to load.
     window.startScene = cl.scene;
     if (!fromStdin) window.script = scriptText;
     window.scriptName = cl.script;
     return RunWindowed(engine, window);
+  }
+
+  if (!cl.autoplay.empty()) {
+    AutoplayOptions o;
+    o.mode = cl.mode;
+    o.env = cl.env;
+    o.level = cl.level;
+    o.tdm = cl.tdm;
+    o.idle = cl.autoplay == "idle";
+    o.maxSeconds = cl.maxSeconds;
+    o.nextLevels = cl.nextLevels;
+    return RunAutoplay(engine, o, std::cout, std::cerr);
   }
 
   Console console(engine, std::cout);

@@ -1,0 +1,62 @@
+// A whole level played by the autopilot, headless, from the consent screen to the result
+// screen: how many seconds of game time the simulation runs per second of wall-clock time
+// (counter "game_s_per_wall_s"), and the level's game seconds and kills.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+
+#include "game/GameClasses.h"
+#include "game/autoplay/AutoplayRun.h"
+#include "platform/PlatformModules.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace outpost {
+namespace {
+
+void AutoplayLevel(benchmark::State& state, int mode, int level) {
+  RegisterGameClasses();
+  DebugLog().SetEchoToStderr(false);
+  namespace fs = std::filesystem;
+  double gameSeconds = 0, wallSeconds = 0;
+  int kills = 0, runs = 0;
+  for (auto _ : state) {
+    const fs::path dir = fs::temp_directory_path() / ("outpost-bench-autoplay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    EngineConfig cfg;
+    cfg.headless = true;
+    cfg.seed = 7;
+    cfg.dataDir = dir.string();
+    cfg.clockStart = DeviceClock::Parse("2026-01-01T12:00:00");
+    Engine engine(cfg);
+    InstallPlatformModules(engine);
+    AutoplayOptions o;
+    o.mode = mode;
+    o.level = level;
+    o.maxSeconds = 600;
+    std::ostringstream out, err;
+    const auto t0 = std::chrono::steady_clock::now();
+    RunAutoplay(engine, o, out, err);
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    gameSeconds += engine.GetTime().time;
+    const std::string line = out.str();
+    if (const auto k = line.rfind("\"kills\":"); k != std::string::npos) kills += std::stoi(line.substr(k + 8));
+    ++runs;
+    fs::remove_all(dir);
+  }
+  state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+  state.counters["game_s"] = runs ? gameSeconds / runs : 0;
+  state.counters["kills"] = runs ? static_cast<double>(kills) / runs : 0;
+  DebugLog().SetEchoToStderr(true);
+}
+
+void BM_AutoplayCampaignLevel1(benchmark::State& state) { AutoplayLevel(state, 0, 1); }
+void BM_AutoplayFreeMode(benchmark::State& state) { AutoplayLevel(state, 4, 1); }
+BENCHMARK(BM_AutoplayCampaignLevel1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_AutoplayFreeMode)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+}  // namespace outpost

@@ -1,0 +1,275 @@
+#include "game/autoplay/AutoplayRun.h"
+
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+#include "game/core/UserStatsHolder.h"
+#include "game/level/LevelPlacementManager.h"
+#include "game/level/MissionCompleteHandler.h"
+#include "game/level/MissionFailedHandler.h"
+#include "game/level/freeModeComplete.h"
+#include "platform/console/Console.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/fps/Autopilot.h"
+#include "platform/fps/FpsPlayer.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
+
+namespace outpost {
+
+namespace {
+
+constexpr const char* kProgressKeys[] = {"Env_1", "Env_2", "Env_3", "Env_4", "Env_21", "Env_22", "Env_23", "Env_24"};
+// Seconds a player takes to read a panel before pressing its button.
+constexpr double kReadPanelSeconds = 0.4;
+
+bool IsActive(const Component* c) { return c && c->GetEntity() && c->GetEntity()->ActiveInHierarchy(); }
+
+template <class T>
+T* ActiveOne(Engine& engine) {
+  for (T* c : engine.FindComponents<T>(true))
+    if (IsActive(c)) return c;
+  return nullptr;
+}
+
+// The answers a player gives to the end-of-level panels and the low-health offer, best
+// first: take what is free, rate five stars, say yes, acknowledge.
+struct Answer {
+  const char* call;
+  int arg;  // -1: any argument
+};
+constexpr Answer kAnswers[] = {
+    {"LevelPlacementManager.OnFamasUnlock", -1}, {"LevelPlacementManager.OnCollect", -1},
+    {"LevelPlacementManager.OnCollectHealth", -1}, {"LevelPlacementManager.OnPerformanceOk", -1},
+    {"LevelPlacementManager.OnCup", -1},          {"LevelPlacementManager.RateUsButton", 4},
+    {"LevelPlacementManager.OnYes", -1},          {"LevelPlacementManager.OK", -1},
+    {"RewardedVideoOffer.ShowRewardedVideo", -1},
+};
+
+bool BindsTo(const Button& b, const Answer& a) {
+  for (const Binding& binding : b.onClick) {
+    if (binding.call != a.call) continue;
+    if (a.arg < 0) return true;
+    if (const int* v = std::get_if<int>(&binding.arg.value.value); v && *v == a.arg) return true;
+  }
+  return false;
+}
+
+// The pressable button a player would press now, or nullptr.
+Button* PanelButton(Engine& engine) {
+  std::vector<Button*> buttons = engine.FindComponents<Button>(true);
+  for (const Answer& a : kAnswers)
+    for (Button* b : buttons)
+      if (IsActive(b) && b->CanPress() && BindsTo(*b, a)) return b;
+  return nullptr;
+}
+
+Button* ButtonBoundTo(Engine& engine, const char* call) {
+  for (Button* b : engine.FindComponents<Button>(true))
+    if (IsActive(b) && b->CanPress() && BindsTo(*b, {call, -1})) return b;
+  return nullptr;
+}
+
+class Run {
+ public:
+  Run(Engine& engine, const AutoplayOptions& o, std::ostream& out, std::ostream& err)
+      : engine_(engine), o_(o), out_(out), err_(err), console_(engine, sink_) {
+    console_.SetErrorStream(&consoleErr_);
+  }
+
+  int Go() {
+    if (!console_.LoadStartScene("")) return Fail("the start scene does not load");
+    if (!ThroughConsent()) return Fail("the main menu did not open from the consent screen");
+    if (!ChooseInMenu()) return 2;
+    for (int played = 0;; ++played) {
+      AutoplayLevelResult r;
+      if (!PlayLevel(r)) return 2;
+      out_ << r.ToJson(o_, engine_).dump() << "\n";
+      out_.flush();
+      if (r.result != "complete" || played >= o_.nextLevels) return 0;
+      if (!NextLevel()) return Fail("the next-level button is not there after level " + std::to_string(r.level));
+    }
+  }
+
+ private:
+  int Fail(const std::string& why) {
+    err_ << "autoplay: " << why << "\n";
+    if (!consoleErr_.str().empty()) err_ << consoleErr_.str();
+    return 2;
+  }
+
+  void Frame() { engine_.RunFrame(console_.FrameTime()); }
+  void Frames(double seconds) { console_.RunFrames(console_.FramesFor(seconds)); }
+  std::string SceneName() const { return engine_.ActiveScene() ? engine_.ActiveScene()->Name() : std::string(); }
+
+  bool Line(const std::string& line) {
+    if (console_.RunLine(line, "autoplay") == Console::kOk) return true;
+    Fail("the menu step \"" + line + "\" failed");
+    return false;
+  }
+
+  // The consent screen asks once per installation; a later launch goes straight on.
+  bool ThroughConsent() {
+    for (int i = 0; i < 600 && SceneName() != "MainMenu"; ++i) {
+      Frame();
+      for (Button* b : engine_.FindComponents<Button>(true))
+        if (IsActive(b) && b->CanPress() && b->GetEntity()->Name() == "Yes") {
+          b->Press();
+          break;
+        }
+    }
+    Frames(0.5);
+    return SceneName() == "MainMenu";
+  }
+
+  // Mode, environment, then the level list (modes 0 and 2) or the battle-mode panel.
+  bool ChooseInMenu() {
+    const std::string env = "OnEnvSelection(" + std::to_string(o_.env) + ")";
+    if (!Line("click OnPlayGame") || !Line("click ModeSelect(" + std::to_string(o_.mode) + ")") ||
+        !Line("wait 0.25") || !Line("click " + env) || !Line("wait 0.25"))
+      return false;
+    if (o_.mode == 0 || o_.mode == 2) {
+      const std::string level = "GetClickLevelID(" + std::to_string(o_.level) + ")";
+      if (console_.RunLine("expect get interactable " + level + " == true", "autoplay") != Console::kOk) {
+        Fail("level " + std::to_string(o_.level) + " of environment " + std::to_string(o_.env) +
+             " is not open in the level list");
+        return false;
+      }
+      return Line("click " + level) && Line("click BtnPlay");
+    }
+    return Line("click TDMType(" + std::to_string(o_.tdm) + ")");
+  }
+
+  // Waits for a level scene (a fresh one: a next level reloads the same scene).
+  bool WaitForLevel(const LevelPlacementManager* previous) {
+    for (int i = 0; i < 60 * 30; ++i) {
+      Frame();
+      auto* lpm = engine_.FindComponent<LevelPlacementManager>(true);
+      if (SceneName().rfind("Env_", 0) == 0 && lpm && lpm != previous) return true;
+    }
+    return false;
+  }
+
+  void StartAutopilot() {
+    if (o_.idle || autopilotOn_) return;
+    if (auto* player = engine_.FindComponent<FpsPlayer>()) {
+      if (!player->GetComponent<Autopilot>()) player->GetEntity()->AddComponent<Autopilot>();
+      autopilotOn_ = true;
+    }
+  }
+
+  bool PlayLevel(AutoplayLevelResult& r) {
+    if (!WaitForLevel(lastLpm_)) {
+      Fail("the level scene of environment " + std::to_string(o_.env) + " did not load");
+      return false;
+    }
+    autopilotOn_ = false;
+    engineStart_ = engine_.GetTime().unscaledTime;
+    SettingsStore& store = engine_.Store();
+    r.cashBefore = store.GetInt("currentCash");
+    r.level = UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->selectedLevelID : o_.level;
+    const double start = engine_.GetTime().time;
+    double nextAnswer = 0;
+    for (;;) {
+      Frame();
+      StartAutopilot();
+      const double now = engine_.GetTime().unscaledTime;
+      if (auto* free = ActiveOne<freeModeComplete>(engine_)) {
+        (void)free;
+        r.result = "free-mode-over";
+        break;
+      }
+      if (ActiveOne<MissionCompleteHandler>(engine_)) {
+        r.result = "complete";
+        break;
+      }
+      if (ActiveOne<MissionFailedHandler>(engine_) && o_.mode != 4) {
+        r.result = "failed";
+        break;
+      }
+      if (engine_.GetTime().time - start >= o_.maxSeconds) {
+        r.result = "timeout";
+        break;
+      }
+      // A panel that waits for a press (time may be frozen meanwhile).
+      if (Button* b = PanelButton(engine_)) {
+        if (nextAnswer == 0) nextAnswer = now + kReadPanelSeconds;
+        if (now >= nextAnswer) {
+          b->Press();
+          nextAnswer = 0;
+        }
+      }
+      // Real time runs even on a frozen game: a level that froze and never shows a result
+      // must still end.
+      if (now - engineStart_ > o_.maxSeconds * 4 + 60) {
+        r.result = "timeout";
+        break;
+      }
+    }
+    r.seconds = engine_.GetTime().time - start;
+    if (auto* lpm = engine_.FindComponent<LevelPlacementManager>(true)) {
+      r.kills = lpm->KilledEnemies;
+      r.headshots = lpm->headShots;
+      lastLpm_ = lpm;
+    }
+    // The result screen pays when it opens (the free-mode panel a frame later); the
+    // counting-up on it runs in real time, 0.05 s a step.
+    Frames(0.1);
+    int steps = r.kills + r.headshots + 2;
+    if (auto* mc = ActiveOne<MissionCompleteHandler>(engine_)) steps += (mc->getRewardedAmount + 499) / 500;
+    Frames(0.05 * steps + 0.3);
+    r.cashAfter = store.GetInt("currentCash");
+    return true;
+  }
+
+  bool NextLevel() {
+    Button* next = ButtonBoundTo(engine_, "LevelManagerScript.BtnNextLevel");
+    if (!next) return false;
+    next->Press();
+    return true;
+  }
+
+  Engine& engine_;
+  AutoplayOptions o_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::ostringstream sink_, consoleErr_;
+  Console console_;
+  bool autopilotOn_ = false;
+  const LevelPlacementManager* lastLpm_ = nullptr;
+  double engineStart_ = 0;
+};
+
+}  // namespace
+
+Json AutoplayLevelResult::ToJson(const AutoplayOptions& o, const Engine& engine) const {
+  Json progress = Json::object();
+  const SettingsStore& store = const_cast<Engine&>(engine).Store();
+  for (const char* key : kProgressKeys) {
+    std::optional<int> v = store.FindInt(key);
+    progress[key] = v ? Json(*v) : Json(nullptr);
+  }
+  Json j = Json::object();
+  j["mode"] = o.mode;
+  j["env"] = o.env;
+  j["level"] = level;
+  j["tdm"] = o.tdm;
+  j["result"] = result;
+  j["kills"] = kills;
+  j["headshots"] = headshots;
+  j["seconds"] = std::round(seconds * 100) / 100;
+  j["cash_before"] = cashBefore;
+  j["cash_after"] = cashAfter;
+  j["progress"] = progress;
+  return j;
+}
+
+int RunAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+  Run run(engine, options, out, err);
+  return run.Go();
+}
+
+}  // namespace outpost

@@ -1,0 +1,46 @@
+#pragma once
+// A whole game played without a person, for soak runs and acceptance checks: the run starts
+// at the consent screen as a player's first launch does, makes the main menu's own choices
+// for a mode, an environment and a level (or a match type), and lets the autopilot play the
+// level to its result screen, answering the end-of-level panels on the way as a player
+// would (collect the reward, take the free gun, rate, acknowledge the note). One JSON line
+// per level played is written to the output; the last line is the last level.
+//
+// Nothing here reaches into game rules: it presses the widgets a player would press, bound
+// to the operations the scenes configure, and reads labels, counters and stored values.
+#include <iosfwd>
+#include <string>
+
+#include "platform/core/Codec.h"
+
+namespace outpost {
+
+class Engine;
+
+struct AutoplayOptions {
+  int mode = 0;             // the menu's game mode 0..4
+  int env = 1;              // environment 1..4
+  int level = 1;            // level number in the level list (modes 0 and 2)
+  int tdm = 0;              // match type on the battle-mode panel (modes 1, 3, 4)
+  bool idle = false;        // the player stands still (no autopilot)
+  double maxSeconds = 900;  // game seconds before a level without a result is a "timeout"
+  int nextLevels = 0;       // won levels go on with the next-level button this many times
+};
+
+// Plays as the options say on `engine`, whose start scene has not been loaded yet. Writes
+// the JSON lines to `out` and the reason of a failure to `err`. Returns 0 when every level
+// came to a result (or a timeout), 2 when the menu could not be driven (a locked level, a
+// scene that did not load).
+int RunAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+
+// One level's result as written on its line (exposed for tests).
+struct AutoplayLevelResult {
+  std::string result;  // "complete", "failed", "free-mode-over" or "timeout"
+  int kills = 0, headshots = 0;
+  double seconds = 0;  // game time in the level
+  int cashBefore = 0, cashAfter = 0;
+  int level = 0;
+  Json ToJson(const AutoplayOptions& o, const Engine& engine) const;
+};
+
+}  // namespace outpost
