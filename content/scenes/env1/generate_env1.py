@@ -1,0 +1,1080 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Env_1.json: the town block of environment 1 with everything a level
+of it needs (bootstrap, control shell, placement manager with one layout per level number,
+campaign spawner, player, in-level canvas, result screens, end-of-level panels, dance scene).
+
+The town is an 80 m square block inside a perimeter wall: two 12 m avenues cross at a 28 m
+square with a fountain; four blocks of buildings sit between them (a hotel and shops with an
+alley, an enterable warehouse, a parking lot with a garage whose roof is reached by a ramp,
+apartments and an enterable store); a 6 m ring road runs inside the wall. Soldiers come in
+on the ring road and the avenue ends; the player starts near the square.
+
+Levels 1 to 5 are laid out by hand below; levels 6 to 100 are drawn from the town's points
+with a fixed seed, so the output only changes when this script does. docs/levels.md
+describes the layouts.
+
+    python3 content/scenes/env1/generate_env1.py          # rewrites the scene
+    python3 content/scenes/env1/generate_env1.py --check  # fails when the scene is stale
+"""
+import json
+import os
+import random
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.normpath(os.path.join(HERE, "..", ".."))
+OUT = os.path.join(CONTENT, "scenes", "Env_1.json")
+TABLES = os.path.join(CONTENT, "levels", "LevelTables.json")
+
+LEVELS = 100
+SEED = 1187  # layouts of levels 6..100
+
+# Where things stand, in metres (x east, z north, y up).
+PLAYER_POINTS = [  # the first five serve levels 1..10
+    (0, 0, -10), (-10, 0, 1), (10, 0, -2), (2, 0, 10), (-8, 0, -8),
+    (0, 0, -22), (22, 0, 1), (-22, 0, -1),
+]
+SPAWN_POINTS = [  # (position, yaw facing the square); the first six take the first batch
+    ((0, 0, 37), 180), ((0, 0, -37), 0), ((37, 0, 0), 270), ((-37, 0, 0), 90),
+    ((37, 0, 37), 225), ((-37, 0, 37), 135), ((37, 0, -37), 315), ((-37, 0, -37), 45),
+    ((20, 0, 37), 180), ((-20, 0, -37), 0), ((37, 0, -20), 270), ((-37, 0, 20), 90),
+]
+# Barrel spots next to cover, where a shot at a barrel catches soldiers taking cover.
+BARREL_SPOTS = [
+    (5.2, 0, 22.5), (-5.4, 0, -18.6), (19.0, 0, 5.0), (-24.5, 0, -5.3),
+    (11.8, 0, 11.6), (-11.6, 0, -11.9), (23.0, 0, 18.0), (-15.5, 0, 28.0),
+    (30.0, 0, -15.5), (-30.5, 0, 14.0), (35.5, 0, 30.0), (-35.0, 0, -29.5),
+]
+# Extra crates a layout may drop, in open ground away from the starts.
+CRATE_SPOTS = [
+    (4.5, 0, -15.5), (-4.8, 0, 15.0), (15.5, 0, -4.6), (-15.2, 0, 4.4),
+    (26.0, 0, -4.8), (-26.5, 0, 4.9), (4.9, 0, 28.5), (-4.6, 0, -28.0),
+]
+# Generator spots for levels that add a soldier later (edges and alleys).
+GENERATOR_SPOTS = [(28, 0, 18), (-18, 0, 36), (36, 0, -28), (-28, 0, -18), (10, 0, 36), (-36, 0, -10)]
+
+WEAPON_NAMES = [  # weapon number -> the first-person framework's weapon name
+    "2Pistol",         # 0 starter weapon
+    "9Kriss_Vector",   # 1 Kriss Vector
+    "3Shotgun",        # 2 shotgun
+    "4Famas_F1",       # 3 FAMAS F1
+    "4AssaultRifle",   # 4 MP5: the player's assault rifle item
+    "4AssaultRifle",   # 5 AK-47: the same item
+    "7GatlingGun",     # 6 heavy machine gun: the heaviest automatic item
+    "7GatlingGun",     # 7 Gatling gun
+    "8AssaultSniper",  # 8 M249: the long-range item
+    "5GrenadeThrow",   # 9 grenade pack (thrown, never drawn by number in practice)
+    "1Knife",          # 10 knife
+    "1Knife",          # 11 Maze (the level start reads 11 as 0)
+    "1Knife",          # 12 sword
+]
+OWNERSHIP_KEYS = [  # per weapon number, the key that unlocks its weapon-panel button
+    "", "9Kriss_Vector", "isShotGun", "4Famas_F1", "isMp5", "isAK47", "isHMG", "isGatling",
+    "isM249", "", "Knife", "Maze", "Sword",
+]
+WEAPON_LABELS = ["PISTOL", "KRISS", "SHOTGUN", "FAMAS", "MP5", "AK-47", "HMG", "GATLING",
+                 "M249", "GRENADES", "KNIFE", "MAZE", "SWORD"]
+
+HINTS = [
+    "Enemies are closing in. Stay behind the cars and crates!",
+    "Aim for the head: a headshot drops a soldier at once.",
+    "Shoot a red barrel when soldiers take cover next to it.",
+    "Low on health? Fall back behind cover and keep them at range.",
+    "Switch weapons with the slot buttons at the bottom.",
+    "Soldiers come in from the ring road. Watch the avenue ends.",
+]
+
+# Clip names: the synthesiser gives each one samples by what its name says (render/ClipSynth.h).
+CLIPS = [
+    ("gameplay_music_loop", 16.0), ("mission_complete_jingle", 3.0), ("mission_failed_jingle", 3.0),
+    ("headshot_announce", 1.0), ("explosion_big", 1.8), ("click_ui", 0.06),
+    ("enemy_rifle_shot_1", 0.45), ("enemy_rifle_shot_2", 0.45), ("enemy_rifle_shot_3", 0.45),
+    ("death_voice_1", 0.8), ("death_voice_2", 0.8), ("bomb_planting_loop", 2.0),
+    ("bomb_explosion", 1.8), ("coin_tick", 0.2), ("grenade_throw_whoosh", 0.3),
+    ("footstep_1", 0.12), ("footstep_2", 0.12), ("radio_voice_announce", 1.5),
+    ("reward_collect_coin", 0.4), ("first_kill_voice", 1.0), ("triple_kill_voice", 1.2),
+    ("rampage_kill_voice", 1.2), ("victory_voice", 1.5), ("dance_music_1", 8.0),
+    ("dance_music_2", 8.0), ("dance_music_3", 8.0), ("gun_pickup_click", 0.1),
+    ("gatling_reload_click", 0.1), ("launcher_reload_click", 0.1), ("mg_reload_click", 0.1),
+]
+
+
+# ---------------------------------------------------------------- geometry
+
+def r2(v):
+    return [round(float(x), 3) for x in v]
+
+
+GEOMETRY = {"boxes": [], "ramps": []}
+_names = set()
+
+
+def _piece(kind, name, pos, size, surface, color=None, material=None, rot=None, nav=True):
+    assert name not in _names, name
+    _names.add(name)
+    p = {"name": name, "position": r2(pos), "size": r2(size), "surface": surface}
+    if rot:
+        p["rotation"] = r2(rot)
+    if color is not None:
+        p["color"] = r2(color)
+    if material is not None:
+        p["material"] = material
+    if not nav:
+        p["nav"] = False
+    GEOMETRY[kind].append(p)
+
+
+def box(name, pos, size, surface, color=None, material=None, rot=None):
+    _piece("boxes", name, pos, size, surface, color, material, rot)
+
+
+def ramp(name, pos, size, surface, color=None, material=None, rot=None):
+    _piece("ramps", name, pos, size, surface, color, material, rot)
+
+
+def solid(name, x0, x1, z0, z1, height, color, surface="Concrete"):
+    box(name, ((x0 + x1) / 2, height / 2, (z0 + z1) / 2), (x1 - x0, height, z1 - z0), surface, color)
+
+
+ASPHALT = (0.27, 0.27, 0.29)
+PAVING = (0.62, 0.58, 0.52)
+WALL = (0.66, 0.60, 0.50)
+CRATE = (0.58, 0.40, 0.22)
+BARRIER = (0.74, 0.74, 0.70)
+SANDBAG = (0.60, 0.54, 0.38)
+CAR_COLOURS = [(0.70, 0.12, 0.10), (0.16, 0.30, 0.60), (0.85, 0.80, 0.70), (0.20, 0.45, 0.25),
+               (0.90, 0.65, 0.10), (0.30, 0.30, 0.33)]
+
+
+def car(name, x, z, yaw, colour):
+    # A body at bumper height and a cabin on it: 4.2 m long, 1.9 m wide, 1.5 m tall.
+    box(name + "_Body", (x, 0.55, z), (1.9, 0.8, 4.2), "Metal", colour, rot=(0, yaw, 0))
+    box(name + "_Cabin", (x, 1.25, z), (1.7, 0.6, 2.2), "Metal", (0.18, 0.22, 0.26), rot=(0, yaw, 0))
+
+
+def crate_stack(name, x, z, yaw=0, high=False):
+    box(name + "_A", (x, 0.6, z), (1.2, 1.2, 1.2), "Wood", CRATE, rot=(0, yaw, 0))
+    box(name + "_B", (x + 1.25, 0.6, z + 0.1), (1.2, 1.2, 1.2), "Wood", CRATE, rot=(0, yaw + 8, 0))
+    if high:
+        box(name + "_C", (x + 0.6, 1.8, z + 0.05), (1.2, 1.2, 1.2), "Wood", CRATE, rot=(0, yaw - 6, 0))
+
+
+def barrier(name, x, z, yaw):
+    box(name, (x, 0.5, z), (3.0, 1.0, 0.6), "Concrete", BARRIER, rot=(0, yaw, 0))
+
+
+def sandbags(name, x, z, yaw, length=3.0):
+    box(name, (x, 0.55, z), (length, 1.1, 0.8), "Dirt", SANDBAG, rot=(0, yaw, 0))
+
+
+def enterable(name, x0, x1, z0, z1, height, colour, doors):
+    """Four 0.4 m walls and a roof; `doors` lists (side, centre, width) gaps, sides 'n','s','e','w'."""
+    t = 0.4
+    sides = {
+        "s": ("x", x0, x1, z0), "n": ("x", x0, x1, z1 - t),
+        "w": ("z", z0 + t, z1 - t, x0), "e": ("z", z0 + t, z1 - t, x1 - t),
+    }
+    door_h = 2.6
+    for side, (axis, a0, a1, fixed) in sides.items():
+        gaps = sorted((c - w / 2, c + w / 2) for s, c, w in doors if s == side)
+        cuts, cur = [], a0
+        for g0, g1 in gaps:
+            cuts.append((cur, g0))
+            cur = g1
+        cuts.append((cur, a1))
+        for i, (c0, c1) in enumerate(cuts):
+            if c1 - c0 < 0.01:
+                continue
+            nm = f"{name}_Wall_{side}{i}"
+            if axis == "x":
+                box(nm, ((c0 + c1) / 2, height / 2, fixed + t / 2), (c1 - c0, height, t), "Concrete", colour)
+            else:
+                box(nm, (fixed + t / 2, height / 2, (c0 + c1) / 2), (t, height, c1 - c0), "Concrete", colour)
+        for i, (g0, g1) in enumerate(gaps):  # lintel over each door
+            nm = f"{name}_Lintel_{side}{i}"
+            lh = height - door_h
+            if axis == "x":
+                box(nm, ((g0 + g1) / 2, door_h + lh / 2, fixed + t / 2), (g1 - g0, lh, t), "Concrete", colour)
+            else:
+                box(nm, (fixed + t / 2, door_h + lh / 2, (g0 + g1) / 2), (t, lh, g1 - g0), "Concrete", colour)
+    box(name + "_Roof", ((x0 + x1) / 2, height + 0.15, (z0 + z1) / 2), (x1 - x0, 0.3, z1 - z0), "Metal",
+        (0.40, 0.42, 0.44))
+
+
+def build_town():
+    # Ground: asphalt everywhere, paving on the square and the sidewalks.
+    box("Ground", (0, -0.5, 0), (84, 1, 84), "Concrete", ASPHALT)
+    box("Square", (0, 0.02, 0), (28, 0.04, 28), "Concrete", PAVING)
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            tag = ("E" if sx > 0 else "W") + ("N" if sz > 0 else "S")
+            # sidewalk strips along the avenues, flush enough to walk over (4 cm)
+            box(f"Walk_{tag}_x", (sx * 20, 0.02, sz * 7), (12, 0.04, 2), "Concrete", PAVING)
+            box(f"Walk_{tag}_z", (sx * 7, 0.02, sz * 20), (2, 0.04, 12), "Concrete", PAVING)
+
+    # Perimeter wall, 5 m, with corner pillars.
+    for name, pos, size in [("Wall_N", (0, 2.5, 40.5), (82, 5, 1)), ("Wall_S", (0, 2.5, -40.5), (82, 5, 1)),
+                            ("Wall_E", (40.5, 2.5, 0), (1, 5, 80)), ("Wall_W", (-40.5, 2.5, 0), (1, 5, 80))]:
+        box(name, pos, size, "Concrete", WALL, material="wall")
+    for i, (x, z) in enumerate([(40.5, 40.5), (-40.5, 40.5), (40.5, -40.5), (-40.5, -40.5)]):
+        box(f"Pillar_{i}", (x, 3, z), (2, 6, 2), "Concrete", (0.55, 0.50, 0.42))
+
+    # The square: fountain, planters, a bus shelter, sandbag posts.
+    box("Fountain_Basin", (0, 0.4, 0), (5, 0.8, 5), "Concrete", (0.70, 0.70, 0.72))
+    box("Fountain_Column", (0, 1.4, 0), (1.2, 2.0, 1.2), "Concrete", (0.78, 0.76, 0.72))
+    box("Fountain_Water", (0, 0.82, 0), (4.2, 0.05, 4.2), "Water", (0.20, 0.45, 0.70))
+    for i, (x, z) in enumerate([(-8, 8), (8, 8), (-8, -3), (8, -8)]):
+        box(f"Planter_{i}", (x, 0.45, z), (2.2, 0.9, 2.2), "Concrete", (0.50, 0.46, 0.40))
+        box(f"Planter_{i}_Bush", (x, 1.2, z), (1.8, 0.7, 1.8), "Dirt", (0.25, 0.45, 0.20))
+    box("Shelter_Back", (-11.5, 1.2, -4), (0.2, 2.4, 4), "Metal", (0.45, 0.52, 0.58))
+    box("Shelter_Roof", (-11, 2.5, -4), (1.4, 0.12, 4.4), "Metal", (0.35, 0.40, 0.46))
+    sandbags("Sandbag_Square_N", 0, 12.5, 0, 4)
+    sandbags("Sandbag_Square_E", 12.5, 3, 90, 4)
+    sandbags("Sandbag_Square_W", -12.5, 4, 90, 4)
+    crate_stack("Crate_Square_S", 4, -12.5)
+
+    # NE block: a 14 m hotel and a row of shops with a 4 m alley between them.
+    solid("Hotel_NE", 16, 33, 21, 33, 14, (0.72, 0.62, 0.48))
+    solid("Shops_NE", 16, 33, 7, 16.5, 6, (0.80, 0.72, 0.58))
+    solid("Kiosk_NE", 8, 11, 19, 22, 3, (0.60, 0.30, 0.25))
+    crate_stack("Crate_Alley_NE", 24, 18.2, 0, high=True)
+    barrier("Barrier_Alley_NE", 30, 18.5, 0)
+
+    # NW block: an enterable warehouse (three doors) and a yard of crates.
+    enterable("Warehouse_NW", -32, -16, 14, 30, 5, (0.58, 0.56, 0.52),
+              [("e", 22, 3.2), ("s", -24, 3.2), ("w", 18, 2.4)])
+    for i, (x, z) in enumerate([(-28, 20), (-22, 26), (-20, 17.5)]):
+        crate_stack(f"Crate_Warehouse_{i}", x, z, 15 * i, high=(i == 1))
+    solid("Office_NW", -14, -8, 22, 33, 8, (0.66, 0.70, 0.74))
+    crate_stack("Crate_Yard_NW_0", -12, 15)
+    crate_stack("Crate_Yard_NW_1", -30, 9.5, 90)
+    sandbags("Sandbag_Yard_NW", -20, 10, 0, 5)
+
+    # SE block: a parking lot with cars in rows and a 4 m garage with a ramp to its roof.
+    solid("Garage_SE", 22, 33, -33, -21, 4, (0.52, 0.54, 0.56))
+    for i, (x0, x1, z0, z1) in enumerate([(22, 33, -21.3, -21), (32.7, 33, -33, -21)]):
+        box(f"Garage_Parapet_{i}", ((x0 + x1) / 2, 4.5, (z0 + z1) / 2), (x1 - x0, 1.0, z1 - z0), "Concrete",
+            (0.48, 0.50, 0.52))
+    # 10 m long, rising 4 m toward the garage along -x: the slope rises along the ramp's +z.
+    ramp("Ramp_Garage", (17, 2, -27), (3.5, 4, 10), "Metal", (0.45, 0.48, 0.52), rot=(0, 90, 0))
+    for i, (x, z, yaw) in enumerate([(10, -13, 90), (15, -13, 90), (20, -13.5, 95), (26, -13, 90),
+                                     (10, -19, 90), (30, -8.5, 0)]):
+        car(f"Car_Lot_{i}", x, z, yaw, CAR_COLOURS[i % len(CAR_COLOURS)])
+    box("Lot_Booth", (9, 1.3, -30), (2.5, 2.6, 2.5), "Concrete", (0.82, 0.80, 0.74))
+
+    # SW block: apartments and an enterable store facing the avenue, with an alley behind.
+    solid("Apartments_SW", -33, -16, -33, -23, 12, (0.62, 0.52, 0.46))
+    enterable("Store_SW", -30, -18, -18, -8, 4, (0.74, 0.68, 0.60), [("e", -13, 3.0), ("n", -24, 2.4)])
+    crate_stack("Crate_Store", -27, -15, 0)
+    box("Store_Counter", (-22, 0.55, -11), (4, 1.1, 0.8), "Wood", (0.45, 0.30, 0.18))
+    solid("Kiosk_SW", -11, -8, -32, -28, 3, (0.30, 0.40, 0.55))
+    barrier("Barrier_Alley_SW", -24, -20.5, 0)
+
+    # Avenues: parked cars, barriers, a checkpoint of sandbags near the north gate.
+    for i, (x, z, yaw) in enumerate([(4.2, 24, 0), (-4.2, 30, 0), (4.2, -26, 0), (-4.3, -17, 2),
+                                     (25, 4.2, 90), (-28, -4.2, 90), (-18, 4.2, 88)]):
+        car(f"Car_Ave_{i}", x, z, yaw, CAR_COLOURS[(i + 2) % len(CAR_COLOURS)])
+    barrier("Barrier_N_0", -1.5, 33, 0)
+    barrier("Barrier_S_0", 1.5, -32, 0)
+    barrier("Barrier_E_0", 32, -1.5, 90)
+    barrier("Barrier_W_0", -32, 1.5, 90)
+    sandbags("Sandbag_Ave_N", 0, 19, 0, 3)
+    sandbags("Sandbag_Ave_E", 17, -1, 90, 3)
+    crate_stack("Crate_Ave_S", -2, -30)
+    crate_stack("Crate_Ave_W", -33, -2.5)
+
+    # Ring road: crates and barriers in the corners so no lane is a straight shooting gallery.
+    crate_stack("Crate_Ring_NE", 35, 26)
+    crate_stack("Crate_Ring_NW", -36, 30)
+    crate_stack("Crate_Ring_SE", 34.5, -30)
+    crate_stack("Crate_Ring_SW", -35.5, -25)
+    barrier("Barrier_Ring_N", -12, 36.5, 0)
+    barrier("Barrier_Ring_S", 12, -36.5, 0)
+    barrier("Barrier_Ring_E", 36.5, 12, 90)
+    barrier("Barrier_Ring_W", -36.5, -12, 90)
+
+
+# ---------------------------------------------------------------- objects
+
+def obj(name, components=None, children=None, **kw):
+    o = {"name": name}
+    for k in ("tag", "layer", "active", "position", "rotation", "scale", "prefab"):
+        if k in kw:
+            v = kw[k]
+            o[k] = r2(v) if k in ("position", "rotation", "scale") else v
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=None, stretch=False):
+    if stretch:
+        return comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0])
+    r = comp("UiRect", anchorMin=list(anchor), anchorMax=list(anchor), position=list(pos), size=list(size))
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def text(t, size=24, align="center", color=None):
+    c = comp("Text", text=t, fontSize=size, alignment=align)
+    if color:
+        c["color"] = list(color)
+    return c
+
+
+def image(sprite, color=None, raycast=None, fill=None):
+    c = comp("Image", sprite=sprite)
+    if color:
+        c["color"] = list(color)
+    if raycast is not None:
+        c["raycastTarget"] = raycast
+    if fill is not None:
+        c["fillAmount"] = fill
+    return c
+
+
+def call(target, op, arg=None):
+    b = {"target": target, "call": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def button(name, label, pos, size, clicks, anchor=(0.5, 0.5), sprite="button", active=True, font=22,
+           extra=None, children=None, interactable=None):
+    comps = [rect(pos, size, anchor), image(sprite), comp("Button", onClick=clicks)]
+    if interactable is not None:
+        comps[2]["interactable"] = interactable
+    comps += extra or []
+    kids = [obj("label", [rect((0, 0), size), text(label, font)])] if label else []
+    kids += children or []
+    o = obj(name, comps, kids)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label_obj(name, t, pos, size, anchor=(0.5, 0.5), font=24, align="center", active=True, color=None):
+    o = obj(name, [rect(pos, size, anchor), text(t, font, align, color)])
+    if not active:
+        o["active"] = False
+    return o
+
+
+def panel(name, size=(760, 480), sprite="dialog", active=False, children=None, extra=None, pos=(0, 0)):
+    comps = [rect(pos, size), image(sprite)] + (extra or [])
+    o = obj(name, comps, children or [])
+    if not active:
+        o["active"] = False
+    return o
+
+
+LM = "LevelManager"
+LPM = "LevelPlacementManager"
+C = "Canvas"
+HUD = "Canvas/HUD"
+CTRL = "Canvas/HUD/Controls"
+
+TOP_LEFT, TOP, TOP_RIGHT = (0, 1), (0.5, 1), (1, 1)
+LEFT, RIGHT = (0, 0.5), (1, 0.5)
+BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT = (0, 0), (0.5, 0), (1, 0)
+
+
+def hud():
+    """The gameplay interface (LevelPlacementManager.ui): hidden during the dance."""
+    lm = LM
+    controls = [
+        # Right thumb: fire, with aim, reload, crouch and jump-less cover moves around it.
+        button("btnFire1", "FIRE", (-170, 190), (190, 190), [call("Player", "FpsInput.FirePress"),
+               call("Player", "FpsInput.FireRelease")], BOTTOM_RIGHT, "btn_fire", active=False, font=30),
+        button("btnZoom", "AIM", (-380, 150), (120, 120), [call(lm, "LevelManagerScript.ISZoom")],
+               BOTTOM_RIGHT, "btn_aim"),
+        button("btnReload", "RELOAD", (-330, 330), (110, 110), [call(lm, "LevelManagerScript.IsWeaponReload")],
+               BOTTOM_RIGHT, "btn_reload", font=18),
+        button("btnCrouch", "CROUCH", (-110, 390), (110, 110), [call(lm, "LevelManagerScript.IsCrouchPlayer")],
+               BOTTOM_RIGHT, "btn_crouch", font=18),
+        # Left thumb: a second fire button above the movement stick.
+        button("btnFire2", "FIRE", (110, 100), (130, 130), [call("Player", "FpsInput.FirePress"),
+               call("Player", "FpsInput.FireRelease")], LEFT, "btn_fire", active=False, font=24),
+        # Fire-mode switch below the pause button, with its two indicators.
+        button("fireMode", "AUTO FIRE", (-250, -60), (170, 56), [call(lm, "LevelManagerScript.BtnOnAutoFireClick")],
+               TOP_RIGHT, "toggle_on", font=18, children=[
+                   obj("on", [rect((70, 0), (18, 18)), image("toggle_on_led", (0.2, 1, 0.3, 1), False)], active=False),
+                   obj("off", [rect((70, 0), (18, 18)), image("toggle_off_led", (0.6, 0.6, 0.6, 1), False)],
+                       active=False)]),
+        # Weapon slots and next/previous at the bottom centre; the weapon in hand above them.
+        button("btnWeapon1", "SLOT 1", (-95, 55), (160, 70),
+               [call("Player", "SwtichingWeaponsScript.BtnOnWeapon1EquipClick")], BOTTOM, "btn_slot", font=20),
+        button("btnWeapon2", "SLOT 2", (95, 55), (160, 70),
+               [call("Player", "SwtichingWeaponsScript.BtnOnWeapon2EquipClick")], BOTTOM, "btn_slot", font=20),
+        button("btnPrevWeapon", "<", (-225, 55), (70, 70), [call("Player", "SwtichingWeaponsScript.PWeapon")],
+               BOTTOM, "btn_arrow", font=30),
+        button("btnNextWeapon", ">", (225, 55), (70, 70), [call("Player", "SwtichingWeaponsScript.NWeapon")],
+               BOTTOM, "btn_arrow", font=30),
+        button("btnWeaponPanel", "", (0, 150), (200, 80),
+               [call("Player", "SwtichingWeaponsScript.BtnOnWeaponSwitchClick")], BOTTOM, "icon_weapon_frame",
+               children=[obj("icon", [rect((0, 6), (180, 60)), image("icon_weapon_4", raycast=False)]),
+                         label_obj("equipName", "assault-Rifle", (0, -32), (200, 24), font=16)]),
+        # Pick-up button for smoke grenades lying in the level.
+        button("btnPickUp", "PICK UP", (-200, 40), (150, 64), [call("Player", "GunPickUp.OnButtonClick")],
+               RIGHT, "btn_pickup", active=False, font=20),
+    ]
+    grenades = obj("grenades", [rect((0, 0), (0, 0), BOTTOM_RIGHT)], [
+        button("btnGrenade", "GRENADE", (-500, 330), (110, 110),
+               [call("Player", "WeaponHolder.ThrowWeapon", "5GrenadeThrow")], (0, 0), "btn_grenade", font=16),
+        button("btnDaggerGrenade", "DAGGER", (-500, 330), (110, 110),
+               [call("Player", "WeaponHolder.ThrowWeapon", "5GrenadeThrow")], (0, 0), "btn_grenade", active=False,
+               font=16),
+    ])
+    top = [
+        # Health, top left.
+        obj("healthBar", [rect((30, -30), (300, 34), TOP_LEFT, (0, 1)), image("health_bg", (0.1, 0.1, 0.1, 0.8))], [
+            obj("fill", [rect((0, 0), (292, 26)), comp("Image", sprite="health", fillAmount=1, fillMethod="horizontal",
+                                                       raycastTarget=False)]),
+            label_obj("caption", "HEALTH", (-90, 0), (100, 26), font=16),
+            label_obj("value", "100", (110, 0), (70, 26), font=18, align="right")]),
+        # Level caption and kill counter, top centre.
+        label_obj("levelText", "Level: 1", (0, -30), (300, 40), TOP, font=28),
+        obj("kills", [rect((0, -78), (220, 44), TOP), image("stats")], [
+            obj("icon", [rect((-80, 0), (34, 34)), image("icon_skull", raycast=False)]),
+            label_obj("killCounter", "0 / 0", (20, 0), (150, 40), font=26)]),
+        # Pause and sound, top right.
+        button("btnPause", "II", (-60, -55), (80, 80),
+               [call("Canvas/PauseMenu", "GameObject.SetActive", True), call(lm, "LevelManagerScript.PauseGame")],
+               TOP_RIGHT, "btn_pause", font=30),
+        button("btnSound", "SOUND", (-150, -55), (80, 80), [call(lm, "LevelManagerScript.OnBtnSound")], TOP_RIGHT,
+               "toggle_on", font=14),
+    ]
+    # The movement area: the left half is the touch stick; its ring is a picture only.
+    stick = obj("moveStick", [rect((200, 200), (220, 220), BOTTOM_LEFT), image("joystick_ring", (1, 1, 1, 0.25),
+                                                                                  False)],
+                [obj("knob", [rect((0, 0), (90, 90)), image("joystick_knob", (1, 1, 1, 0.4), False)])])
+    return obj("HUD", [rect(stretch=True)], top + [stick, obj("Controls", [rect(stretch=True)], controls), grenades])
+
+
+def weapon_panel():
+    buttons, locks, keys = [], [], []
+    kids = [label_obj("title", "CHOOSE WEAPON", (0, 250), (600, 50), font=32)]
+    guns = [i for i in range(13) if i != 9]
+    for slot, n in enumerate(guns):
+        col, row = slot % 4, slot // 4
+        pos = (-330 + col * 220, 130 - row * 140)
+        path = f"Canvas/weaponPanel/weapon({n})"
+        owned_from_start = OWNERSHIP_KEYS[n] == ""
+        buttons.append(path)
+        locks.append(path + "/lock")
+        keys.append(OWNERSHIP_KEYS[n] or "isStarterWeapon")
+        kids.append(button(f"weapon({n})", WEAPON_LABELS[n], pos, (200, 120),
+                           [call("Player", "SwtichingWeaponsScript.BtnOnWeaponClick", n)], sprite=f"icon_weapon_{n}",
+                           interactable=owned_from_start, font=20, children=[
+                               obj("lock", [rect((0, 0), (200, 120)), image("lock", raycast=False)],
+                                   active=not owned_from_start)]))
+    kids.append(button("close", "CLOSE", (0, -290), (200, 64),
+                       [call("Canvas/weaponPanel", "GameObject.SetActive", False)], font=22))
+    melee = [f"Canvas/weaponPanel/weapon({n})" for n in (10, 11, 12)]
+    non_melee = [f"Canvas/weaponPanel/weapon({n})" for n in guns if n < 10]
+    handler = comp("InGameWeaponSwitcherScreenHandler", weaponButtons=buttons, locks=locks, weaponsStatus=keys,
+                   melee=melee, nonMelee=non_melee)
+    return panel("weaponPanel", (1000, 660), extra=[handler], children=kids)
+
+
+def pause_menu():
+    lm = LM
+    return panel("PauseMenu", (620, 560), children=[
+        label_obj("title", "PAUSED", (0, 220), (400, 60), font=40),
+        button("resume", "RESUME", (0, 120), (320, 80),
+               [call(lm, "LevelManagerScript.ResumeGame"), call(lm, "LevelManagerScript.Resume")], font=26),
+        button("restart", "RESTART", (0, 20), (320, 80), [call(lm, "LevelManagerScript.BtnRestart")], font=26),
+        button("home", "HOME", (0, -80), (320, 80),
+               [call(lm, "LevelManagerScript.ResumeGame"), call(lm, "LevelManagerScript.Home")], font=26),
+        label_obj("sensitivityCaption", "LOOK SENSITIVITY", (0, -160), (400, 30), font=18),
+        obj("sensitivity", [rect((0, -205), (420, 36)), image("slider"),
+                            comp("Slider", minValue=0.1, maxValue=1, value=0.5, onValueChanged=[
+                                call(lm, "LevelManagerScript.SetSensitivity")])],
+            [obj("fill", [rect((0, 0), (412, 28)), image("fill", raycast=False)])]),
+        obj("slider2", [rect((0, -255), (300, 30)), image("loading")], [
+            label_obj("label", "Get ready...", (0, 0), (300, 30), font=18)], active=False),
+    ])
+
+
+def result_screens():
+    lm = LM
+    complete = obj("MissionComplete", [rect((0, 0), (820, 560)), image("dialog"), comp(
+        "MissionCompleteHandler", RewardedAmount=[], cashTM="Canvas/MissionComplete/cash/value",
+        TimerTM="Canvas/MissionComplete/time/value", killedEnemyCount="Canvas/MissionComplete/kills/value",
+        headshotEnemyCount="Canvas/MissionComplete/headshots/value", crossHair="Canvas/crosshair",
+        btnNext="Canvas/MissionComplete/next", soundHandler="GamePlaySoundHandler")], [
+        label_obj("title", "MISSION COMPLETE", (0, 220), (700, 70), font=44, color=(1, 0.85, 0.3, 1)),
+        *[obj(n, [rect((0, y), (600, 50)), image("stats")], [
+            label_obj("caption", cap, (-150, 0), (280, 44), font=24, align="left"),
+            label_obj("value", v, (170, 0), (220, 44), font=26, align="right")])
+          for n, cap, v, y in [("cash", "REWARD", "0", 130), ("time", "TIME", "0 : 0", 70),
+                               ("kills", "KILLS", "0", 10), ("headshots", "HEADSHOTS", "0", -50)]],
+        button("doubleCash", "2X CASH (VIDEO)", (-250, -140), (260, 70),
+               [call("Canvas/MissionComplete/doubleCash", "RewardedVideoOffer.ShowRewardedVideo")], font=20,
+               extra=[comp("RewardedVideoOffer", Index=2, coinsText="Canvas/MissionComplete/cash/value")]),
+        button("home", "HOME", (-250, -230), (220, 70), [call(lm, "LevelManagerScript.Home")], font=24),
+        button("restart", "RESTART", (0, -230), (220, 70), [call(lm, "LevelManagerScript.BtnRestart")], font=24),
+        button("next", "NEXT LEVEL", (250, -230), (220, 70), [call(lm, "LevelManagerScript.BtnNextLevel")],
+               font=24),
+    ], active=False)
+    failed = obj("MissionFailed", [rect((0, 0), (820, 520)), image("dialog"), comp(
+        "MissionFailedHandler", hShotCounter="Canvas/MissionFailed/headshots/value",
+        timeCounter="Canvas/MissionFailed/time/value", tKillCounter="Canvas/MissionFailed/kills/value")], [
+        label_obj("title", "MISSION FAILED", (0, 200), (700, 70), font=44, color=(0.95, 0.3, 0.25, 1)),
+        *[obj(n, [rect((0, y), (600, 50)), image("stats")], [
+            label_obj("caption", cap, (-150, 0), (280, 44), font=24, align="left"),
+            label_obj("value", v, (170, 0), (220, 44), font=26, align="right")])
+          for n, cap, v, y in [("time", "TIME", "0 : 0", 100), ("kills", "KILLS", "0", 40),
+                               ("headshots", "HEADSHOTS", "0", -20)]],
+        button("home", "HOME", (-170, -190), (240, 76), [call(lm, "LevelManagerScript.Home")], font=24),
+        button("restart", "TRY AGAIN", (170, -190), (240, 76), [call(lm, "LevelManagerScript.BtnRestart")],
+               font=24),
+    ], active=False)
+    fm = "Canvas/FreeMode"
+    free = obj("FreeMode", [rect((0, 0), (820, 560)), image("dialog"), comp(
+        "freeModeComplete", TotalKills=fm + "/total/value", BestKills=fm + "/best/value",
+        Headshots=fm + "/headshots/value", Reward=fm + "/reward/value", LPM=LPM, ObjectToOff=fm)], [
+        label_obj("title", "FREE MODE OVER", (0, 220), (700, 70), font=44, color=(1, 0.85, 0.3, 1)),
+        *[obj(n, [rect((0, y), (600, 50)), image("stats")], [
+            label_obj("caption", cap, (-150, 0), (280, 44), font=24, align="left"),
+            label_obj("value", v, (170, 0), (220, 44), font=26, align="right")])
+          for n, cap, v, y in [("total", "KILLS", "0", 130), ("best", "BEST", "0", 70),
+                               ("headshots", "HEADSHOTS", "0", 10), ("reward", "REWARD", "0", -50)]],
+        button("home", "HOME", (-250, -200), (220, 70), [call(fm, "freeModeComplete.Home")], font=24),
+        button("restart", "RESTART", (0, -200), (220, 70), [call(fm, "freeModeComplete.restart")], font=24),
+        button("next", "NEXT MATCH", (250, -200), (220, 70), [call(fm, "freeModeComplete.Next")], font=24),
+        button("close", "X", (370, 240), (60, 60), [call(fm, "freeModeComplete.closebtn")], font=24),
+    ], active=False)
+    final = panel("finalScreen", (820, 480), children=[
+        label_obj("title", "CAMPAIGN COMPLETE", (0, 150), (700, 70), font=44, color=(1, 0.85, 0.3, 1)),
+        label_obj("text", "You cleared all 100 levels of the town. Well done, soldier!", (0, 40), (700, 80),
+                  font=24),
+        button("ok", "OK", (0, -130), (240, 76), [call("Canvas/finalScreen", "GameObject.SetActive", False),
+                                                  call("Canvas/MissionComplete", "GameObject.SetActive", True)],
+               font=26),
+    ])
+    return [complete, failed, free, final]
+
+
+def end_of_level_panels():
+    lpm = LPM
+    stars = []
+    for i in range(5):
+        stars.append(button(f"rate{i}", "", (-200 + i * 100, 20), (90, 90),
+                            [call(lpm, "LevelPlacementManager.RateUsButton", i)], sprite="star_empty",
+                            children=[obj("star", [rect((0, 0), (80, 80)), image("star_full", (1, 0.8, 0.2, 1),
+                                                                                   False)], active=False)]))
+    star_paths = [f"Canvas/rateUsPanel/rate{i}/star" for i in range(5)]
+    return [
+        obj("reward1", [rect((0, 200), (520, 60)), image("cash"), text("+2 GRENADES next level", 24)], active=False),
+        obj("reward2", [rect((0, 200), (520, 60)), image("cash"), text("+2 MED KITS next level", 24)], active=False),
+        panel("rewardPanel", (640, 420), children=[
+            label_obj("title", "REWARD", (0, 140), (500, 60), font=40),
+            obj("icon", [rect((0, 30), (120, 120)), image("icon_grenade_reward", raycast=False)]),
+            label_obj("text", "2 grenades for your next mission", (0, -60), (560, 40), font=24),
+            button("collect", "COLLECT", (0, -150), (260, 76),
+                   [call(lpm, "LevelPlacementManager.OnCollect"),
+                    call("Canvas/rewardPanel", "GameObject.SetActive", False)], font=26)]),
+        panel("reward2Panel", (640, 420), children=[
+            label_obj("title", "REWARD", (0, 140), (500, 60), font=40),
+            obj("icon", [rect((0, 30), (120, 120)), image("icon_medkit_reward", raycast=False)]),
+            label_obj("text", "2 med kits for your next mission", (0, -60), (560, 40), font=24),
+            button("collect", "COLLECT", (0, -150), (260, 76),
+                   [call(lpm, "LevelPlacementManager.OnCollectHealth"),
+                    call("Canvas/reward2Panel", "GameObject.SetActive", False)], font=26)]),
+        panel("gunPanel", (700, 440), children=[
+            label_obj("title", "FREE GUN!", (0, 150), (500, 60), font=40),
+            obj("icon", [rect((0, 40), (260, 110)), image("icon_weapon_3", raycast=False)]),
+            label_obj("text", "Take the FAMAS for free and carry it into the next mission.", (0, -50), (640, 50),
+                      font=22),
+            button("take", "TAKE IT", (-150, -150), (240, 76), [call(lpm, "LevelPlacementManager.OnFamasUnlock")],
+                   font=24),
+            button("ignore", "NO THANKS", (150, -150), (240, 76), [call(lpm, "LevelPlacementManager.OnIgnore")],
+                   sprite="btn_grey", font=24)]),
+        panel("performancePanel", (640, 380), children=[
+            label_obj("title", "WELL DONE", (0, 120), (500, 60), font=40),
+            obj("text", [rect((0, 10), (580, 100)), text("", 26)]),
+            button("ok", "OK", (0, -120), (240, 76),
+                   [call(lpm, "LevelPlacementManager.OnPerformanceOk"),
+                    call("Canvas/performancePanel", "GameObject.SetActive", False)], font=26)]),
+        panel("rateUsPanel", (720, 460), children=[
+            label_obj("title", "ENJOYING THE GAME?", (0, 170), (640, 60), font=36),
+            label_obj("text", "Rate us with five stars!", (0, 100), (640, 40), font=24),
+            *stars,
+            button("later", "LATER", (-150, -150), (240, 70), [call(lpm, "LevelPlacementManager.OnNo")],
+                   sprite="btn_grey", font=22),
+            button("rate", "RATE NOW", (150, -150), (240, 70), [call(lpm, "LevelPlacementManager.OnYes")], font=22),
+            panel("feedback", (620, 300), children=[
+                label_obj("text", "Thanks! Tell us how we can do better.", (0, 60), (560, 60), font=24),
+                button("ok", "OK", (0, -80), (220, 70), [call(lpm, "LevelPlacementManager.OK")], font=24)])]),
+    ], star_paths
+
+
+def low_health_offer():
+    return panel("lowHealthOffer", (640, 400), children=[
+        label_obj("title", "LOW HEALTH!", (0, 130), (500, 60), font=40, color=(0.95, 0.3, 0.25, 1)),
+        label_obj("text", "Watch a video to get +50 health.", (0, 50), (560, 40), font=24),
+        obj("buttons", [rect((0, -100), (600, 100))], [
+            button("watch", "WATCH VIDEO", (-140, 0), (250, 76),
+                   [call("Canvas/lowHealthOffer/buttons/watch", "RewardedVideoOffer.ShowRewardedVideo")], font=22,
+                   extra=[comp("RewardedVideoOffer", Index=3, playerHandler="Player")]),
+            button("no", "NO THANKS", (140, 0), (250, 76),
+                   [call("Canvas/lowHealthOffer", "GameObject.SetActive", False),
+                    call(LM, "LevelManagerScript.ResumeGame")], sprite="btn_grey", font=22)])])
+
+
+def canvas():
+    panels, star_paths = end_of_level_panels()
+    children = [
+        obj("fadeOut", [rect(stretch=True), image("loading", (0, 0, 0, 1))]),
+        hud(),
+        obj("crosshair", [rect((0, 0), (56, 56)), image("crosshair", raycast=False),
+                          comp("CrossHairHandler", crossHair="Canvas/crosshair",
+                               idleCrossHair=[f"crosshair_{i}" for i in range(13)])], active=False),
+        obj("headshotLogo", [rect((0, 170), (360, 90)), image("headshot_badge", (0.8, 0.1, 0.1, 0.85), False),
+                             text("HEADSHOT!", 44, color=(1, 1, 1, 1)), comp("HeadShotDisabler")], active=False),
+        obj("instructionPanel", [rect((0, -150), (760, 70), TOP), image("stats")], [
+            label_obj("insText", "", (0, 0), (740, 60), font=24)], active=False),
+        obj("controlsHint", [rect((0, 110), (700, 50)), text("Drag left to move, right to look", 22)]),
+        obj("loadingMulti", [rect(stretch=True), image("loading")], [
+            label_obj("text", "Waiting for the teams...", (0, 0), (600, 60), font=32)], active=False),
+        obj("countdown", [rect((0, 60), (300, 200)), text("3", 120)], active=False),
+        obj("skip", [rect((-110, 60), (180, 70), BOTTOM_RIGHT), image("button"),
+                     comp("Button", onClick=[call(LPM, "LevelPlacementManager.OnSkip")])],
+            [label_obj("label", "SKIP", (0, 0), (180, 70), font=26)], active=False),
+        weapon_panel(),
+        pause_menu(),
+        low_health_offer(),
+        *panels,
+        *result_screens(),
+        obj("loadingScreen", [rect(stretch=True), image("loading")], [
+            label_obj("text", "LOADING...", (0, 60), (600, 60), font=36),
+            obj("bar", [rect((0, -40), (700, 30)), comp("Image", sprite="bar", fillAmount=0,
+                                                         fillMethod="horizontal")])], active=False),
+    ]
+    c = obj(C, [comp("Canvas"), rect(stretch=True)], children, tag="MainCanvas")
+    return c, star_paths
+
+
+def gameplay_ui_list():
+    # LevelManagerScript.gameplayUI: every control shown or hidden together.
+    return [f"{HUD}/healthBar", f"{HUD}/levelText", f"{HUD}/kills", f"{HUD}/btnPause", f"{HUD}/btnSound",
+            f"{HUD}/moveStick", f"{CTRL}/btnZoom", f"{CTRL}/btnReload", f"{CTRL}/btnCrouch", f"{CTRL}/fireMode",
+            f"{CTRL}/btnWeapon1", f"{CTRL}/btnWeapon2", f"{CTRL}/btnWeaponPanel"]
+
+
+def player():
+    sw = comp("SwtichingWeaponsScript", weaponsID=WEAPON_NAMES,
+              weaponIconArray=[f"icon_weapon_{i}" for i in range(13)], weaponNameArray=WEAPON_NAMES,
+              weaponIcon=f"{CTRL}/btnWeaponPanel/icon", btnFocus=f"{CTRL}/btnZoom", btnAutoFire=f"{CTRL}/fireMode",
+              grenade="Canvas/HUD/grenades/btnGrenade", daggerGrenade="Canvas/HUD/grenades/btnDaggerGrenade",
+              weaponSwitchingPanel="Canvas/weaponPanel", levelManager=LM)
+    comps = [
+        comp("PlayerManager", healthBar=f"{HUD}/healthBar/fill", RewardedScene="Canvas/lowHealthOffer",
+             missionFailedScreen="Canvas/MissionFailed", FreeModePanel="Canvas/FreeMode",
+             crossHair="Canvas/crosshair", levelManager=LM),
+        comp("PlayerHudWatcher", healthText=f"{HUD}/healthBar/value"),
+        sw,
+        comp("ToGetActiveWeaponStatus"),
+        comp("GunPickUp", playerCamera="Player/Camera", pickButton=f"{CTRL}/btnPickUp", pickUpAudio="Player/Ears"),
+        comp("AssignWeaponHandlerScript"),
+    ]
+    children = [
+        obj("Ears", [comp("AudioListener"), comp("AudioSource", clip="gun_pickup_click", playOnAwake=False)],
+            position=(0, 1.6, 0)),
+        obj("WeaponSounds", [comp("AudioSource", playOnAwake=False),
+                             comp("GatlingReloadingEffect", open="gatling_reload_click",
+                                  bulletOut="gatling_reload_click", bulletIn="gatling_reload_click",
+                                  lock_="gatling_reload_click", ready="gatling_reload_click"),
+                             comp("GreanadeLauncherReloadEffect", open="launcher_reload_click",
+                                  bulletOut="launcher_reload_click", bulletIn="launcher_reload_click",
+                                  close="launcher_reload_click", ready="launcher_reload_click"),
+                             comp("MachineGunReloadingEffect", magzineUp="mg_reload_click", bulletOut="mg_reload_click",
+                                  bulletIn="mg_reload_click", magzineDown="mg_reload_click",
+                                  ready="mg_reload_click")],
+            tag="WeaponSource", position=(0.3, 1.4, 0.4)),
+    ]
+    x, y, z = PLAYER_POINTS[0]
+    return obj("Player", comps, children, prefab="Player", position=(x, y, z))
+
+
+def points():
+    sp = [obj(f"Spawn_{i}", position=p, rotation=(0, yaw, 0)) for i, (p, yaw) in enumerate(SPAWN_POINTS)]
+    pp = [obj(f"PlayerPoint_{i}", position=p) for i, p in enumerate(PLAYER_POINTS)]
+    return obj("SpawnPoints", children=sp), obj("PlayerPoints", children=pp)
+
+
+# ---------------------------------------------------------------- level layouts
+
+def barrel(name, pos, have_barrel):
+    return obj(name, position=pos, prefab="Barrel") if have_barrel else None
+
+
+def crate(name, pos):
+    return obj(name, [comp("BoxCollider", size=[1.2, 1.2, 1.2])], position=(pos[0], 0.6, pos[2]))
+
+
+def generator(path, name, spot, time_s=0, kill_count=None, boss=False, power=6, style=1, idle=1):
+    fields = dict(enemyPower=power, spawnPoint=f"{path}/{name}/point", AI_ID=style, behaviour_ID=idle,
+                  spawnTime=time_s, isBoss=boss, isKillBaseSpawn=kill_count is not None,
+                  spawnCount=kill_count if kill_count is not None else 0)
+    return obj(name, [comp("EnemyGenerator", **fields)], [obj("point", position=spot)])
+
+
+def ambush(path, name, zone_pos, zone_size, soldiers, templates):
+    """A trigger zone that wakes a group of soldiers placed in the level."""
+    group = obj("group", active=False, children=[
+        obj(f"soldier_{i}", position=p, rotation=(0, yaw, 0), prefab=templates["goon"])
+        for i, (p, yaw) in enumerate(soldiers)])
+    zone = obj("zone", [comp("BoxCollider", isTrigger=True, size=list(zone_size)),
+                        comp("LevelEnemySpawningDetector", enemies=f"{path}/{name}/group")], position=zone_pos)
+    return obj(name, children=[zone, group])
+
+
+def layout(level, start, extras):
+    path = f"{LPM}/Level{level}"
+    kids = [obj("start", position=start)]
+    kids += [k for k in extras if k is not None]
+    handler = comp("LevelHandler", Player="Player", playerPos=f"{path}/start", isDoorOpen=False,
+                   isHeliShown=False, objToDisable=[])
+    o = obj(f"Level{level}", [handler], kids, active=False)
+    return o
+
+
+def hand_made_layouts(have_barrel, templates):
+    L = []
+    # 1: a first fight in the square; a barrel by the south crates to show what barrels do.
+    L.append(layout(1, PLAYER_POINTS[0], [
+        barrel("barrel_0", (5.6, 0, -12.4), have_barrel),
+        crate("crate_0", (-3.5, 0, -13.5)),
+    ]))
+    # 2: one more soldier walks in from the NE alley 25 s in.
+    p = f"{LPM}/Level2"
+    L.append(layout(2, PLAYER_POINTS[1], [
+        generator(p, "alleyGenerator", (30, 0, 18.5), time_s=25, style=1, idle=3),
+        barrel("barrel_0", BARREL_SPOTS[3], have_barrel),
+        crate("crate_0", CRATE_SPOTS[3]),
+    ]))
+    # 3: two soldiers wait in the warehouse and wake when the player reaches its east door.
+    p = f"{LPM}/Level3"
+    L.append(layout(3, PLAYER_POINTS[2], [
+        ambush(p, "warehouseAmbush", (-13, 1, 22), (4, 2, 6),
+               [((-20, 0, 24), 90), ((-26, 0, 18), 60)], templates),
+        barrel("barrel_0", (-14.5, 0, 18.5), have_barrel),
+        barrel("barrel_1", BARREL_SPOTS[4], have_barrel),
+    ]))
+    # 4: after the second kill a soldier appears on the garage roof.
+    p = f"{LPM}/Level4"
+    L.append(layout(4, PLAYER_POINTS[3], [
+        generator(p, "roofGenerator", (27, 4, -27), kill_count=2, style=1, idle=1),
+        crate("crate_0", CRATE_SPOTS[0]),
+        crate("crate_1", CRATE_SPOTS[2]),
+        barrel("barrel_0", BARREL_SPOTS[1], have_barrel),
+    ]))
+    # 5 (boss level): a squad behind the store ambushes the player in the SW alley, and
+    # barrels line the avenue where the boss comes in.
+    p = f"{LPM}/Level5"
+    L.append(layout(5, PLAYER_POINTS[4], [
+        ambush(p, "storeAmbush", (-14, 1, -20), (6, 2, 4),
+               [((-26, 0, -20.5), 90), ((-20, 0, -21), 90)], templates),
+        generator(p, "gateGenerator", (0, 0, -36), kill_count=3, style=2, idle=1),
+        barrel("barrel_0", BARREL_SPOTS[1], have_barrel),
+        barrel("barrel_1", BARREL_SPOTS[5], have_barrel),
+        barrel("barrel_2", BARREL_SPOTS[9], have_barrel),
+    ]))
+    return L
+
+
+def generated_layouts(have_barrel):
+    rng = random.Random(SEED)
+    L = []
+    for level in range(6, LEVELS + 1):
+        p = f"{LPM}/Level{level}"
+        # Levels 6..10 start at one of the first five points (the spawner places the player
+        # there too); later levels anywhere.
+        starts = PLAYER_POINTS[:5] if level <= 10 else PLAYER_POINTS
+        start = starts[rng.randrange(len(starts))]
+        extras = []
+        for i, spot in enumerate(rng.sample(BARREL_SPOTS, 1 + level % 3)):
+            extras.append(barrel(f"barrel_{i}", spot, have_barrel))
+        for i, spot in enumerate(rng.sample(CRATE_SPOTS, rng.randrange(0, 3))):
+            extras.append(crate(f"crate_{i}", spot))
+        # Every third level one soldier more: after a number of kills that grows with the
+        # level, from a spot at the edge; the health grows slowly with the level.
+        if level % 3 == 0:
+            spot = GENERATOR_SPOTS[rng.randrange(len(GENERATOR_SPOTS))]
+            kills = 1 + rng.randrange(max(1, level // 4))
+            extras.append(generator(p, "generator", spot, kill_count=kills, power=6 + level // 20,
+                                    style=rng.choice([1, 2]), idle=rng.choice([1, 3])))
+        L.append(layout(level, start, extras))
+    return L
+
+
+# ---------------------------------------------------------------- the scene
+
+def read_tables():
+    with open(TABLES, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def prefab_exists(name):
+    return os.path.exists(os.path.join(CONTENT, "prefabs", name + ".json"))
+
+
+def scene():
+    _names.clear()
+    GEOMETRY["boxes"].clear()
+    GEOMETRY["ramps"].clear()
+    build_town()
+    tables = read_tables()
+    have_barrel = prefab_exists("Barrel")
+    goon_prefab = "EnemySoldier" if prefab_exists("EnemySoldier") else "Soldier"
+    boss_prefab = "BossSoldier" if prefab_exists("BossSoldier") else goon_prefab
+    templates = {"goon": goon_prefab}
+
+    canvas_obj, star_paths = canvas()
+    spawn_root, player_root = points()
+    layouts = hand_made_layouts(have_barrel, templates) + generated_layouts(have_barrel)
+
+    lpm_fields = dict(tables["LevelPlacementManager"])
+    lpm_fields.update(
+        goons=["@EnemySoldier"], boss=["@BossSoldier"],
+        enemies=f"{HUD}/kills/killCounter", levelIndex=f"{HUD}/levelText",
+        audios1=["Voices/firstKill_0", "Voices/firstKill_1"],
+        audios2=["Voices/tripleKill_0", "Voices/tripleKill_1", "Voices/tripleKill_2"],
+        audios3=["Voices/rampage_0", "Voices/rampage_1", "Voices/rampage_2"],
+        ui=HUD, dance="Dance", skip="Canvas/skip", objects=["Explosives", "SinglePlayerSet"],
+        deactivate=["Canvas/crosshair", "Canvas/instructionPanel"], winVO="Voices/win",
+        danceSounds=["Dance/music_0", "Dance/music_1", "Dance/music_2"],
+        models=[f"Dance/model_{i}" for i in range(5)], duration=5,
+        missionCompleteScreenObject="Canvas/MissionComplete", finalMissionComplete="Canvas/finalScreen",
+        rewardPanel="Canvas/rewardPanel", reward2Panel="Canvas/reward2Panel", gunPanel="Canvas/gunPanel",
+        performancePanel="Canvas/performancePanel", performanceText="Canvas/performancePanel/text",
+        reward1="Canvas/reward1", reward2="Canvas/reward2", rateUsPanel="Canvas/rateUsPanel",
+        feebackpanel="Canvas/rateUsPanel/feedback", stars=star_paths, collectSound="Voices/collect",
+        rateUsLink="https://outpost-strike.example.com/store/outpost-strike")
+    lpm = obj(LPM, [comp("LevelPlacementManager", **lpm_fields)], layouts, tag="LevelPlacementManager", active=False)
+
+    spawner = obj("EnemySpawner", [comp(
+        "MyEnemySpawner", enemyPower=5, spawnPoints=[f"SpawnPoints/Spawn_{i}" for i in range(len(SPAWN_POINTS))],
+        playerPoints=[f"PlayerPoints/PlayerPoint_{i}" for i in range(len(PLAYER_POINTS))], Player="Player",
+        roomSound="SinglePlayerSet/EnemySpawner/roomSound", audioListener="Player/Ears", instructionPanel="Canvas/instructionPanel",
+        insText="Canvas/instructionPanel/insText", instructions=HINTS)],
+        [obj("roomSound", [comp("AudioSource", clip="radio_voice_announce", playOnAwake=False, volume=0.7)])])
+
+    complete_tables = tables["MissionCompleteHandler"]
+    for o in canvas_obj["children"]:
+        if o["name"] == "MissionComplete":
+            o["components"][2]["RewardedAmount"] = complete_tables["RewardedAmount"]
+
+    voices = obj("Voices", children=[
+        *[obj(n, [comp("AudioSource", clip=clip, playOnAwake=True)], active=False) for n, clip in [
+            ("firstKill_0", "first_kill_voice"), ("firstKill_1", "first_kill_voice"),
+            ("tripleKill_0", "triple_kill_voice"), ("tripleKill_1", "triple_kill_voice"),
+            ("tripleKill_2", "triple_kill_voice"), ("rampage_0", "rampage_kill_voice"),
+            ("rampage_1", "rampage_kill_voice"), ("rampage_2", "rampage_kill_voice"), ("win", "victory_voice")]],
+        obj("collect", [comp("AudioSource", clip="reward_collect_coin", playOnAwake=False)]),
+    ])
+    # The dance: five character models on a stage in the square, watched from the south.
+    dance = obj("Dance", active=False, position=(0, 0, -5), children=[
+        *[obj(f"music_{i}", [comp("AudioSource", clip=f"dance_music_{i + 1}", loop=True, playOnAwake=True)],
+              active=False) for i in range(3)],
+        *[obj(f"model_{i}", [comp("Animator", defaultState="dance", states=[
+            {"name": "dance", "clip": f"character_{i}_dance", "length": 2.0, "loop": True}])],
+              position=(-4 + 2 * i, 0, 0), rotation=(0, 180, 0)) for i in range(5)],
+    ])
+
+    objects = [
+        obj("MainDataHolder", [comp("UserStatsHolder", modeID=0, selectedEnvID=1, selectedLevelID=1,
+                                    WeaponEquipedlID=4)], tag="MainDataHolder"),
+        obj("GamePlaySoundHandler", [
+            comp("AudioSource", clip="gameplay_music_loop", loop=True, playOnAwake=True, volume=0.4),
+            comp("GamePlaySoundHandler", source="GamePlaySoundHandler",
+                 deathClip=["death_voice_1", "death_voice_2"],
+                 BGSoundsEffect=["gameplay_music_loop", "mission_complete_jingle", "mission_failed_jingle"],
+                 otherSource="GamePlaySoundHandler/effects", plantingSound="bomb_planting_loop",
+                 explosionEffect="bomb_explosion", coinEffect="coin_tick", throwSoundEffect="grenade_throw_whoosh",
+                 footStepsSFX=["footstep_1", "footstep_2"])],
+            [obj("effects", [comp("AudioSource", playOnAwake=False)])], tag="GP_SoundManager"),
+        obj("Bootstrap", [comp(
+            "StartGame", fadeOut="Canvas/fadeOut", LPM=LPM, crosshair="Canvas/crosshair", leveltext=f"{HUD}/levelText",
+            singlePlayer=[LPM, "SinglePlayerSet"], multiPlayer=["TeamSet"], deActivateObjets=["Canvas/controlsHint"],
+            explosives="Explosives", grenades=f"{HUD}/grenades", LoadingMulti="Canvas/loadingMulti",
+            ThreeTwoOneAnimation="Canvas/countdown")]),
+        obj(LM, [
+            comp("AudioSource", playOnAwake=False),
+            comp("LevelManagerScript", source=LM, headshot="Canvas/headshotLogo",
+                 headshotSoundEffect="headshot_announce", explosionClip="explosion_big", btnClick="click_ui",
+                 fireEffects=["enemy_rifle_shot_1", "enemy_rifle_shot_2", "enemy_rifle_shot_3"],
+                 equipName=f"{CTRL}/btnWeaponPanel/equipName", btnFire=[f"{CTRL}/btnFire1", f"{CTRL}/btnFire2"],
+                 on=f"{CTRL}/fireMode/on", off=f"{CTRL}/fireMode/off", btnAutoFire=f"{CTRL}/fireMode",
+                 btnSound=f"{HUD}/btnSound", btnOnOffSprites=["toggle_off", "toggle_on"],
+                 sensitivityHandler="Canvas/PauseMenu/sensitivity", painHud="Player", gameplayUI=gameplay_ui_list(),
+                 PauseMenu="Canvas/PauseMenu", slider2="Canvas/PauseMenu/slider2", loadingScreen="Canvas/loadingScreen",
+                 sceneProgression="Canvas/loadingScreen/bar"),
+            comp("EpisodeOneManagerScript", crossHair="Canvas/crosshair"),
+            comp("MouseLock"),
+        ]),
+        obj("FloatingTextController", [comp("FloatingTextController", popupText="@FloatingPopup", canvas=C)]),
+        obj("Explosives", children=[o for o in (barrel(f"barrel_{i}", s, have_barrel)
+                                                for i, s in enumerate(BARREL_SPOTS[:6])) if o]),
+        spawn_root, player_root,
+        obj("SinglePlayerSet", active=False, children=[spawner]),
+        # Team battle's respawn (PlayerDeath) belongs to the team-match set: it does nothing in
+        # the campaign, melee and free-mode levels this scene is built for so far.
+        obj("TeamSet", active=False, children=[
+            obj("PlayerDeath", [comp("PlayerDeath", player="Player", pCamera="TeamSet/PlayerDeath/deathCamera",
+                                     healthBar=f"{HUD}/healthBar/fill", crosshair="Canvas/crosshair",
+                                     playerPosition=[f"PlayerPoints/PlayerPoint_{i}"
+                                                     for i in range(len(PLAYER_POINTS))],
+                                     cube="@DeathMarker")],
+                [obj("deathCamera", active=False, position=(0, 12, -20), rotation=(30, 0, 0))])]),
+        lpm,
+        player(),
+        voices,
+        dance,
+        canvas_obj,
+    ]
+    templates_list = [
+        obj("EnemySoldier", prefab=goon_prefab),
+        obj("BossSoldier", prefab=boss_prefab),
+        obj("DeathMarker", position=(0, 0, 0)),
+        obj("FloatingPopup", [rect((0, 120), (300, 60)), text("+HIT", 34, color=(1, 0.9, 0.3, 1)),
+                              comp("Animator", defaultState="popup", states=[
+                                  {"name": "popup", "clip": "floating_popup", "length": 1.0, "loop": False}]),
+                              comp("FloatingText", animator=".")]),
+    ]
+    return {
+        "name": "Env_1",
+        "audioClips": [{"name": n, "length": l} for n, l in CLIPS],
+        "geometry": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8}, **GEOMETRY},
+        "objects": objects,
+        "templates": templates_list,
+    }, {"barrel": have_barrel, "goon": goon_prefab, "boss": boss_prefab}
+
+
+def registered_classes():
+    """Class names the game registers (platform and game sources), by their Add<...>("Name") lines."""
+    root = os.path.normpath(os.path.join(CONTENT, ".."))
+    names = set()
+    pattern = re.compile(r'Add<[A-Za-z_:, ]+>\("([A-Za-z_0-9]+)"\)')
+    for top in ("platform", "game"):
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for fn in sorted(files):
+                if fn.endswith(".cpp"):
+                    with open(os.path.join(dirpath, fn), encoding="utf-8") as f:
+                        names.update(pattern.findall(f.read()))
+    return names
+
+
+def drop_unregistered(data, known):
+    """Leaves out components of classes not built yet, so the scene loads meanwhile."""
+    pending = set()
+
+    def walk(o):
+        kept = []
+        for c in o.get("components", []):
+            if c["type"] in known:
+                kept.append(c)
+            else:
+                pending.add(c["type"])
+        if "components" in o:
+            if kept:
+                o["components"] = kept
+            else:
+                del o["components"]
+        for ch in o.get("children", []):
+            walk(ch)
+
+    for o in data["objects"] + data["templates"]:
+        walk(o)
+    return sorted(pending)
+
+
+def check_paths(data):
+    """Every value naming an object below one of the scene's roots must name an object there."""
+    paths, roots = set(), set()
+
+    def collect(o, prefix):
+        path = prefix + o["name"]
+        paths.add(path)
+        kids = list(o.get("children", []))
+        if "prefab" in o and prefab_exists(o["prefab"]):
+            with open(os.path.join(CONTENT, "prefabs", o["prefab"] + ".json"), encoding="utf-8") as f:
+                kids += json.load(f).get("children", [])
+        for ch in kids:
+            collect(ch, path + "/")
+
+    for o in data["objects"]:
+        roots.add(o["name"])
+        collect(o, "")
+    bad = []
+
+    def values(v):
+        if isinstance(v, str):
+            yield v
+        elif isinstance(v, list):
+            for x in v:
+                yield from values(x)
+        elif isinstance(v, dict):
+            for x in v.values():
+                yield from values(x)
+
+    def walk(o, where):
+        for c in o.get("components", []):
+            for k, v in c.items():
+                for s in values(v):
+                    if "/" in s and s.split("/")[0] in roots and s not in paths:
+                        bad.append(f"{where}: {c['type']}.{k}: no object at \"{s}\"")
+        for ch in o.get("children", []):
+            walk(ch, where + "/" + ch["name"])
+
+    for o in data["objects"] + data["templates"]:
+        walk(o, o["name"])
+    return bad
+
+
+def render(data):
+    # One object per line at the top levels keeps the file diffable without being huge.
+    return json.dumps(data, indent=1, separators=(",", ": ")) + "\n"
+
+
+def main():
+    data, used = scene()
+    pending = drop_unregistered(data, registered_classes())
+    if pending:
+        print("note: left out until their classes are registered: " + ", ".join(pending), file=sys.stderr)
+    bad = check_paths(data)
+    if bad:
+        print("\n".join(bad), file=sys.stderr)
+        return 1
+    text_out = render(data)
+    if not used["barrel"]:
+        print("note: content/prefabs/Barrel.json not there yet: the scene has no barrels", file=sys.stderr)
+    if used["goon"] != "EnemySoldier" or used["boss"] != "BossSoldier":
+        print(f"note: soldier templates from {used['goon']} / {used['boss']} until EnemySoldier and "
+              "BossSoldier prefabs exist", file=sys.stderr)
+    if "--check" in sys.argv:
+        with open(OUT, encoding="utf-8") as f:
+            if f.read() != text_out:
+                print(f"{OUT} is stale: run {sys.argv[0]}", file=sys.stderr)
+                return 1
+        return 0
+    with open(OUT, "w", encoding="utf-8") as f:
+        f.write(text_out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

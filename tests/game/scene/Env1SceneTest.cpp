@@ -1,0 +1,316 @@
+// The town scene "Env_1" as the game ships it (content/scenes/Env_1.json, written by
+// content/scenes/env1/generate_env1.py): it loads headless in the campaign, melee and
+// free-mode levels, shows the chosen layout, puts the player at a start point and brings the
+// soldiers in; every widget's binding reaches a real operation; the pause menu works.
+//
+// Components are reached by registered class name, so this file does not depend on the
+// headers of the modules the scene wires together.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/GameClasses.h"
+#include "game/core/UserStatsHolder.h"
+#include "game/frontend/MainMenuManager.h"
+#include "game/level/EpisodeOneManagerScript.h"
+#include "game/level/LevelHandler.h"
+#include "game/level/LevelManagerScript.h"
+#include "game/level/StartGame.h"
+#include "game/level/TeamCounters.h"
+#include "platform/PlatformModules.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+
+namespace outpost::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class Env1SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGameClasses();
+    DebugLog().SetEchoToStderr(false);
+    Fresh();
+  }
+  // A new engine on the shipped content with a memory-only save.
+  void Fresh() {
+    engine.reset();
+    ClearClassRefs();
+    TeamCounters::Zero();
+    logMark = DebugLog().Lines().size();
+    engine = std::make_unique<Engine>(EngineConfig{});
+    InstallPlatformModules(*engine);
+  }
+  void TearDown() override {
+    engine.reset();
+    ClearClassRefs();
+    DebugLog().SetEchoToStderr(true);
+  }
+  static void ClearClassRefs() {
+    UserStatsHolder::Instance.Clear();
+    MainMenuManager::Instance.Clear();
+    LevelManagerScript::instance.Clear();
+    StartGame::instance.Clear();
+    EpisodeOneManagerScript::instance.Clear();
+    MainMenuManager::lastID = 0;
+  }
+
+  // The selection as the menu leaves it, then the scene and the bootstrap's first 0.5 s.
+  bool Play(int mode, int level) {
+    Entity* holder = engine->CreateEntity("MenuHolder");
+    holder->SetTag("MainDataHolder");
+    auto* h = holder->AddComponent<UserStatsHolder>();
+    h->modeID = mode;
+    h->selectedLevelID = level;
+    h->selectedEnvID = 1;
+    h->WeaponEquipedlID = 4;
+    MainMenuManager::lastID = level;  // the level list's last choice, which sizes the first batch
+    if (!engine->LoadSceneNow("Env_1")) {
+      ADD_FAILURE() << engine->LastLoadError();
+      return false;
+    }
+    Seconds(1.0);
+    return true;
+  }
+  void Seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine->RunFrame(kFrame);
+  }
+
+  Entity* Find(const std::string& path) { return engine->ActiveScene()->FindPath(path); }
+  // A component by registered class name, or null when the class or the component is missing.
+  static Component* Part(Entity* e, const char* cls) {
+    const ClassInfo* info = Registry::Get().Find(cls);
+    return e && info ? e->GetComponent(*info) : nullptr;
+  }
+  static Json FieldOf(Component* c, const char* field) {
+    const FieldInfo* f = c ? c->Class().FindField(field) : nullptr;
+    return f ? f->get(*c) : Json();
+  }
+  static void ForEach(const Entity& e, const std::function<void(const Entity&)>& fn) {
+    fn(e);
+    for (auto& child : e.Children()) ForEach(*child, fn);
+  }
+  void ForEachObject(const std::function<void(const Entity&)>& fn) {
+    for (auto& root : engine->ActiveScene()->Roots()) ForEach(*root, fn);
+  }
+  std::string LogSince() {
+    std::string out;
+    const auto& lines = DebugLog().Lines();
+    for (size_t i = logMark; i < lines.size(); ++i) out += lines[i] + "\n";
+    return out;
+  }
+
+  size_t logMark = 0;
+  std::unique_ptr<Engine> engine;
+};
+
+// Modes 0, 2 and 4 on level 1: the layout of level 1 alone is on, the player stands at one of
+// the first five start points (levels 1 to 10 use only those), the first batch of soldiers is
+// out, and nothing the level session reads was missing from the scene.
+TEST_F(Env1SceneTest, LoadsInCampaignMeleeAndFreeModeWithLevelOneSoldiersAndThePlayerAtAStart) {
+  struct Case {
+    int mode;
+    const char* what;
+  };
+  for (const Case& c : {Case{0, "campaign"}, Case{2, "melee"}, Case{4, "free mode"}}) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    ASSERT_TRUE(Play(c.mode, 1));
+
+    Entity* lpmObject = Find("LevelPlacementManager");
+    ASSERT_NE(lpmObject, nullptr);
+    EXPECT_TRUE(lpmObject->ActiveInHierarchy());
+    EXPECT_TRUE(Find("LevelPlacementManager/Level1")->ActiveSelf());
+    for (int l = 2; l <= 100; ++l)
+      ASSERT_FALSE(Find("LevelPlacementManager/Level" + std::to_string(l))->ActiveSelf()) << "layout " << l;
+    EXPECT_EQ(Find("Canvas/HUD/levelText")->ActiveInHierarchy(), c.mode != 4) << "free mode hides the caption";
+
+    Entity* player = Find("Player");
+    ASSERT_NE(player, nullptr);
+    bool atStart = false;
+    for (int i = 0; i < 5; ++i) {
+      Vec3 p = Find("PlayerPoints/PlayerPoint_" + std::to_string(i))->Position();
+      Vec3 q = player->Position();
+      if (std::hypot(p.x - q.x, p.z - q.z) < 0.3f && std::fabs(p.y - q.y) < 0.5f) atStart = true;
+    }
+    EXPECT_TRUE(atStart) << "player at " << player->Position().x << ", " << player->Position().z;
+
+    Component* spawner = Part(Find("SinglePlayerSet/EnemySpawner"), "MyEnemySpawner");
+    if (!spawner) {
+      ADD_FAILURE() << "no MyEnemySpawner on SinglePlayerSet/EnemySpawner (is the class registered?)";
+    } else {
+      const Json batch = FieldOf(Part(lpmObject, "LevelPlacementManager"), "enemyToSpawnAtFirst");
+      ASSERT_TRUE(batch.is_array() && !batch.empty());
+      const size_t expected = c.mode == 4 ? 5 : batch[0].get<size_t>();
+      const Json enemies = FieldOf(spawner, "enemies");
+      ASSERT_TRUE(enemies.is_array());
+      EXPECT_EQ(enemies.size(), expected);
+      int live = 0;
+      ForEachObject([&](const Entity& e) {
+        if (e.ActiveInHierarchy() && Part(const_cast<Entity*>(&e), "SoldierHealth")) ++live;
+      });
+      EXPECT_EQ(live, static_cast<int>(expected)) << "soldiers in the town";
+    }
+    // Configuration the level session could not find is logged with the component's name.
+    const std::string log = LogSince();
+    for (const char* fault : {"Binding:", "not set", "no object", "has no ", "out of range", "refused"})
+      EXPECT_EQ(log.find(fault), std::string::npos) << "log has \"" << fault << "\":\n" << log;
+  }
+}
+
+// One layout per level number, in order, each placing the player at a start point of the
+// town: the placement manager switches on child number level - 1.
+TEST_F(Env1SceneTest, EveryLevelNumberHasItsLayoutWithAStart) {
+  ASSERT_TRUE(Play(0, 1));
+  Entity* lpm = Find("LevelPlacementManager");
+  ASSERT_EQ(lpm->Children().size(), 100u);
+  std::vector<Vec3> starts;
+  for (const auto& p : Find("PlayerPoints")->Children()) starts.push_back(p->Position());
+  ASSERT_GE(starts.size(), 5u);
+  ASSERT_GE(Find("SpawnPoints")->Children().size(), 8u);
+  for (int l = 1; l <= 100; ++l) {
+    const Entity& layout = *lpm->Children()[l - 1];
+    ASSERT_EQ(layout.Name(), "Level" + std::to_string(l));
+    auto* handler = layout.GetComponent<LevelHandler>();
+    ASSERT_NE(handler, nullptr) << layout.Name();
+    Entity* start = handler->playerPos.get();
+    ASSERT_NE(start, nullptr) << layout.Name();
+    const size_t usable = l <= 10 ? 5 : starts.size();
+    bool known = false;
+    for (size_t i = 0; i < usable; ++i)
+      if (std::hypot(starts[i].x - start->Position().x, starts[i].z - start->Position().z) < 0.01f) known = true;
+    EXPECT_TRUE(known) << layout.Name() << " starts away from the town's start points";
+  }
+}
+
+// The town is walkable for the soldiers: from every spawn point a full path leads to every
+// start point of the player, into the warehouse and the store, and up the ramp onto the
+// garage roof.
+TEST_F(Env1SceneTest, SoldiersCanWalkFromEverySpawnToThePlayerAndIntoTheBuildings) {
+  ASSERT_TRUE(Play(0, 1));
+  NavigationSystem* nav = NavigationSystem::Of(*engine);
+  ASSERT_NE(nav, nullptr);
+  ASSERT_NE(nav->Mesh(), nullptr);
+  std::vector<std::pair<std::string, Vec3>> goals;
+  for (const auto& p : Find("PlayerPoints")->Children()) goals.emplace_back(p->Name(), p->Position());
+  goals.emplace_back("inside the warehouse", Vec3{-24, 0, 22});
+  goals.emplace_back("inside the store", Vec3{-24, 0, -13});
+  goals.emplace_back("on the garage roof", Vec3{28, 4, -27});
+  for (const auto& spawn : Find("SpawnPoints")->Children())
+    for (const auto& [name, goal] : goals) {
+      std::vector<Vec3> corners;
+      bool partial = true;
+      ASSERT_TRUE(nav->FindPath(spawn->Position(), goal, corners, &partial)) << spawn->Name() << " to " << name;
+      EXPECT_FALSE(partial) << spawn->Name() << " cannot reach " << name;
+    }
+}
+
+// Every button and slider binding names an object that exists and an operation that the
+// class on that object has, with an argument it accepts. A wiring fault here is a dead
+// button in the game.
+TEST_F(Env1SceneTest, EveryWidgetBindingReachesARegisteredOperation) {
+  ASSERT_TRUE(Play(0, 1));
+  int checked = 0;
+  std::vector<std::string> faults;
+  auto check = [&](const Entity& widget, const std::vector<Binding>& bindings, const OpArg* dynamic) {
+    for (size_t i = 0; i < bindings.size(); ++i) {
+      const Binding& b = bindings[i];
+      const std::string where = widget.Path() + " [" + std::to_string(i) + "] " + b.call + ": ";
+      const std::weak_ptr<Entity>& w = b.target.Weak();
+      const bool neverSet = !w.owner_before(std::weak_ptr<Entity>{}) && !std::weak_ptr<Entity>{}.owner_before(w);
+      const Entity* target = neverSet ? &widget : b.target.get();
+      if (!target) {
+        faults.push_back(where + "no target object");
+        continue;
+      }
+      const OpArg& arg = b.arg.value.Empty() && dynamic ? *dynamic : b.arg.value;
+      const auto dot = b.call.find('.');
+      ASSERT_NE(dot, std::string::npos) << where;
+      const std::string cls = b.call.substr(0, dot), op = b.call.substr(dot + 1);
+      ++checked;
+      if (cls == "GameObject") {
+        if (op != "SetActive" || !std::holds_alternative<bool>(arg.value)) faults.push_back(where + "bad engine call");
+        continue;
+      }
+      const ClassInfo* info = Registry::Get().Find(cls);
+      if (!info) {
+        faults.push_back(where + "no class " + cls);
+        continue;
+      }
+      Component* c = target->GetComponent(*info);
+      if (!c) {
+        faults.push_back(where + target->Path() + " has no " + cls);
+        continue;
+      }
+      const OpInfo* opInfo = info->FindOp(op);
+      if (!opInfo) {
+        faults.push_back(where + cls + " has no operation " + op);
+        continue;
+      }
+      OpArg converted;
+      std::string error;
+      if (opInfo->arg == ArgKind::None ? !arg.Empty() : !detail::ConvertArg(arg, opInfo->arg, converted, error))
+        faults.push_back(where + "argument \"" + arg.ToString() + "\" does not fit " + ArgKindName(opInfo->arg));
+    }
+  };
+  const OpArg sliderValue(0.5f);
+  ForEachObject([&](const Entity& e) {
+    if (auto* b = e.GetComponent<Button>()) check(e, b->onClick, nullptr);
+    if (auto* s = e.GetComponent<Slider>()) check(e, s->onValueChanged, &sliderValue);
+  });
+  EXPECT_GT(checked, 60);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The scene carries each component the level session, the spawner, the player and the combat
+// rules need. A class that is registered but missing here means the committed scene is stale
+// (the generator leaves out classes that are not registered yet).
+TEST_F(Env1SceneTest, SceneCarriesEveryLevelComponent) {
+  ASSERT_TRUE(Play(0, 1));
+  std::set<std::string> present;
+  auto collect = [&](const Entity& e) {
+    for (const auto& c : e.Components()) present.insert(c->Class().name);
+  };
+  ForEachObject(collect);
+  for (const auto& t : engine->ActiveScene()->Templates()) ForEach(*t, collect);
+  for (const char* cls :
+       {"StartGame", "LevelManagerScript", "EpisodeOneManagerScript", "MouseLock",
+        "LevelPlacementManager", "LevelHandler", "MissionCompleteHandler", "MissionFailedHandler", "freeModeComplete",
+        "RewardedVideoOffer", "MyEnemySpawner", "EnemyGenerator", "LevelEnemySpawningDetector", "PlayerManager",
+        "PlayerHudWatcher", "PlayerDeath", "SwtichingWeaponsScript", "InGameWeaponSwitcherScreenHandler",
+        "ToGetActiveWeaponStatus", "CrossHairHandler", "GunPickUp", "AssignWeaponHandlerScript", "HeadShotDisabler",
+        "FloatingTextController", "FloatingText", "GamePlaySoundHandler", "GatlingReloadingEffect",
+        "GreanadeLauncherReloadEffect", "MachineGunReloadingEffect", "SoldierHealth"}) {
+    if (!Registry::Get().Find(cls)) {
+      ADD_FAILURE() << cls << " is not registered";
+      continue;
+    }
+    EXPECT_TRUE(present.count(cls)) << "Env_1 has no " << cls << ": run content/scenes/env1/generate_env1.py";
+  }
+}
+
+// The pause button freezes the game and opens the menu; resume runs time again and closes the
+// menu after its 3 s wait, as a player sees it.
+TEST_F(Env1SceneTest, PauseButtonFreezesAndResumeClosesTheMenu) {
+  ASSERT_TRUE(Play(0, 1));
+  ASSERT_TRUE(Find("Canvas/HUD/btnPause")->GetComponent<Button>()->Press());
+  EXPECT_TRUE(Find("Canvas/PauseMenu")->ActiveSelf());
+  EXPECT_EQ(engine->GetTime().timeScale, 0.0f);
+  ASSERT_TRUE(Find("Canvas/PauseMenu/resume")->GetComponent<Button>()->Press());
+  EXPECT_EQ(engine->GetTime().timeScale, 1.0f);
+  EXPECT_TRUE(Find("Canvas/PauseMenu")->ActiveSelf());
+  Seconds(3.2);
+  EXPECT_FALSE(Find("Canvas/PauseMenu")->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace outpost::test
