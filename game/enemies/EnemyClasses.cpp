@@ -1,11 +1,26 @@
 #include "game/enemies/EnemyClasses.h"
 
+#include "game/enemies/AIHealth.h"
+#include "game/enemies/EnemyController.h"
+#include "game/enemies/EnemyGenerator.h"
+#include "game/enemies/EnemyManager.h"
+#include "game/enemies/LevelEnemySpawningDetector.h"
+#include "game/enemies/MyCustomID.h"
+#include "game/enemies/MyEnemySpawner.h"
 #include "platform/core/Registry.h"
 
 namespace outpost {
 
 void RegisterEnemyClasses() {
-  [[maybe_unused]] auto& r = Registry::Get();
+  auto& r = Registry::Get();
+  // Campaign spawning and the soldiers' game parts
+  r.Add<MyEnemySpawner>("MyEnemySpawner");
+  r.Add<EnemyGenerator>("EnemyGenerator");
+  r.Add<LevelEnemySpawningDetector>("LevelEnemySpawningDetector");
+  r.Add<AIHealth>("AIHealth");
+  r.Add<EnemyController>("EnemyController");
+  r.Add<MyCustomID>("MyCustomID");
+  r.Add<EnemyManager>("EnemyManager");
 }
 
 }  // namespace outpost

@@ -1,0 +1,53 @@
+#include "game/enemies/EnemyController.h"
+
+#include <string>
+
+#include "game/enemies/EnemyDeathHandling.h"
+#include "game/level/LevelSeams.h"
+#include "platform/ai/AiQueries.h"
+#include "platform/ai/SoldierHealth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace outpost {
+
+void EnemyController::OnCreate() {
+  if (auto* health = GetComponentInParent<SoldierHealth>())
+    health->onDeath = &HandleSoldierDeath;
+  else
+    LogLine("EnemyController: " + GetEntity()->Path() +
+            " has no SoldierHealth on its object or a parent; the soldier keeps the default death");
+}
+
+void EnemyController::DropEnemyGun() {
+  // A later hit of the dead soldier drops again; the gun already let go stays on its timer.
+  if (!dropped_) {
+    if (Entity* gun = enemyWeapon.get()) {
+      dropped_ = true;
+      ai::SetPartPhysics(*gun, true);  // it falls, with its colliders on
+      gun->SetParent(nullptr, true);
+      GetEngine().Destroy(gun, static_cast<float>(WeaponDestroyerTime));
+    } else {
+      level_seams::LogOnce("EnemyController.enemyWeapon/" + GetEntity()->Name(),
+                           "EnemyController.enemyWeapon: " + GetEntity()->Path() + " holds no gun; nothing dropped");
+    }
+  }
+  SetLayerRecursively(Enemy.get(), 0);
+  SetLayerRecursively(Weapon.get(), 0);
+}
+
+void EnemyController::SetLayerRecursively(Entity* object, int layerNumber) {
+  if (!object) return;
+  object->SetLayer(layerNumber);
+  for (auto& child : object->Children()) SetLayerRecursively(child.get(), layerNumber);
+}
+
+void EnemyController::Reflect(ClassBuilder<EnemyController>& c) {
+  c.Field("enemyWeapon", &EnemyController::enemyWeapon);
+  c.Field("WeaponDestroyerTime", &EnemyController::WeaponDestroyerTime);
+  c.Field("Enemy", &EnemyController::Enemy);
+  c.Field("Weapon", &EnemyController::Weapon);
+  c.Op("DropEnemyGun", &EnemyController::DropEnemyGun);
+}
+
+}  // namespace outpost
