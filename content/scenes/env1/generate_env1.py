@@ -46,11 +46,6 @@ BARREL_SPOTS = [
     (11.8, 0, 11.6), (-11.6, 0, -11.9), (23.0, 0, 18.0), (-15.5, 0, 28.0),
     (30.0, 0, -15.5), (-30.5, 0, 14.0), (35.5, 0, 30.0), (-35.0, 0, -29.5),
 ]
-# Extra crates a layout may drop, in open ground away from the starts.
-CRATE_SPOTS = [
-    (4.5, 0, -15.5), (-4.8, 0, 15.0), (15.5, 0, -4.6), (-15.2, 0, 4.4),
-    (26.0, 0, -4.8), (-26.5, 0, 4.9), (4.9, 0, 28.5), (-4.6, 0, -28.0),
-]
 # Generator spots for levels that add a soldier later (edges and alleys).
 GENERATOR_SPOTS = [(28, 0, 18), (-18, 0, 36), (36, 0, -28), (-28, 0, -18), (10, 0, 36), (-36, 0, -10)]
 
@@ -351,8 +346,8 @@ def call(target, op, arg=None):
 
 
 def button(name, label, pos, size, clicks, anchor=(0.5, 0.5), sprite="button", active=True, font=22,
-           extra=None, children=None, interactable=None):
-    comps = [rect(pos, size, anchor), image(sprite), comp("Button", onClick=clicks)]
+           extra=None, children=None, interactable=None, color=None):
+    comps = [rect(pos, size, anchor), image(sprite, color), comp("Button", onClick=clicks)]
     if interactable is not None:
         comps[2]["interactable"] = interactable
     comps += extra or []
@@ -390,51 +385,59 @@ LEFT, RIGHT = (0, 0.5), (1, 0.5)
 BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT = (0, 0), (0.5, 0), (1, 0)
 
 
+HUD_TINT = (1, 1, 1, 0.72)   # translucent dark buttons over the view
+FIRE_TINT = (1, 1, 1, 0.8)
+
+
+def hud_button(name, label, pos, size, clicks, anchor, font=18, sprite="stats", color=HUD_TINT, **kw):
+    return button(name, label, pos, size, clicks, anchor, sprite, font=font, color=color, **kw)
+
+
 def hud():
     """The gameplay interface (LevelPlacementManager.ui): hidden during the dance."""
     lm = LM
+    fire = [call("Player", "FpsInput.FirePress"), call("Player", "FpsInput.FireRelease")]
     controls = [
-        # Right thumb: fire, with aim, reload, crouch and jump-less cover moves around it.
-        button("btnFire1", "FIRE", (-170, 190), (190, 190), [call("Player", "FpsInput.FirePress"),
-               call("Player", "FpsInput.FireRelease")], BOTTOM_RIGHT, "btn_fire", active=False, font=30),
-        button("btnZoom", "AIM", (-380, 150), (120, 120), [call(lm, "LevelManagerScript.ISZoom")],
-               BOTTOM_RIGHT, "btn_aim"),
-        button("btnReload", "RELOAD", (-330, 330), (110, 110), [call(lm, "LevelManagerScript.IsWeaponReload")],
-               BOTTOM_RIGHT, "btn_reload", font=18),
-        button("btnCrouch", "CROUCH", (-110, 390), (110, 110), [call(lm, "LevelManagerScript.IsCrouchPlayer")],
-               BOTTOM_RIGHT, "btn_crouch", font=18),
-        # Left thumb: a second fire button above the movement stick.
-        button("btnFire2", "FIRE", (110, 100), (130, 130), [call("Player", "FpsInput.FirePress"),
-               call("Player", "FpsInput.FireRelease")], LEFT, "btn_fire", active=False, font=24),
-        # Fire-mode switch below the pause button, with its two indicators.
-        button("fireMode", "AUTO FIRE", (-250, -60), (170, 56), [call(lm, "LevelManagerScript.BtnOnAutoFireClick")],
-               TOP_RIGHT, "toggle_on", font=18, children=[
-                   obj("on", [rect((70, 0), (18, 18)), image("toggle_on_led", (0.2, 1, 0.3, 1), False)], active=False),
-                   obj("off", [rect((70, 0), (18, 18)), image("toggle_off_led", (0.6, 0.6, 0.6, 1), False)],
-                       active=False)]),
+        # Right thumb: the fire button, with aim, reload and crouch in an arc around it.
+        hud_button("btnFire1", "FIRE", (-150, 165), (170, 170), fire, BOTTOM_RIGHT, 30, "health", FIRE_TINT,
+                   active=False),
+        hud_button("btnZoom", "AIM", (-345, 115), (100, 100), [call(lm, "LevelManagerScript.ISZoom")], BOTTOM_RIGHT),
+        hud_button("btnReload", "RELOAD", (-320, 270), (96, 96), [call(lm, "LevelManagerScript.IsWeaponReload")],
+                   BOTTOM_RIGHT, 16),
+        hud_button("btnCrouch", "CROUCH", (-150, 345), (96, 96), [call(lm, "LevelManagerScript.IsCrouchPlayer")],
+                   BOTTOM_RIGHT, 16),
+        # Left thumb: a second, smaller fire button above the movement stick.
+        hud_button("btnFire2", "FIRE", (95, -20), (110, 110), fire, LEFT, 22, "health", FIRE_TINT, active=False),
+        # Fire-mode switch below pause and sound, with its two indicators.
+        hud_button("fireMode", "AUTO FIRE", (-105, -140), (170, 48),
+                   [call(lm, "LevelManagerScript.BtnOnAutoFireClick")], TOP_RIGHT, 16, "toggle_on", (1, 1, 1, 0.85),
+                   children=[
+                       obj("on", [rect((68, 0), (16, 16)), image("toggle_on", (0.6, 1, 0.6, 1), False)], active=False),
+                       obj("off", [rect((68, 0), (16, 16)), image("toggle_off", (1, 1, 1, 1), False)],
+                           active=False)]),
         # Weapon slots and next/previous at the bottom centre; the weapon in hand above them.
-        button("btnWeapon1", "SLOT 1", (-95, 55), (160, 70),
-               [call("Player", "SwtichingWeaponsScript.BtnOnWeapon1EquipClick")], BOTTOM, "btn_slot", font=20),
-        button("btnWeapon2", "SLOT 2", (95, 55), (160, 70),
-               [call("Player", "SwtichingWeaponsScript.BtnOnWeapon2EquipClick")], BOTTOM, "btn_slot", font=20),
-        button("btnPrevWeapon", "<", (-225, 55), (70, 70), [call("Player", "SwtichingWeaponsScript.PWeapon")],
-               BOTTOM, "btn_arrow", font=30),
-        button("btnNextWeapon", ">", (225, 55), (70, 70), [call("Player", "SwtichingWeaponsScript.NWeapon")],
-               BOTTOM, "btn_arrow", font=30),
-        button("btnWeaponPanel", "", (0, 150), (200, 80),
-               [call("Player", "SwtichingWeaponsScript.BtnOnWeaponSwitchClick")], BOTTOM, "icon_weapon_frame",
-               children=[obj("icon", [rect((0, 6), (180, 60)), image("icon_weapon_4", raycast=False)]),
-                         label_obj("equipName", "assault-Rifle", (0, -32), (200, 24), font=16)]),
+        hud_button("btnWeapon1", "SLOT 1", (-85, 45), (150, 60),
+                   [call("Player", "SwtichingWeaponsScript.BtnOnWeapon1EquipClick")], BOTTOM),
+        hud_button("btnWeapon2", "SLOT 2", (85, 45), (150, 60),
+                   [call("Player", "SwtichingWeaponsScript.BtnOnWeapon2EquipClick")], BOTTOM),
+        hud_button("btnPrevWeapon", "<", (-205, 45), (64, 60), [call("Player", "SwtichingWeaponsScript.PWeapon")],
+                   BOTTOM, 28),
+        hud_button("btnNextWeapon", ">", (205, 45), (64, 60), [call("Player", "SwtichingWeaponsScript.NWeapon")],
+                   BOTTOM, 28),
+        hud_button("btnWeaponPanel", "", (0, 125), (190, 76),
+                   [call("Player", "SwtichingWeaponsScript.BtnOnWeaponSwitchClick")], BOTTOM, children=[
+                       obj("icon", [rect((0, 8), (150, 50)), image("weapon_4", raycast=False)]),
+                       label_obj("equipName", "assault-Rifle", (0, -28), (190, 22), font=15)]),
         # Pick-up button for smoke grenades lying in the level.
-        button("btnPickUp", "PICK UP", (-200, 40), (150, 64), [call("Player", "GunPickUp.OnButtonClick")],
-               RIGHT, "btn_pickup", active=False, font=20),
+        hud_button("btnPickUp", "PICK UP", (-130, 120), (150, 60), [call("Player", "GunPickUp.OnButtonClick")],
+                   RIGHT, 18, active=False),
     ]
     grenades = obj("grenades", [rect((0, 0), (0, 0), BOTTOM_RIGHT)], [
-        button("btnGrenade", "GRENADE", (-500, 330), (110, 110),
-               [call("Player", "WeaponHolder.ThrowWeapon", "5GrenadeThrow")], (0, 0), "btn_grenade", font=16),
-        button("btnDaggerGrenade", "DAGGER", (-500, 330), (110, 110),
-               [call("Player", "WeaponHolder.ThrowWeapon", "5GrenadeThrow")], (0, 0), "btn_grenade", active=False,
-               font=16),
+        hud_button("btnGrenade", "", (-300, 425), (90, 90),
+                   [call("Player", "WeaponHolder.ThrowWeapon", "5GrenadeThrow")], (0, 0),
+                   children=[obj("icon", [rect((0, 0), (64, 64)), image("grenade", raycast=False)])]),
+        hud_button("btnDaggerGrenade", "DAGGER", (-300, 425), (90, 90),
+                   [call("Player", "WeaponHolder.ThrowWeapon", "5GrenadeThrow")], (0, 0), 16, active=False),
     ])
     top = [
         # Health, top left.
@@ -445,20 +448,20 @@ def hud():
             label_obj("value", "100", (110, 0), (70, 26), font=18, align="right")]),
         # Level caption and kill counter, top centre.
         label_obj("levelText", "Level: 1", (0, -30), (300, 40), TOP, font=28),
-        obj("kills", [rect((0, -78), (220, 44), TOP), image("stats")], [
-            obj("icon", [rect((-80, 0), (34, 34)), image("icon_skull", raycast=False)]),
-            label_obj("killCounter", "0 / 0", (20, 0), (150, 40), font=26)]),
+        obj("kills", [rect((0, -78), (200, 44), TOP), image("stats", HUD_TINT)], [
+            obj("icon", [rect((-70, 0), (32, 32)), image("crosshair", raycast=False)]),
+            label_obj("killCounter", "0 / 0", (20, 0), (140, 40), font=26)]),
         # Pause and sound, top right.
-        button("btnPause", "II", (-60, -55), (80, 80),
-               [call("Canvas/PauseMenu", "GameObject.SetActive", True), call(lm, "LevelManagerScript.PauseGame")],
-               TOP_RIGHT, "btn_pause", font=30),
-        button("btnSound", "SOUND", (-150, -55), (80, 80), [call(lm, "LevelManagerScript.OnBtnSound")], TOP_RIGHT,
-               "toggle_on", font=14),
+        hud_button("btnPause", "II", (-55, -55), (76, 76),
+                   [call("Canvas/PauseMenu", "GameObject.SetActive", True), call(lm, "LevelManagerScript.PauseGame")],
+                   TOP_RIGHT, 30),
+        hud_button("btnSound", "SOUND", (-145, -55), (76, 76), [call(lm, "LevelManagerScript.OnBtnSound")], TOP_RIGHT,
+                   14, "toggle_on", (1, 1, 1, 0.85)),
     ]
     # The movement area: the left half is the touch stick; its ring is a picture only.
-    stick = obj("moveStick", [rect((200, 200), (220, 220), BOTTOM_LEFT), image("joystick_ring", (1, 1, 1, 0.25),
+    stick = obj("moveStick", [rect((190, 170), (200, 200), BOTTOM_LEFT), image("joystick_ring", (1, 1, 1, 0.08),
                                                                                   False)],
-                [obj("knob", [rect((0, 0), (90, 90)), image("joystick_knob", (1, 1, 1, 0.4), False)])])
+                [obj("knob", [rect((0, 0), (80, 80)), image("joystick_knob", (1, 1, 1, 0.2), False)])])
     return obj("HUD", [rect(stretch=True)], top + [stick, obj("Controls", [rect(stretch=True)], controls), grenades])
 
 
@@ -470,13 +473,16 @@ def weapon_panel():
         col, row = slot % 4, slot // 4
         pos = (-330 + col * 220, 130 - row * 140)
         path = f"Canvas/weaponPanel/weapon({n})"
-        owned_from_start = OWNERSHIP_KEYS[n] == ""
+        # the starter weapon and the melee weapons are always owned (the weapon catalogue)
+        owned_from_start = n in (0, 10, 11, 12)
         buttons.append(path)
         locks.append(path + "/lock")
         keys.append(OWNERSHIP_KEYS[n] or "isStarterWeapon")
-        kids.append(button(f"weapon({n})", WEAPON_LABELS[n], pos, (200, 120),
-                           [call("Player", "SwtichingWeaponsScript.BtnOnWeaponClick", n)], sprite=f"icon_weapon_{n}",
-                           interactable=owned_from_start, font=20, children=[
+        kids.append(button(f"weapon({n})", None, pos, (200, 120),
+                           [call("Player", "SwtichingWeaponsScript.BtnOnWeaponClick", n)], sprite="stats",
+                           interactable=owned_from_start, children=[
+                               obj("icon", [rect((0, 14), (170, 70)), image(f"weapon_{n}", raycast=False)]),
+                               label_obj("label", WEAPON_LABELS[n], (0, -42), (200, 30), font=18),
                                obj("lock", [rect((0, 0), (200, 120)), image("lock", raycast=False)],
                                    active=not owned_from_start)]))
     kids.append(button("close", "CLOSE", (0, -290), (200, 64),
@@ -520,7 +526,7 @@ def result_screens():
             label_obj("value", v, (170, 0), (220, 44), font=26, align="right")])
           for n, cap, v, y in [("cash", "REWARD", "0", 130), ("time", "TIME", "0 : 0", 70),
                                ("kills", "KILLS", "0", 10), ("headshots", "HEADSHOTS", "0", -50)]],
-        button("doubleCash", "2X CASH (VIDEO)", (-250, -140), (260, 70),
+        button("doubleCash", "2X CASH (VIDEO)", (0, -135), (300, 64),
                [call("Canvas/MissionComplete/doubleCash", "RewardedVideoOffer.ShowRewardedVideo")], font=20,
                extra=[comp("RewardedVideoOffer", Index=2, coinsText="Canvas/MissionComplete/cash/value")]),
         button("home", "HOME", (-250, -230), (220, 70), [call(lm, "LevelManagerScript.Home")], font=24),
@@ -581,21 +587,21 @@ def end_of_level_panels():
         obj("reward2", [rect((0, 200), (520, 60)), image("cash"), text("+2 MED KITS next level", 24)], active=False),
         panel("rewardPanel", (640, 420), children=[
             label_obj("title", "REWARD", (0, 140), (500, 60), font=40),
-            obj("icon", [rect((0, 30), (120, 120)), image("icon_grenade_reward", raycast=False)]),
+            obj("icon", [rect((0, 30), (120, 120)), image("grenade", raycast=False)]),
             label_obj("text", "2 grenades for your next mission", (0, -60), (560, 40), font=24),
             button("collect", "COLLECT", (0, -150), (260, 76),
                    [call(lpm, "LevelPlacementManager.OnCollect"),
                     call("Canvas/rewardPanel", "GameObject.SetActive", False)], font=26)]),
         panel("reward2Panel", (640, 420), children=[
             label_obj("title", "REWARD", (0, 140), (500, 60), font=40),
-            obj("icon", [rect((0, 30), (120, 120)), image("icon_medkit_reward", raycast=False)]),
+            obj("icon", [rect((0, 30), (120, 120)), image("medkit", raycast=False)]),
             label_obj("text", "2 med kits for your next mission", (0, -60), (560, 40), font=24),
             button("collect", "COLLECT", (0, -150), (260, 76),
                    [call(lpm, "LevelPlacementManager.OnCollectHealth"),
                     call("Canvas/reward2Panel", "GameObject.SetActive", False)], font=26)]),
         panel("gunPanel", (700, 440), children=[
             label_obj("title", "FREE GUN!", (0, 150), (500, 60), font=40),
-            obj("icon", [rect((0, 40), (260, 110)), image("icon_weapon_3", raycast=False)]),
+            obj("icon", [rect((0, 40), (260, 110)), image("weapon_3", raycast=False)]),
             label_obj("text", "Take the FAMAS for free and carry it into the next mission.", (0, -50), (640, 50),
                       font=22),
             button("take", "TAKE IT", (-150, -150), (240, 76), [call(lpm, "LevelPlacementManager.OnFamasUnlock")],
@@ -641,9 +647,9 @@ def canvas():
         hud(),
         obj("crosshair", [rect((0, 0), (56, 56)), image("crosshair", raycast=False),
                           comp("CrossHairHandler", crossHair="Canvas/crosshair",
-                               idleCrossHair=[f"crosshair_{i}" for i in range(13)])], active=False),
-        obj("headshotLogo", [rect((0, 170), (360, 90)), image("headshot_badge", (0.8, 0.1, 0.1, 0.85), False),
-                             text("HEADSHOT!", 44, color=(1, 1, 1, 1)), comp("HeadShotDisabler")], active=False),
+                               idleCrossHair=["crosshair"] * 13)], active=False),
+        obj("headshotLogo", [rect((0, 170), (360, 90)), image("headshot", raycast=False), comp("HeadShotDisabler")],
+            active=False),
         obj("instructionPanel", [rect((0, -150), (760, 70), TOP), image("stats")], [
             label_obj("insText", "", (0, 0), (740, 60), font=24)], active=False),
         obj("controlsHint", [rect((0, 110), (700, 50)), text("Drag left to move, right to look", 22)]),
@@ -676,7 +682,7 @@ def gameplay_ui_list():
 
 def player():
     sw = comp("SwtichingWeaponsScript", weaponsID=WEAPON_NAMES,
-              weaponIconArray=[f"icon_weapon_{i}" for i in range(13)], weaponNameArray=WEAPON_NAMES,
+              weaponIconArray=[f"weapon_{i}" for i in range(13)], weaponNameArray=WEAPON_NAMES,
               weaponIcon=f"{CTRL}/btnWeaponPanel/icon", btnFocus=f"{CTRL}/btnZoom", btnAutoFire=f"{CTRL}/fireMode",
               grenade="Canvas/HUD/grenades/btnGrenade", daggerGrenade="Canvas/HUD/grenades/btnDaggerGrenade",
               weaponSwitchingPanel="Canvas/weaponPanel", levelManager=LM)
@@ -721,10 +727,6 @@ def barrel(name, pos, have_barrel):
     return obj(name, position=pos, prefab="Barrel") if have_barrel else None
 
 
-def crate(name, pos):
-    return obj(name, [comp("BoxCollider", size=[1.2, 1.2, 1.2])], position=(pos[0], 0.6, pos[2]))
-
-
 def generator(path, name, spot, time_s=0, kill_count=None, boss=False, power=6, style=1, idle=1):
     fields = dict(enemyPower=power, spawnPoint=f"{path}/{name}/point", AI_ID=style, behaviour_ID=idle,
                   spawnTime=time_s, isBoss=boss, isKillBaseSpawn=kill_count is not None,
@@ -757,14 +759,12 @@ def hand_made_layouts(have_barrel, templates):
     # 1: a first fight in the square; a barrel by the south crates to show what barrels do.
     L.append(layout(1, PLAYER_POINTS[0], [
         barrel("barrel_0", (5.6, 0, -12.4), have_barrel),
-        crate("crate_0", (-3.5, 0, -13.5)),
     ]))
     # 2: one more soldier walks in from the NE alley 25 s in.
     p = f"{LPM}/Level2"
     L.append(layout(2, PLAYER_POINTS[1], [
         generator(p, "alleyGenerator", (30, 0, 18.5), time_s=25, style=1, idle=3),
         barrel("barrel_0", BARREL_SPOTS[3], have_barrel),
-        crate("crate_0", CRATE_SPOTS[3]),
     ]))
     # 3: two soldiers wait in the warehouse and wake when the player reaches its east door.
     p = f"{LPM}/Level3"
@@ -778,8 +778,6 @@ def hand_made_layouts(have_barrel, templates):
     p = f"{LPM}/Level4"
     L.append(layout(4, PLAYER_POINTS[3], [
         generator(p, "roofGenerator", (27, 4, -27), kill_count=2, style=1, idle=1),
-        crate("crate_0", CRATE_SPOTS[0]),
-        crate("crate_1", CRATE_SPOTS[2]),
         barrel("barrel_0", BARREL_SPOTS[1], have_barrel),
     ]))
     # 5 (boss level): a squad behind the store ambushes the player in the SW alley, and
@@ -808,8 +806,6 @@ def generated_layouts(have_barrel):
         extras = []
         for i, spot in enumerate(rng.sample(BARREL_SPOTS, 1 + level % 3)):
             extras.append(barrel(f"barrel_{i}", spot, have_barrel))
-        for i, spot in enumerate(rng.sample(CRATE_SPOTS, rng.randrange(0, 3))):
-            extras.append(crate(f"crate_{i}", spot))
         # Every third level one soldier more: after a number of kills that grows with the
         # level, from a spot at the edge; the health grows slowly with the level.
         if level % 3 == 0:
@@ -822,6 +818,16 @@ def generated_layouts(have_barrel):
 
 
 # ---------------------------------------------------------------- the scene
+
+def popup_template():
+    # The combat module's popup when it is there; a label that rises for a second otherwise.
+    if prefab_exists("FloatingText"):
+        return obj("FloatingPopup", prefab="FloatingText")
+    return obj("FloatingPopup", [rect((0, 120), (300, 60)), text("+HIT", 34, color=(1, 0.9, 0.3, 1)),
+                                 comp("Animator", defaultState="popup", states=[
+                                     {"name": "popup", "clip": "floating_popup", "length": 1.0, "loop": False}]),
+                                 comp("FloatingText", animator=".")])
+
 
 def read_tables():
     with open(TABLES, encoding="utf-8") as f:
@@ -854,7 +860,7 @@ def scene():
         audios1=["Voices/firstKill_0", "Voices/firstKill_1"],
         audios2=["Voices/tripleKill_0", "Voices/tripleKill_1", "Voices/tripleKill_2"],
         audios3=["Voices/rampage_0", "Voices/rampage_1", "Voices/rampage_2"],
-        ui=HUD, dance="Dance", skip="Canvas/skip", objects=["Explosives", "SinglePlayerSet"],
+        ui=HUD, dance="Dance", skip="Canvas/skip", objects=["Explosives"],
         deactivate=["Canvas/crosshair", "Canvas/instructionPanel"], winVO="Voices/win",
         danceSounds=["Dance/music_0", "Dance/music_1", "Dance/music_2"],
         models=[f"Dance/model_{i}" for i in range(5)], duration=5,
@@ -869,7 +875,8 @@ def scene():
     spawner = obj("EnemySpawner", [comp(
         "MyEnemySpawner", enemyPower=5, spawnPoints=[f"SpawnPoints/Spawn_{i}" for i in range(len(SPAWN_POINTS))],
         playerPoints=[f"PlayerPoints/PlayerPoint_{i}" for i in range(len(PLAYER_POINTS))], Player="Player",
-        roomSound="SinglePlayerSet/EnemySpawner/roomSound", audioListener="Player/Ears", instructionPanel="Canvas/instructionPanel",
+        roomSound="SinglePlayerSet/EnemySpawner/roomSound", audioListener="Player/Ears",
+        instructionPanel="Canvas/instructionPanel",
         insText="Canvas/instructionPanel/insText", instructions=HINTS)],
         [obj("roomSound", [comp("AudioSource", clip="radio_voice_announce", playOnAwake=False, volume=0.7)])])
 
@@ -950,10 +957,7 @@ def scene():
         obj("EnemySoldier", prefab=goon_prefab),
         obj("BossSoldier", prefab=boss_prefab),
         obj("DeathMarker", position=(0, 0, 0)),
-        obj("FloatingPopup", [rect((0, 120), (300, 60)), text("+HIT", 34, color=(1, 0.9, 0.3, 1)),
-                              comp("Animator", defaultState="popup", states=[
-                                  {"name": "popup", "clip": "floating_popup", "length": 1.0, "loop": False}]),
-                              comp("FloatingText", animator=".")]),
+        popup_template(),
     ]
     return {
         "name": "Env_1",
@@ -1000,6 +1004,29 @@ def drop_unregistered(data, known):
     for o in data["objects"] + data["templates"]:
         walk(o)
     return sorted(pending)
+
+
+def add_prefab_clips(data):
+    """Clips the scene's audio sources play, prefabs included, join the "audioClips" section so a
+    headless run knows them too (the window build synthesises each one from its name)."""
+    names = {c["name"] for c in data["audioClips"]}
+    found = []
+
+    def walk(o):
+        for c in o.get("components", []):
+            clip = c.get("clip") if c["type"] == "AudioSource" else None
+            if clip and clip not in names:
+                names.add(clip)
+                found.append(clip)
+        if "prefab" in o and prefab_exists(o["prefab"]):
+            with open(os.path.join(CONTENT, "prefabs", o["prefab"] + ".json"), encoding="utf-8") as f:
+                walk(json.load(f))
+        for ch in o.get("children", []):
+            walk(ch)
+
+    for o in data["objects"] + data["templates"]:
+        walk(o)
+    data["audioClips"] += [{"name": n, "length": 1.0} for n in sorted(found)]
 
 
 def check_paths(data):
@@ -1055,6 +1082,7 @@ def main():
     pending = drop_unregistered(data, registered_classes())
     if pending:
         print("note: left out until their classes are registered: " + ", ".join(pending), file=sys.stderr)
+    add_prefab_clips(data)
     bad = check_paths(data)
     if bad:
         print("\n".join(bad), file=sys.stderr)

@@ -162,7 +162,8 @@ TEST_F(Env1SceneTest, LoadsInCampaignMeleeAndFreeModeWithLevelOneSoldiersAndTheP
     }
     // Configuration the level session could not find is logged with the component's name.
     const std::string log = LogSince();
-    for (const char* fault : {"Binding:", "not set", "no object", "has no ", "out of range", "refused"})
+    for (const char* fault :
+         {"Binding:", "not set", "no object", "has no ", "out of range", "refused", "unknown clip"})
       EXPECT_EQ(log.find(fault), std::string::npos) << "log has \"" << fault << "\":\n" << log;
   }
 }
