@@ -1,11 +1,47 @@
 #include "game/combat/CombatClasses.h"
 
+#include "game/armoury/AssignWeaponHandlerScript.h"
+#include "game/armoury/GunID.h"
+#include "game/combat/BarrelDamage.h"
+#include "game/combat/BarrelExplotionHandlerScript.h"
+#include "game/combat/CrossHairHandler.h"
+#include "game/combat/FloatingText.h"
+#include "game/combat/FloatingTextController.h"
+#include "game/combat/GatlingReloadingEffect.h"
+#include "game/combat/GreanadeLauncherReloadEffect.h"
+#include "game/combat/GunPickUp.h"
+#include "game/combat/HeadShotDisabler.h"
+#include "game/combat/InGameWeaponSwitcherScreenHandler.h"
+#include "game/combat/MachineGunReloadingEffect.h"
+#include "game/combat/SwtichingWeaponsScript.h"
+#include "game/combat/ToGetActiveWeaponStatus.h"
 #include "platform/core/Registry.h"
 
 namespace outpost {
 
 void RegisterCombatClasses() {
-  [[maybe_unused]] auto& r = Registry::Get();
+  auto& r = Registry::Get();
+
+  // Weapon switching and the weapon in hand
+  r.Add<SwtichingWeaponsScript>("SwtichingWeaponsScript");
+  r.Add<InGameWeaponSwitcherScreenHandler>("InGameWeaponSwitcherScreenHandler");
+  r.Add<ToGetActiveWeaponStatus>("ToGetActiveWeaponStatus");
+  r.Add<CrossHairHandler>("CrossHairHandler");
+  r.Add<GunPickUp>("GunPickUp");
+  r.Add<GatlingReloadingEffect>("GatlingReloadingEffect");
+  r.Add<GreanadeLauncherReloadEffect>("GreanadeLauncherReloadEffect");
+  r.Add<MachineGunReloadingEffect>("MachineGunReloadingEffect");
+
+  // Hits, barrels and popups
+  r.Add<BarrelExplotionHandlerScript>("BarrelExplotionHandlerScript");
+  r.Add<BarrelDamage>("BarrelDamage");
+  r.Add<FloatingTextController>("FloatingTextController");
+  r.Add<FloatingText>("FloatingText");
+  r.Add<HeadShotDisabler>("HeadShotDisabler");
+
+  // The level player's armoury parts
+  r.Add<AssignWeaponHandlerScript>("AssignWeaponHandlerScript");
+  r.Add<GunID>("GunID");
 }
 
 }  // namespace outpost

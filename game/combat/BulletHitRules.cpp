@@ -1,0 +1,167 @@
+#include "game/combat/BulletHitRules.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/combat/BarrelExplotionHandlerScript.h"
+#include "game/combat/FloatingTextController.h"
+#include "game/core/UserStatsHolder.h"
+#include "game/level/LevelManagerScript.h"
+#include "game/level/LevelPlacementManager.h"
+#include "game/level/LevelSeams.h"
+#include "platform/ai/SoldierHitBox.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/fps/Bullet.h"
+#include "platform/store/SettingsStore.h"
+
+namespace outpost {
+
+namespace {
+constexpr const char* kWho = "ApplyBulletHitRules";
+constexpr float kHeadshotDamage = 100;  // damage units a counted head hit sends
+
+// A value as the hit logs have always shown it: "100", "37.5".
+std::string Number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+int Mode() { return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0; }
+
+void Headshot() {
+  if (LevelManagerScript::instance.IsLive())
+    LevelManagerScript::instance->Headshot();
+  else
+    level_seams::LogOnce("ApplyBulletHitRules/LevelManagerScript", "ApplyBulletHitRules: no live LevelManagerScript; headshot not shown");
+}
+
+void Popup(Vec3 where) {
+  if (FloatingTextController::instance.IsLive())
+    FloatingTextController::instance->CreateFloatingText("", where);
+  else
+    level_seams::LogOnce("ApplyBulletHitRules/FloatingTextController",
+                         "ApplyBulletHitRules: no live FloatingTextController; no popup");
+}
+
+void SetScore(SettingsStore& store) {
+  store.SetInt("Score", 1);
+  LogLine("Score prefs " + std::to_string(store.GetInt("Score")));
+}
+
+void LogIds(const SoldierHitBox* box) {
+  if (box) LogLine("hitboxScript.IDs" + std::to_string(box->IDs));
+}
+
+// The hit box the rules read; a zone tagged as one without it is a data fault, said once.
+SoldierHitBox* HitBoxOf(const BulletHit& h) {
+  auto* box = h.hit.object->GetComponentInParent<SoldierHitBox>();
+  if (!box)
+    level_seams::LogOnce("ApplyBulletHitRules.hitbox/" + h.hit.object->Path(),
+                         "ApplyBulletHitRules: \"" + h.tag + "\" object " + h.hit.object->Path() +
+                             " has no SoldierHitBox; its IDs and health steps are skipped");
+  return box;
+}
+
+LevelPlacementManager* LevelPlacement(Engine& engine) {
+  if (Entity* e = engine.FindWithTag("LevelPlacementManager"))
+    if (auto* lpm = e->GetComponent<LevelPlacementManager>()) return lpm;
+  return engine.FindComponent<LevelPlacementManager>();
+}
+
+void SwitchOff(Component* collider) {
+  if (collider) collider->SetEnabled(false);
+}
+
+void HeadHit(BulletHit& h, Bullet& bullet, Engine& engine) {
+  const int mode = Mode();
+  if (mode == 2) {
+    bullet.Damage = 0;  // a melee level's head hit deals no damage at all
+    return;
+  }
+  SettingsStore& store = engine.Store();
+  SoldierHitBox* box = HitBoxOf(h);
+  Headshot();
+  if (UserStatsHolder::IsTeamMatch(mode)) {
+    bullet.Damage = kHeadshotDamage;
+    SetScore(store);
+    LogIds(box);
+    store.SetInt("TDMHeadshots", store.GetInt("TDMHeadshots") + 1);
+    LogLine("TDMHeadshots" + std::to_string(store.GetInt("TDMHeadshots")));
+  } else if (LevelPlacementManager* lpm = LevelPlacement(engine)) {
+    lpm->headShots += 1;
+  } else {
+    level_seams::LogOnce("ApplyBulletHitRules/LevelPlacementManager",
+                         "ApplyBulletHitRules: no LevelPlacementManager in the level; headShots not counted");
+  }
+  SwitchOff(h.hit.collider);  // the head cannot be hit again
+  SetScore(store);
+  LogIds(box);
+  bullet.Damage = kHeadshotDamage;
+  // The logo is showing now, so this second call counts nothing.
+  Headshot();
+  SwitchOff(h.hit.collider);
+  Popup(h.hit.point);
+  bullet.Damage = kHeadshotDamage;
+}
+
+void BodyHit(BulletHit& h, Bullet& bullet, Engine& engine) {
+  const int mode = Mode();
+  SoldierHitBox* box = HitBoxOf(h);
+  if (box && (mode == 1 || mode == 3 || mode == 4)) {
+    if (box->health > 0) {
+      LogIds(box);
+      LogLine("hitboxScript.health" + Number(box->health));
+    } else {
+      SetScore(engine.Store());
+      LogIds(box);
+    }
+  }
+  LogLine("BloodEffect");
+  Popup(h.hit.point);
+  if (Entity* blood = bullet.bloodfx.get()) {
+    Entity* made = engine.Spawn(*blood, h.hit.point, Quat::Identity());
+    // Blood lasts as long as the bullet's impact marks, so long fights do not pile it up.
+    if (made) engine.Destroy(made, bullet.impactLifetime);
+  } else {
+    level_seams::LogOnce("ApplyBulletHitRules.bloodfx/" + bullet.GetEntity()->Name(),
+                         "ApplyBulletHitRules: bullet " + bullet.GetEntity()->Name() + " has no bloodfx; no blood shown");
+  }
+}
+
+void BarrelHit(BulletHit& h) {
+  Popup(h.hit.point);
+  if (auto* barrel = h.hit.object->GetComponent<BarrelExplotionHandlerScript>())
+    barrel->DoDamageExplodeBarrel();
+  else
+    level_seams::LogOnce("ApplyBulletHitRules.barrel/" + h.hit.object->Path(),
+                         "ApplyBulletHitRules: \"Barrel\" object " + h.hit.object->Path() +
+                             " has no BarrelExplotionHandlerScript; no barrel damage");
+}
+
+void AnimalHit(BulletHit& h) {
+  if (Component* animal = level_seams::OnObject(h.hit.object, "AnimalCharacterDamage"))
+    level_seams::Call(*animal, "ApplyDamage", {}, kWho);
+  else
+    level_seams::LogOnce("ApplyBulletHitRules.animal/" + h.hit.object->Path(),
+                         "ApplyBulletHitRules: \"Hen\" object " + h.hit.object->Path() +
+                             " has no AnimalCharacterDamage; no animal damage");
+}
+}  // namespace
+
+void ApplyBulletHitRules(BulletHit& h) {
+  if (!h.bullet || !h.hit.object) return;
+  Bullet& bullet = *h.bullet;
+  Engine& engine = bullet.GetEngine();
+  if (h.tag == "Hen")
+    AnimalHit(h);
+  else if (h.tag == "Head")
+    HeadHit(h, bullet, engine);
+  else if (h.tag == "HitBox")
+    BodyHit(h, bullet, engine);
+  else if (h.tag == "Barrel")
+    BarrelHit(h);
+}
+
+}  // namespace outpost

@@ -1,0 +1,28 @@
+#include "game/combat/FloatingText.h"
+
+#include "game/level/LevelSeams.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+
+namespace outpost {
+
+void FloatingText::OnEnable() {
+  if (!animator) animator.Reset(GetComponent<Animator>());
+  float seconds = 0;
+  if (Animator* a = animator.get())
+    seconds = a->CurrentStateLength();
+  if (seconds <= 0)
+    level_seams::LogOnce("FloatingText.animator/" + GetEntity()->Name(),
+                         "FloatingText.animator: " + GetEntity()->Name() +
+                             " plays no clip with a length; the popup goes at the end of the frame");
+  GetEngine().Destroy(GetEntity(), seconds);  // game time
+  text.Reset(GetComponentInChildren<Text>(true));
+}
+
+void FloatingText::Reflect(ClassBuilder<FloatingText>& c) {
+  c.Field("animator", &FloatingText::animator);
+  c.State("text", &FloatingText::text);
+}
+
+}  // namespace outpost

@@ -1,0 +1,78 @@
+#include "game/combat/ToGetActiveWeaponStatus.h"
+
+#include "game/level/EpisodeOneManagerScript.h"
+#include "game/level/LevelManagerScript.h"
+#include "game/level/LevelSeams.h"
+#include "platform/core/Engine.h"
+#include "platform/fps/CrosshairTracker.h"
+#include "platform/fps/PlayerEventHandler.h"
+#include "platform/fps/WeaponHolder.h"
+#include "platform/ui/Text.h"
+
+namespace outpost {
+
+namespace {
+constexpr const char* kWho = "ToGetActiveWeaponStatus";
+constexpr float kKnifeReach = 1.25f;  // m
+}  // namespace
+
+float ToGetActiveWeaponStatus::CrosshairReach(const std::string& weaponName) {
+  if (weaponName == "1Knife") return kKnifeReach;
+  if (weaponName == "5GrenadeThrow") return 0;
+  return -1;
+}
+
+const char* ToGetActiveWeaponStatus::WeaponLabel(const std::string& weaponName) {
+  if (weaponName == "1Knife") return "Knif";
+  if (weaponName == "2Pistol") return "cz-75";
+  if (weaponName == "4AssaultRifle") return "assault-Rifle";
+  if (weaponName == "3Shotgun") return "shot-gun";
+  return nullptr;
+}
+
+void ToGetActiveWeaponStatus::OnCreate() {
+  instance.Set(this);
+  if (auto* handler = GetComponent<PlayerEventHandler>())
+    eventHandler.Set(handler);
+  else
+    level_seams::LogOnce(std::string(kWho) + ".eventHandler/" + GetEntity()->Path(),
+                         std::string(kWho) + ": " + GetEntity()->Path() + " has no PlayerEventHandler");
+  if (auto* holder = GetComponentInChildren<WeaponHolder>(true))
+    holder->OnWeaponSet.Subscribe(this, [this](std::string name) { AfterWeaponSet(name); });
+}
+
+void ToGetActiveWeaponStatus::OnUpdate() {
+  auto* holder = GetComponentInChildren<WeaponHolder>(true);
+  if (!holder) return;
+  const std::string& current = holder->CurrentWeaponName();
+  if (activeWeaponName != current) activeWeaponName = current;
+  if (reachApplied_ == activeWeaponName) return;
+  if (auto* tracker = GetComponentInChildren<CrosshairTracker>(true))
+    tracker->SetReach(activeWeaponName, CrosshairReach(activeWeaponName));
+  reachApplied_ = activeWeaponName;
+}
+
+void ToGetActiveWeaponStatus::AfterWeaponSet(const std::string& weaponName) {
+  // The reach follows at once, so the first frame with a knife does not track at range.
+  if (auto* tracker = GetComponentInChildren<CrosshairTracker>(true)) {
+    tracker->SetReach(weaponName, CrosshairReach(weaponName));
+    reachApplied_ = weaponName;
+  }
+  // Throws are not set through the touch switcher: the crosshair and label stay as they were.
+  if (weaponName == "5GrenadeThrow" || weaponName == "6GrenadeThrow") return;
+  if (EpisodeOneManagerScript::instance.IsLive()) {
+    if (weaponName == "1Knife")
+      EpisodeOneManagerScript::instance->DisbleCrossHair();
+    else
+      EpisodeOneManagerScript::instance->EnableCrossHair();
+  }
+  if (const char* label = WeaponLabel(weaponName))
+    if (LevelManagerScript::instance.IsLive())
+      if (Text* text = LevelManagerScript::instance->equipName.get()) text->SetText(label);
+}
+
+void ToGetActiveWeaponStatus::Reflect(ClassBuilder<ToGetActiveWeaponStatus>& c) {
+  c.State("activeWeaponName", &ToGetActiveWeaponStatus::activeWeaponName);
+}
+
+}  // namespace outpost

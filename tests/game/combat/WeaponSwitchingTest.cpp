@@ -1,0 +1,282 @@
+// Which weapon the player holds: level start from "EW", the next/previous walk over owned
+// weapons, the loadout slots and their control adjustments, the pause-time weapon panel,
+// the after-draw label and crosshair, the crosshair reach, the fixed inventory items and the
+// smoke grenade pick-up.
+#include "game/armoury/AssignWeaponHandlerScript.h"
+#include "game/combat/CrossHairHandler.h"
+#include "game/combat/GatlingReloadingEffect.h"
+#include "game/combat/GunPickUp.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/fps/PainHud.h"
+#include "platform/fps/PlayerInventory.h"
+#include "tests/game/combat/CombatFixture.h"
+
+namespace outpost::test {
+
+namespace {
+const char* const kGunFlags[] = {"9Kriss_Vector", "isShotGun", "4Famas_F1", "isMp5", "isAK47", "isHMG", "isGatling", "isM249"};
+}  // namespace
+
+TEST_F(CombatTest, LevelStartDrawsTheStoredWeaponByNumber) {
+  struct Case {
+    int ew;
+    const char* inHand;
+  } cases[] = {
+      {11, "2Pistol"},        // the Maze number starts with weapon 0
+      {4, "4AssaultRifle"},   // the first run's MP5
+      {7, "7GatlingGun"},
+      {10, "1Knife"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ew);
+    TearDown();
+    SetUp();
+    Play(0, c.ew);
+    EXPECT_EQ(InHand(), c.inHand);
+    EXPECT_EQ(Switcher().wID, c.ew == 11 ? 0 : c.ew);
+    EXPECT_EQ(Sprite("Canvas/weaponIcon"), Switcher().weaponIconArray[static_cast<size_t>(Switcher().wID)]);
+    EXPECT_EQ(Store().GetInt("isAutoFire"), 1) << "the shell starts in auto fire after the switcher stored 0";
+  }
+}
+
+TEST_F(CombatTest, AStoredNumberOutsideTheListIsLoggedOnceAndDrawsNothing) {
+  Play(0, 57);
+  EXPECT_EQ(InHand(), "2Pistol") << "the player keeps the framework's start weapon";
+  EXPECT_EQ(LoggedCount("SwtichingWeaponsScript.weaponsID: no entry 57"), 1);
+  Switcher().EquipedWeaponByWeaponID(-3);
+  Switcher().EquipedWeaponByWeaponID(-3);
+  EXPECT_EQ(LoggedCount("SwtichingWeaponsScript.weaponsID: no entry -3"), 1);
+  EXPECT_EQ(InHand(), "2Pistol");
+}
+
+TEST_F(CombatTest, TapOnlyWeaponAtStartSwitchesToTapFire) {
+  Play(0, 8);
+  EXPECT_EQ(InHand(), "8AssaultSniper");
+  EXPECT_TRUE(Logged("Mode is change Runtime"));
+  EXPECT_EQ(Switcher().modeRuntimeChange, 1);
+  EXPECT_FALSE(LevelManagerScript::instance->isAutoFiring);
+  EXPECT_TRUE(Active("Canvas/btnFire1"));
+}
+
+TEST_F(CombatTest, NextWalksOnlyToOwnedWeaponsAndStopsAtTheEnds) {
+  for (const char* key : kGunFlags) Store().SetInt(key, 0);
+  Store().SetInt("isMp5", 1);
+  Store().SetString("weaponOne", "2Pistol");
+  Play(0, 3);
+  ASSERT_EQ(InHand(), "4AssaultRifle");
+  Click("Canvas/btnNext");
+  EXPECT_EQ(Switcher().wID, 8) << "nothing owned from 4 to 8: the walk ends at 8";
+  EXPECT_EQ(InHand(), "4AssaultRifle") << "the MP5 stays in hand";
+  EXPECT_EQ(LoggedCount("In IF "), 5);
+  EXPECT_TRUE(Logged("WID 9"));
+  EXPECT_TRUE(Logged("In 13M"));
+  EXPECT_FALSE(Logged("In 13M IF "));
+
+  Click("Canvas/slot1");  // the pistol of slot one, drawn without moving the walk
+  ASSERT_EQ(InHand(), "2Pistol");
+  EXPECT_EQ(Switcher().wID, 8);
+  Click("Canvas/btnPrev");
+  EXPECT_EQ(Switcher().wID, 3);
+  EXPECT_EQ(InHand(), "4AssaultRifle");
+  EXPECT_EQ(Sprite("Canvas/weaponIcon"), "icon_mp5");
+
+  Click("Canvas/btnPrev");  // 2 is always owned
+  EXPECT_EQ(Switcher().wID, 2);
+  Click("Canvas/btnPrev");  // 1 needs the shotgun: on to 0
+  EXPECT_EQ(Switcher().wID, 0);
+  Click("Canvas/btnPrev");
+  EXPECT_EQ(Switcher().wID, 0) << "the walk stops at 0";
+}
+
+TEST_F(CombatTest, NextFindsAnOwnedGatlingAndLeavesTheFocusButtonHidden) {
+  for (const char* key : kGunFlags) Store().SetInt(key, 0);
+  Store().SetInt("isGatling", 1);
+  Play(0, 3);
+  Get("Canvas/btnFocus").SetActive(false);
+  Click("Canvas/btnNext");
+  EXPECT_EQ(Switcher().wID, 7);
+  EXPECT_EQ(InHand(), "7GatlingGun");
+  EXPECT_FALSE(Active("Canvas/btnFocus")) << "not shown again for the Gatling gun";
+  EXPECT_EQ(Sprite("Canvas/weaponIcon"), "icon_gatling");
+  EXPECT_EQ(Label("Canvas/equipName"), "assault-Rifle") << "the Gatling gun has no label of its own";
+}
+
+TEST_F(CombatTest, NextDuringAReloadChangesNothing) {
+  Store().SetInt("isShotGun", 1);
+  Play(0, 0);
+  Seconds(0.5);  // the pistol is drawn
+  ASSERT_TRUE(Weapons().Fire());
+  ASSERT_TRUE(Weapons().StartReload());
+  const size_t mark = DebugLog().Lines().size();
+  Click("Canvas/btnNext");
+  EXPECT_EQ(Switcher().wID, 0);
+  EXPECT_EQ(InHand(), "2Pistol");
+  EXPECT_TRUE(Weapons().IsReloading());
+  EXPECT_EQ(DebugLog().Lines().size(), mark) << "not even a WID line";
+}
+
+TEST_F(CombatTest, SlotButtonsFitTheFocusAndAutoFireButtonsToTheSlotWeapon) {
+  struct Case {
+    const char* weapon;
+    bool focus, autoFire;
+  } cases[] = {
+      {"11GrenadeLauncherGun123", false, false},
+      {"7GatlingGun", false, true},
+      {"8AssaultSniper", true, false},
+      {"3Shotgun", true, true},
+  };
+  Store().SetString("weaponOne", "2Pistol");
+  Store().SetString("weaponTwo", "3Shotgun");
+  Play(0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weapon);
+    Get("Canvas/btnFocus").SetActive(!c.focus);
+    Get("Canvas/btnAutoFire").SetActive(!c.autoFire);
+    Store().SetString("weaponOne", c.weapon);  // read when the button is pressed
+    Click("Canvas/slot1");
+    EXPECT_EQ(Active("Canvas/btnFocus"), c.focus);
+    EXPECT_EQ(Active("Canvas/btnAutoFire"), c.autoFire);
+    EXPECT_EQ(InHand(), "2Pistol") << "the slot draws the name read when the level started";
+  }
+  EXPECT_FALSE(LevelManagerScript::instance->isAutoFiring) << "the assault sniper switched to tap fire";
+
+  Store().SetString("weaponTwo", "7GatlingGun");
+  Click("Canvas/slot2");
+  EXPECT_FALSE(Active("Canvas/btnFocus"));
+  EXPECT_EQ(InHand(), "3Shotgun");
+  EXPECT_EQ(Label("Canvas/equipName"), "shot-gun");
+}
+
+TEST_F(CombatTest, WeaponPanelPausesUnlocksOwnedWeaponsAndDrawsHalfASecondAfterResuming) {
+  for (const char* key : kGunFlags) Store().SetInt(key, 0);
+  Store().SetInt("isGatling", 1);
+  Play(0, 0);
+  Seconds(0.5);
+  auto& painHud = *player->GetComponent<PainHud>();
+  Click("Canvas/btnWeapons");
+  EXPECT_EQ(engine->GetTime().timeScale, 0);
+  EXPECT_TRUE(Active("Canvas/weaponPanel"));
+  EXPECT_TRUE(Logged("Vector:0"));
+  EXPECT_FALSE(painHud.drawEnabled);
+  EXPECT_TRUE(Get("Canvas/weaponPanel/weapon7").GetComponent<Button>()->interactable);
+  EXPECT_FALSE(Active("Canvas/weaponPanel/weapon7/lock"));
+  EXPECT_FALSE(Get("Canvas/weaponPanel/weapon1").GetComponent<Button>()->interactable);
+  EXPECT_TRUE(Active("Canvas/weaponPanel/weapon1/lock"));
+  Frames(30);  // paused: nothing moves on
+  EXPECT_EQ(InHand(), "2Pistol");
+
+  Click("Canvas/weaponPanel/weapon7");
+  EXPECT_EQ(engine->GetTime().timeScale, 1);
+  EXPECT_FALSE(Active("Canvas/weaponPanel"));
+  EXPECT_FALSE(Active("Canvas/btnFocus"));
+  EXPECT_TRUE(painHud.drawEnabled);
+  Seconds(0.4);
+  EXPECT_EQ(InHand(), "2Pistol") << "not before half a second of game time";
+  Seconds(0.2);
+  EXPECT_EQ(InHand(), Switcher().weaponNameArray[7]);
+  EXPECT_EQ(Switcher().wID, 0) << "the panel does not move the walk";
+
+  Click("Canvas/btnWeapons");
+  Click("Canvas/weaponPanel/weapon0");
+  EXPECT_TRUE(Active("Canvas/btnFocus")) << "any other weapon shows the focus button again";
+}
+
+TEST_F(CombatTest, MeleeLevelStartsWithoutFocusAndGrenadeAndShowsOnlyMeleeWeaponsInThePanel) {
+  Play(2, 10);
+  EXPECT_EQ(InHand(), "1Knife");
+  EXPECT_EQ(Store().GetInt("isAutoFire"), 0);
+  EXPECT_FALSE(Active("Canvas/btnFocus"));
+  EXPECT_FALSE(Active("Canvas/grenade"));
+  EXPECT_TRUE(Active("Canvas/daggerGrenade"));
+  Click("Canvas/btnWeapons");
+  EXPECT_TRUE(Active("Canvas/weaponPanel/weapon9"));
+  EXPECT_FALSE(Active("Canvas/weaponPanel/weapon3"));
+}
+
+TEST_F(CombatTest, EveryDrawWritesTheLabelShowsTheCrosshairAndSetsTheTrackingReach) {
+  Play(0, 0);
+  auto& tracker = *player->GetComponent<CrosshairTracker>();
+  auto& crosshair = *Get("Canvas/crosshair").GetComponent<Image>();
+  struct Case {
+    const char* weapon;
+    const char* label;  // nullptr: unchanged
+    bool crosshairDrawn;
+    float reach;
+  } cases[] = {
+      {"1Knife", "Knif", false, 1.25f},
+      {"2Pistol", "cz-75", true, -1},
+      {"4AssaultRifle", "assault-Rifle", true, -1},
+      {"3Shotgun", "shot-gun", true, -1},
+      {"9Kriss_Vector", nullptr, true, -1},
+      {"1Knife", "Knif", false, 1.25f},
+      {"5GrenadeThrow", nullptr, false, 0},  // a throw leaves label and crosshair as they were
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weapon);
+    const std::string before = Label("Canvas/equipName");
+    ASSERT_TRUE(Weapons().SetWeapon(c.weapon));
+    Frame();
+    EXPECT_EQ(Label("Canvas/equipName"), c.label ? std::string(c.label) : before);
+    EXPECT_EQ(crosshair.Enabled(), c.crosshairDrawn);
+    EXPECT_FLOAT_EQ(tracker.ReachFor(c.weapon), c.reach);
+    EXPECT_EQ(ToGetActiveWeaponStatus::instance->activeWeaponName, c.weapon);
+  }
+}
+
+TEST_F(CombatTest, CrosshairPictureFollowsTheWeaponNumber) {
+  Play(0, 0);
+  EXPECT_EQ(Sprite("Canvas/crosshair"), "cross_idle");
+  auto& handler = *Get("Canvas/crosshair").GetComponent<CrossHairHandler>();
+  handler.SetWeaponOffCrossHair(2);
+  EXPECT_EQ(Sprite("Canvas/crosshair"), "cross_2");
+  handler.SetWeaponOffCrossHair(9);
+  handler.SetWeaponOffCrossHair(9);
+  EXPECT_EQ(Sprite("Canvas/crosshair"), "cross_2");
+  EXPECT_EQ(LoggedCount("CrossHairHandler.idleCrossHair: no picture 9"), 1);
+}
+
+TEST_F(CombatTest, PlayerStartsWithOneAssaultRifleAndOnePistolItem) {
+  Play(0, 0);
+  auto& inventory = *player->GetComponent<PlayerInventory>();
+  EXPECT_EQ(inventory.Count("AssaultRifle01"), 1);
+  EXPECT_EQ(inventory.Count("Pistol01"), 1);
+  EXPECT_EQ(inventory.items.size(), 2u);
+  EXPECT_EQ(AssignWeaponHandlerScript::ItemTypeOf("gatlingGun"), "GatlingGun01");
+  EXPECT_EQ(AssignWeaponHandlerScript::ItemTypeOf("rocket"), "");
+}
+
+TEST_F(CombatTest, LookingAtASmokeGrenadeOffersItsPickUp) {
+  Play(0, 0);
+  auto& pickUp = *player->GetComponent<GunPickUp>();
+  LookAt(Get("SmokeGrenade").Position());
+  Frames(30);
+  EXPECT_TRUE(Active("Canvas/pickButton"));
+  EXPECT_EQ(pickUp.guns.size(), 1u) << "listed once, however long it is looked at";
+
+  LookAt({0, 80, 30});  // the sky: the button stays
+  Frames(3);
+  EXPECT_TRUE(Active("Canvas/pickButton"));
+
+  LookAt(Get("Wall").Position());
+  Frames(3);
+  EXPECT_FALSE(Active("Canvas/pickButton"));
+
+  LookAt(Get("SmokeGrenade").Position());
+  Frames(3);
+  Click("Canvas/pickButton");
+  EXPECT_FALSE(Active("SmokeGrenade"));
+  EXPECT_TRUE(player->GetComponent<AudioSource>()->IsClipPlaying());
+  EXPECT_EQ(LoggedCount("GunPickUp: no live GranadeController"), 1);
+}
+
+TEST_F(CombatTest, ReloadAnimationEventsPlayTheirClipsOnTheWeaponSource) {
+  Play(0, 0);
+  auto& effect = *Get("WeaponSource").GetComponent<GatlingReloadingEffect>();
+  auto& source = *Get("WeaponSource").GetComponent<AudioSource>();
+  effect.Open();
+  effect.Lock();
+  effect.Ready();
+  EXPECT_EQ(source.OneShotCount(), 3u);
+}
+
+}  // namespace outpost::test
