@@ -21,7 +21,6 @@ namespace outpost {
 
 namespace {
 constexpr const char* kWho = "EnemyDeathHandling";
-constexpr const char* kTeamSpawner = "EnemySpawnerTDM";  // the team match's spawner, by registered name
 constexpr int kPlayerSlot = 4;                           // playersPoints slot of the player
 constexpr int kCompanionSlots = 4;                       // playersPoints slots 0..3 are companions
 
@@ -63,7 +62,7 @@ struct TeamMatch {
     Json list = level_seams::GetField(*tdm, field, kWho);
     if (!list.is_array() || slot < 0 || slot >= static_cast<int>(list.size()) || !list[static_cast<size_t>(slot)].is_number()) {
       level_seams::LogOnce(std::string(kWho) + "/" + field + "#" + std::to_string(slot),
-                           std::string(kWho) + ": " + kTeamSpawner + "." + field + " has no slot " +
+                           std::string(kWho) + ": " + teamSpawnerClassName + "." + field + " has no slot " +
                                std::to_string(slot) + "; the kill is not credited there");
       return 0;
     }
@@ -85,7 +84,7 @@ struct TeamMatch {
     AudioSource* source = e && e->IsAlive() ? e->GetComponent<AudioSource>() : nullptr;
     if (!source) {
       level_seams::LogOnce(std::string(kWho) + "/" + field + "#" + std::to_string(index),
-                           std::string(kWho) + ": " + kTeamSpawner + "." + field + " has no audio source at " +
+                           std::string(kWho) + ": " + teamSpawnerClassName + "." + field + " has no audio source at " +
                                std::to_string(index) + "; announcement skipped");
       return;
     }
@@ -193,7 +192,7 @@ void HandleSoldierDeath(SoldierHealth& health) {
   const bool teamMatch = UserStatsHolder::IsTeamMatch(mode);
   const int team = health.TeamNumber();
   TeamMatch match;
-  if (teamMatch) match.tdm = level_seams::FindLive(engine, kTeamSpawner);
+  if (teamMatch) match.tdm = level_seams::FindLive(engine, teamSpawnerClassName);
   if (health.Enabled()) {  // the first death: MakeRagdoll disables the component
     health.MakeRagdoll();
     if (teamMatch)

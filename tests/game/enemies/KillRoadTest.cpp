@@ -31,6 +31,7 @@ TEST_F(EnemyTest, AKillThroughTheHitBoxesRagdollsDropsTheGunCountsAndSpawnsARepl
   auto& controller = *soldier->GetComponent<EnemyController>();
   Entity* gun = controller.enemyWeapon.get();
   ASSERT_NE(gun, nullptr);
+  EXPECT_EQ(gun->Parent(), soldier) << "the copy's own gun, not the template's";
   const int remaining = Lpm().remainingEnemy;
 
   Hit(soldier, "Body", kBodyHit);
