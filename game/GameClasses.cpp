@@ -7,6 +7,8 @@
 #include "game/armoury/InventoryManager.h"
 #include "game/armoury/PlayerSelcetion.h"
 #include "game/armoury/RewardedVideoOffer.h"
+#include "game/audio/ExplosionVoiceOver.h"
+#include "game/audio/GamePlaySoundHandler.h"
 #include "game/audio/MMSoundHandler.h"
 #include "game/core/GameplayStatistic.h"
 #include "game/core/UserStatsHolder.h"
@@ -26,6 +28,8 @@
 #include "game/frontend/RewardPrefab.h"
 #include "game/level/CanvasDisabler.h"
 #include "game/level/EpisodeOneManagerScript.h"
+#include "game/level/HealthBarUpdater.h"
+#include "game/level/HeathBarControler.h"
 #include "game/level/LevelHandler.h"
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelOneManager.h"
@@ -34,6 +38,9 @@
 #include "game/level/MissionCompleteHandler.h"
 #include "game/level/MissionFailedHandler.h"
 #include "game/level/MouseLock.h"
+#include "game/level/PlayerDeath.h"
+#include "game/level/PlayerHudWatcher.h"
+#include "game/level/PlayerManager.h"
 #include "game/level/StartGame.h"
 #include "game/level/freeModeComplete.h"
 #include "platform/PlatformClasses.h"
@@ -89,6 +96,17 @@ void RegisterGameClasses() {
   r.Add<MissionCompleteHandler>("MissionCompleteHandler");
   r.Add<MissionFailedHandler>("MissionFailedHandler");
   r.Add<freeModeComplete>("freeModeComplete");
+  // Player death: health watcher, team-battle respawn, the display's failed-screen addition,
+  // soldiers' and labels' health bars
+  r.Add<PlayerManager>("PlayerManager");
+  r.Add<PlayerDeath>("PlayerDeath");
+  r.Add<PlayerHudWatcher>("PlayerHudWatcher");
+  r.Add<HeathBarControler>("HeathBarControler");
+  r.Add<HealthBarUpdater>("HealthBarUpdater");
+
+  // Audio: the level's sound handler and the explosion shouts (the menu's is with the front end)
+  r.Add<GamePlaySoundHandler>("GamePlaySoundHandler");
+  r.Add<ExplosionVoiceOver>("ExplosionVoiceOver");
 
   // Enemies (game/enemies) and player combat (game/combat)
   RegisterEnemyClasses();

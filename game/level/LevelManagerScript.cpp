@@ -1,6 +1,6 @@
 #include "game/level/LevelManagerScript.h"
 
-#include "game/audio/MMSoundHandler.h"
+#include "game/audio/GamePlaySoundHandler.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelSeams.h"
 #include "game/level/TeamCounters.h"
@@ -141,7 +141,7 @@ void LevelManagerScript::IsWeaponReload() {
 void LevelManagerScript::ApplySound() {
   const bool soundOn = GetEngine().Store().GetInt("isSound") != 0;
   ShowPicture(btnSound, soundOn ? 1 : 0, "btnSound");
-  MMSoundHandler::SetAllAudioSource(GetEngine(), !soundOn);
+  GamePlaySoundHandler::SetAllAudioSource(GetEngine(), !soundOn);
 }
 
 void LevelManagerScript::OnBtnSound() {

@@ -1,5 +1,6 @@
 #include "game/level/MissionCompleteHandler.h"
 
+#include "game/audio/GamePlaySoundHandler.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
@@ -15,7 +16,6 @@
 namespace outpost {
 
 namespace {
-constexpr const char* kWho = "MissionCompleteHandler";
 constexpr int kCashStep = 500;      // the cash label rises by this per step
 constexpr float kJingleVolume = 0.6f;
 constexpr int kFinalLevel = 100;
@@ -43,22 +43,12 @@ void MissionCompleteHandler::AdvanceProgress(Engine& engine, int mode, int env, 
   for (int i = 0; i < 4; ++i) store.SetInt(keys[i], store.GetInt(keys[i]) + 1);
 }
 
-void MissionCompleteHandler::PlayJingle(Component* handler) {
+void MissionCompleteHandler::PlayJingle(GamePlaySoundHandler* handler) {
   if (!handler) {
     LogLine("MissionCompleteHandler.soundHandler: no GamePlaySoundHandler; no jingle");
     return;
   }
-  std::vector<Entity*> sources = level_seams::ObjectsOf(GetEngine(), *handler, "source", kWho);
-  AudioSource* source = sources.empty() ? nullptr : sources.front()->GetComponent<AudioSource>();
-  Json clips = level_seams::GetField(*handler, "BGSoundsEffect", kWho);
-  if (!source || !clips.is_array() || clips.size() < 2 || !clips[1].is_string()) {
-    LogLine("MissionCompleteHandler: the GamePlaySoundHandler has no source or no BGSoundsEffect[1]; no jingle");
-    return;
-  }
-  source->SetClip(clips[1].get<std::string>());
-  source->volume = kJingleVolume;
-  source->loop = false;
-  source->Play();
+  handler->PlayJingle(1, kJingleVolume);
 }
 
 void MissionCompleteHandler::OnEnable() {
@@ -69,7 +59,7 @@ void MissionCompleteHandler::OnEnable() {
   else
     for (AudioSource* s : FindAllAudioSources(engine)) s->Stop();
   Entity* handlerObject = soundHandler ? soundHandler.get() : engine.FindWithTag("GP_SoundManager");
-  Component* handler = level_seams::OnObject(handlerObject, "GamePlaySoundHandler");
+  GamePlaySoundHandler* handler = handlerObject ? handlerObject->GetComponent<GamePlaySoundHandler>() : nullptr;
   PlayJingle(handler);
 
   const int level = statsHolder ? statsHolder->selectedLevelID : 0;
@@ -83,9 +73,9 @@ void MissionCompleteHandler::OnEnable() {
   store.SetInt("currentCash", store.GetInt("currentCash") + getRewardedAmount);
 
   if (crossHair) crossHair->SetActive(false);
-  Ref<Component> handlerRef(handler);
+  Ref<GamePlaySoundHandler> handlerRef(handler);
   auto coin = [handlerRef] {
-    if (Component* h = handlerRef.get()) level_seams::Call(*h, "PlayRandomCoinEffect", {}, kWho);
+    if (GamePlaySoundHandler* h = handlerRef.get()) h->PlayRandomCoinEffect();
   };
   StartSequence(result_counting::CountUp(cashTM, getRewardedAmount, kCashStep, "MissionCompleteHandler.cashTM", coin));
 

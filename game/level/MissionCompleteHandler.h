@@ -8,6 +8,7 @@
 
 namespace outpost {
 
+class GamePlaySoundHandler;
 class LevelPlacementManager;
 class Text;
 class UserStatsHolder;
@@ -37,7 +38,7 @@ class MissionCompleteHandler : public Component {
   static void Reflect(ClassBuilder<MissionCompleteHandler>& c);
 
  private:
-  void PlayJingle(Component* handler);
+  void PlayJingle(GamePlaySoundHandler* handler);
 };
 
 }  // namespace outpost

@@ -1,0 +1,171 @@
+#include "game/level/PlayerManager.h"
+
+#include "game/audio/GamePlaySoundHandler.h"
+#include "game/core/UserStatsHolder.h"
+#include "game/level/LevelManagerScript.h"
+#include "game/level/LevelSeams.h"
+#include "game/level/PlayerDeath.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/fps/PlayerDamageHandler.h"
+#include "platform/fps/PlayerEventHandler.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/Image.h"
+
+namespace outpost {
+
+namespace {
+constexpr const char* kWho = "PlayerManager";
+constexpr float kFullHealth = 100;      // the bar is full at this health
+constexpr float kLowHealth = 25;        // below this the refill offer (or the announcement) comes
+constexpr float kFailedDelay = 1.5f;    // game time from death to the failed screen
+constexpr float kQuakeStrength = 1;     // camera shake per frame while `temp`
+constexpr int kTeamBattle = 1, kFreeMode = 4;
+
+int Mode() { return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0; }
+
+// Plays entry `index` of the team-match spawner's list of audio sources `field`.
+void PlayTeamAnnouncement(Engine& engine, const char* field, size_t index) {
+  Component* tdm = level_seams::FindLive(engine, "EnemySpawnerTDM");
+  if (!tdm) {
+    level_seams::LogOnce("PlayerManager/EnemySpawnerTDM",
+                         "PlayerManager: no live EnemySpawnerTDM in team battle; no announcement, streak kept");
+    return;
+  }
+  Json list = level_seams::GetField(*tdm, field, kWho);
+  AudioSource* s = nullptr;
+  if (list.is_array() && index < list.size() && list[index].is_object() && list[index].contains("$id"))
+    if (Entity* e = engine.FindById(list[index]["$id"].get<uint64_t>()); e && e->IsAlive())
+      s = e->GetComponent<AudioSource>();
+  if (!s) {
+    level_seams::LogOnce(std::string("PlayerManager/EnemySpawnerTDM.") + field,
+                         std::string("PlayerManager: EnemySpawnerTDM.") + field + " has no audio source at entry " +
+                             std::to_string(index) + " (" + (list.is_array() ? std::to_string(list.size()) : "no") +
+                             " entries); no announcement");
+    return;
+  }
+  s->Play();
+}
+}  // namespace
+
+void PlayerManager::OnCreate() {
+  Instance.Set(this);
+  damageHandler.Reset(GetComponent<outpost::PlayerDamageHandler>());
+  PlayerEventHandler.Reset(GetEngine().FindComponent<outpost::PlayerEventHandler>());
+}
+
+void PlayerManager::OnUpdate() {
+  if (temp) {
+    if (PlayerEventHandler)
+      PlayerEventHandler->GroundStomp(kQuakeStrength);
+    else
+      level_seams::LogOnce("PlayerManager.PlayerEventHandler",
+                           "PlayerManager.PlayerEventHandler: none in the scene; the earthquake does not shake the camera");
+  }
+  if (!damageHandler) damageHandler.Reset(GetComponent<outpost::PlayerDamageHandler>());
+  if (!damageHandler) {
+    level_seams::LogOnce("PlayerManager.damageHandler/" + GetEntity()->Path(),
+                         "PlayerManager.damageHandler: no PlayerDamageHandler on " + GetEntity()->Path() +
+                             "; health is not watched");
+    return;
+  }
+  const float health = damageHandler->CurrentHealth;
+  // An empty bar stays empty: only a respawn (PlayerDeath) fills it again.
+  if (healthBar && healthBar->fillAmount > 0) healthBar->SetFillAmount(health / kFullHealth);
+  const int mode = Mode();
+  if (health < kLowHealth) {
+    LowHealth(mode);
+  } else {
+    lowAnnounced_ = false;
+  }
+  if (health <= 0 && !isMissionFaiiled) Death(mode);
+}
+
+void PlayerManager::LowHealth(int mode) {
+  if (isOnceScene) return;
+  if (mode == kTeamBattle) {
+    // Once per drop below the mark, not every frame it stays there.
+    if (lowAnnounced_) return;
+    lowAnnounced_ = true;
+    PlayTeamAnnouncement(GetEngine(), "playerAudios", 0);
+    return;
+  }
+  if (RewardedScene)
+    RewardedScene->SetActive(true);
+  else
+    level_seams::LogOnce("PlayerManager.RewardedScene", "PlayerManager.RewardedScene: none set; no refill offer");
+  isOnceScene = true;
+  // The offer's reward or refusal sets the time scale back to 1.
+  GetEngine().GetTime().timeScale = 0;
+}
+
+void PlayerManager::Death(int mode) {
+  if (mode == kTeamBattle) {
+    if (!PlayerDeath::instance.IsLive()) {
+      level_seams::LogOnce("PlayerManager/PlayerDeath",
+                           "PlayerManager: no live PlayerDeath in team battle; the player is not respawned");
+      return;
+    }
+    // The sequence hides this object, so the watcher sleeps until the respawn; a sequence that
+    // hides another object would otherwise be started every frame.
+    if (PlayerDeath::instance->IsDying()) return;
+    PlayerDeath::instance->PlayerDeathFunciton();
+    SettingsStore& store = GetEngine().Store();
+    store.SetInt("TotalDeath", store.GetInt("TotalDeath") + 1);
+    if (Component* tdm = level_seams::FindLive(GetEngine(), "EnemySpawnerTDM"))
+      level_seams::SetField(*tdm, "streakPoints", 0, kWho);
+    else
+      level_seams::LogOnce("PlayerManager/EnemySpawnerTDM.streakPoints",
+                           "PlayerManager: no live EnemySpawnerTDM in team battle; streakPoints not reset");
+    return;
+  }
+  Invoke("ShowMissionFailedScreen", kFailedDelay);
+  if (crossHair) crossHair->SetActive(false);
+  isMissionFaiiled = true;
+}
+
+void PlayerManager::ShowMissionFailedScreen() {
+  Engine& engine = GetEngine();
+  GamePlaySoundHandler::SetAllAudioSource(engine, true);
+  if (GamePlaySoundHandler::Instance.IsLive())
+    GamePlaySoundHandler::Instance->TriggerMissionFailedSoundEffect();
+  else
+    level_seams::LogOnce("PlayerManager/GamePlaySoundHandler",
+                         "PlayerManager: no live GamePlaySoundHandler; no mission failed music");
+  LevelManagerScript* shell = levelManager ? levelManager.get()
+                              : LevelManagerScript::instance.IsLive() ? LevelManagerScript::instance.get()
+                                                                      : nullptr;
+  if (shell)
+    shell->SetGUIStatus(false);
+  else
+    level_seams::LogOnce("PlayerManager.levelManager", "PlayerManager.levelManager: no control shell; pain display left on");
+  if (Mode() == kFreeMode) {
+    if (missionFailedScreen) missionFailedScreen->SetActive(false);
+    if (FreeModePanel)
+      FreeModePanel->SetActive(true);
+    else
+      level_seams::LogOnce("PlayerManager.FreeModePanel", "PlayerManager.FreeModePanel: none set; no free-mode result");
+  } else if (missionFailedScreen) {
+    missionFailedScreen->SetActive(true);
+  } else {
+    level_seams::LogOnce("PlayerManager.missionFailedScreen",
+                         "PlayerManager.missionFailedScreen: none set; no mission failed screen");
+  }
+}
+
+void PlayerManager::Reflect(ClassBuilder<PlayerManager>& c) {
+  c.State("damageHandler", &PlayerManager::damageHandler);
+  c.State("PlayerEventHandler", &PlayerManager::PlayerEventHandler);
+  c.State("temp", &PlayerManager::temp);
+  c.Field("healthBar", &PlayerManager::healthBar);
+  c.Field("RewardedScene", &PlayerManager::RewardedScene);
+  c.State("isOnceScene", &PlayerManager::isOnceScene);
+  c.Field("missionFailedScreen", &PlayerManager::missionFailedScreen);
+  c.Field("FreeModePanel", &PlayerManager::FreeModePanel);
+  c.Field("crossHair", &PlayerManager::crossHair);
+  c.Field("levelManager", &PlayerManager::levelManager);
+  c.State("isMissionFaiiled", &PlayerManager::isMissionFaiiled);
+  c.Op("ShowMissionFailedScreen", &PlayerManager::ShowMissionFailedScreen);
+}
+
+}  // namespace outpost
