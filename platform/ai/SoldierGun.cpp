@@ -10,6 +10,7 @@
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/fps/ShotTrace.h"
 
 namespace outpost {
 
@@ -82,7 +83,9 @@ bool SoldierGun::Fire() {
 
   bool damaged = false;
   AiHit hit;
-  if (ai::Raycast(engine, origin, dir, range, shooter, hit) && hit.object) damaged = Deliver(*hit.object, shooter);
+  bool landed = ai::Raycast(engine, origin, dir, range, shooter, hit);
+  RecordShot(engine, origin, landed ? hit.point : origin + dir * range, shooter, landed);  // for the tracer only
+  if (landed && hit.object) damaged = Deliver(*hit.object, shooter);
   if (damaged) ++hits;
   if (onFire) onFire(*this);
   MakeNoise(engine, origin, noiseRadius, shooter);

@@ -5,6 +5,7 @@
 #include "platform/ai/SoldierHitBox.h"
 #include "platform/core/Engine.h"
 #include "platform/fps/PlayerDamageHandler.h"
+#include "platform/fps/ShotTrace.h"
 
 namespace outpost {
 
@@ -19,7 +20,10 @@ void Bullet::OnStart() {
 
 bool Bullet::Fire(Vec3 origin, Vec3 direction, float range, Entity* shooter) {
   FpsHit hit;
-  if (!fps::Raycast(GetEngine(), origin, direction, range, shooter, hit)) return false;
+  bool landed = fps::Raycast(GetEngine(), origin, direction, range, shooter, hit);
+  // For the tracer only: where the shot went.
+  RecordShot(GetEngine(), origin, landed ? hit.point : origin + Normalized(direction) * range, shooter, landed);
+  if (!landed) return false;
   ApplyHit(hit, shooter);
   return true;
 }
