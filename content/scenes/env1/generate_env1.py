@@ -120,8 +120,8 @@ def _piece(kind, name, pos, size, surface, color=None, material=None, rot=None, 
     GEOMETRY[kind].append(p)
 
 
-def box(name, pos, size, surface, color=None, material=None, rot=None):
-    _piece("boxes", name, pos, size, surface, color, material, rot)
+def box(name, pos, size, surface, color=None, material=None, rot=None, nav=True):
+    _piece("boxes", name, pos, size, surface, color, material, rot, nav)
 
 
 def ramp(name, pos, size, surface, color=None, material=None, rot=None):
@@ -288,6 +288,72 @@ def build_town():
     barrier("Barrier_Ring_S", 12, -36.5, 0)
     barrier("Barrier_Ring_E", 36.5, 12, 90)
     barrier("Barrier_Ring_W", -36.5, -12, 90)
+
+    dress_town()
+
+
+WINDOW = (0.20, 0.26, 0.32)
+LAMP = (0.25, 0.26, 0.28)
+TRUNK = (0.36, 0.26, 0.16)
+LEAVES = (0.26, 0.42, 0.20)
+
+
+def windows(name, x0, x1, z0, z1, height, faces, first=1.2, storey=3.0):
+    """Rows of dark window bands on the named faces ('n','s','e','w') of a solid building. Decor:
+    2 cm proud of the wall and left out of the navigation mesh."""
+    rows = int((height - first) // storey) + (1 if height - first >= 1.2 else 0)
+    for face in faces:
+        for r in range(rows):
+            y = first + r * storey + 0.6
+            if y + 0.6 > height - 0.3:
+                break
+            nm = f"{name}_Win_{face}{r}"
+            if face in "ns":
+                z = z1 + 0.02 if face == "n" else z0 - 0.02
+                box(nm, ((x0 + x1) / 2, y, z), (x1 - x0 - 1.2, 1.2, 0.04), "Glass", WINDOW, nav=False)
+            else:
+                x = x1 + 0.02 if face == "e" else x0 - 0.02
+                box(nm, (x, y, (z0 + z1) / 2), (0.04, 1.2, z1 - z0 - 1.2), "Glass", WINDOW, nav=False)
+
+
+def lamp(name, x, z):
+    box(name + "_Pole", (x, 2.2, z), (0.16, 4.4, 0.16), "Metal", LAMP)
+    box(name + "_Head", (x, 4.45, z), (0.6, 0.15, 0.35), "Metal", (0.85, 0.80, 0.55), nav=False)
+
+
+def tree(name, x, z):
+    box(name + "_Trunk", (x, 1.2, z), (0.35, 2.4, 0.35), "Wood", TRUNK)
+    box(name + "_Crown", (x, 3.3, z), (2.2, 2.0, 2.2), "Dirt", LEAVES, nav=False)
+
+
+def dress_town():
+    # Lane markings down the avenues and round the ring road (2 cm, not in the mesh).
+    for i in range(-3, 4):
+        for sign in (-1, 1):
+            if abs(i) < 1:
+                continue
+            c = sign * (14 + (abs(i) - 1) * 7 + 3)
+            if abs(c) > 33:
+                continue
+            box(f"Lane_NS_{i}_{sign}", (0, 0.01, c), (0.25, 0.02, 3), "Concrete", (0.9, 0.9, 0.85), nav=False)
+            box(f"Lane_EW_{i}_{sign}", (c, 0.01, 0), (3, 0.02, 0.25), "Concrete", (0.9, 0.9, 0.85), nav=False)
+    # Windows on the faces the streets see.
+    windows("Hotel_NE", 16, 33, 21, 33, 14, "sw")
+    windows("Shops_NE", 16, 33, 7, 16.5, 6, "snw", first=0.9)
+    windows("Office_NW", -14, -8, 22, 33, 8, "se")
+    windows("Apartments_SW", -33, -16, -33, -23, 12, "ne")
+    # Shop awnings over the avenue side, rooftop units, a sign over the store door.
+    box("Awning_Shops_NE", (24.5, 2.8, 6.4), (16, 0.12, 1.2), "Metal", (0.75, 0.20, 0.18), nav=False)
+    box("Awning_Store_SW", (-17.4, 2.9, -13), (1.2, 0.12, 4.0), "Metal", (0.18, 0.45, 0.60), nav=False)
+    for i, (x, y, z) in enumerate([(20, 14, 27), (28, 14, 29), (-28, 12, -28), (-20, 12, -30), (-11, 8, 27)]):
+        box(f"RoofUnit_{i}", (x, y + 0.6, z), (2.4, 1.2, 1.8), "Metal", (0.55, 0.57, 0.60))
+    # Street lamps at the square's corners and along the avenues; trees by the sidewalks.
+    for i, (x, z) in enumerate([(13, 13), (-13, 13), (13, -13), (-13, -13), (6.8, 26), (-6.8, -26),
+                                (26, -6.8), (-26, 6.8)]):
+        lamp(f"Lamp_{i}", x, z)
+    for i, (x, z) in enumerate([(7.5, 16), (-7.5, 24), (7.3, -20), (-7.4, -15), (18, 7.4), (21.5, -7.6),
+                                (-20, -7.5), (-30, 7.6)]):
+        tree(f"Tree_{i}", x, z)
 
 
 # ---------------------------------------------------------------- objects
