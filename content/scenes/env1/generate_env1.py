@@ -80,18 +80,20 @@ HINTS = [
     "Soldiers come in from the ring road. Watch the avenue ends.",
 ]
 
-# Clip names: the synthesiser gives each one samples by what its name says (render/ClipSynth.h).
+# Clip names: the synthesiser gives each one samples by the first word of its table that the name
+# holds (render/ClipSynth.h): "music"/"loop" before "explo"/"grenade"/"bomb" before "gun"/"shot",
+# so a headshot voice is no "...shot..." and a throw no "grenade...".
 CLIPS = [
     ("gameplay_music_loop", 16.0), ("mission_complete_jingle", 3.0), ("mission_failed_jingle", 3.0),
-    ("headshot_announce", 1.0), ("explosion_big", 1.8), ("click_ui", 0.06),
+    ("head_hit_announce", 1.0), ("explosion_big", 1.8), ("click_ui", 0.06),
     ("enemy_rifle_shot_1", 0.45), ("enemy_rifle_shot_2", 0.45), ("enemy_rifle_shot_3", 0.45),
-    ("death_voice_1", 0.8), ("death_voice_2", 0.8), ("bomb_planting_loop", 2.0),
-    ("bomb_explosion", 1.8), ("coin_tick", 0.2), ("grenade_throw_whoosh", 0.3),
+    ("death_voice_1", 0.8), ("death_voice_2", 0.8), ("planting_beep", 2.0),
+    ("bomb_explosion", 1.8), ("coin_tick", 0.2), ("throw_whoosh", 0.3),
     ("footstep_1", 0.12), ("footstep_2", 0.12), ("radio_voice_announce", 1.5),
     ("reward_collect_coin", 0.4), ("first_kill_voice", 1.0), ("triple_kill_voice", 1.2),
     ("rampage_kill_voice", 1.2), ("victory_voice", 1.5), ("dance_music_1", 8.0),
-    ("dance_music_2", 8.0), ("dance_music_3", 8.0), ("gun_pickup_click", 0.1),
-    ("gatling_reload_click", 0.1), ("launcher_reload_click", 0.1), ("mg_reload_click", 0.1),
+    ("dance_music_2", 8.0), ("dance_music_3", 8.0), ("pickup_click", 0.1),
+    ("reload_click_1", 0.1), ("reload_click_2", 0.1), ("reload_click_3", 0.1),
 ]
 
 
@@ -763,18 +765,18 @@ def player():
         comp("AssignWeaponHandlerScript"),
     ]
     children = [
-        obj("Ears", [comp("AudioListener"), comp("AudioSource", clip="gun_pickup_click", playOnAwake=False)],
+        obj("Ears", [comp("AudioListener"), comp("AudioSource", clip="pickup_click", playOnAwake=False)],
             position=(0, 1.6, 0)),
         obj("WeaponSounds", [comp("AudioSource", playOnAwake=False),
-                             comp("GatlingReloadingEffect", open="gatling_reload_click",
-                                  bulletOut="gatling_reload_click", bulletIn="gatling_reload_click",
-                                  lock_="gatling_reload_click", ready="gatling_reload_click"),
-                             comp("GreanadeLauncherReloadEffect", open="launcher_reload_click",
-                                  bulletOut="launcher_reload_click", bulletIn="launcher_reload_click",
-                                  close="launcher_reload_click", ready="launcher_reload_click"),
-                             comp("MachineGunReloadingEffect", magzineUp="mg_reload_click", bulletOut="mg_reload_click",
-                                  bulletIn="mg_reload_click", magzineDown="mg_reload_click",
-                                  ready="mg_reload_click")],
+                             comp("GatlingReloadingEffect", open="reload_click_1",
+                                  bulletOut="reload_click_1", bulletIn="reload_click_1",
+                                  lock_="reload_click_1", ready="reload_click_1"),
+                             comp("GreanadeLauncherReloadEffect", open="reload_click_2",
+                                  bulletOut="reload_click_2", bulletIn="reload_click_2",
+                                  close="reload_click_2", ready="reload_click_2"),
+                             comp("MachineGunReloadingEffect", magzineUp="reload_click_3", bulletOut="reload_click_3",
+                                  bulletIn="reload_click_3", magzineDown="reload_click_3",
+                                  ready="reload_click_3")],
             tag="WeaponSource", position=(0.3, 1.4, 0.4)),
     ]
     x, y, z = PLAYER_POINTS[0]
@@ -976,8 +978,8 @@ def scene():
             comp("GamePlaySoundHandler", source="GamePlaySoundHandler",
                  deathClip=["death_voice_1", "death_voice_2"],
                  BGSoundsEffect=["gameplay_music_loop", "mission_complete_jingle", "mission_failed_jingle"],
-                 otherSource="GamePlaySoundHandler/effects", plantingSound="bomb_planting_loop",
-                 explosionEffect="bomb_explosion", coinEffect="coin_tick", throwSoundEffect="grenade_throw_whoosh",
+                 otherSource="GamePlaySoundHandler/effects", plantingSound="planting_beep",
+                 explosionEffect="bomb_explosion", coinEffect="coin_tick", throwSoundEffect="throw_whoosh",
                  footStepsSFX=["footstep_1", "footstep_2"])],
             [obj("effects", [comp("AudioSource", playOnAwake=False)])], tag="GP_SoundManager"),
         obj("Bootstrap", [comp(
@@ -988,7 +990,7 @@ def scene():
         obj(LM, [
             comp("AudioSource", playOnAwake=False),
             comp("LevelManagerScript", source=LM, headshot="Canvas/headshotLogo",
-                 headshotSoundEffect="headshot_announce", explosionClip="explosion_big", btnClick="click_ui",
+                 headshotSoundEffect="head_hit_announce", explosionClip="explosion_big", btnClick="click_ui",
                  fireEffects=["enemy_rifle_shot_1", "enemy_rifle_shot_2", "enemy_rifle_shot_3"],
                  equipName=f"{CTRL}/btnWeaponPanel/equipName", btnFire=[f"{CTRL}/btnFire1", f"{CTRL}/btnFire2"],
                  on=f"{CTRL}/fireMode/on", off=f"{CTRL}/fireMode/off", btnAutoFire=f"{CTRL}/fireMode",
@@ -1023,6 +1025,15 @@ def scene():
         obj("EnemySoldier", prefab=goon_prefab),
         obj("BossSoldier", prefab=boss_prefab),
         obj("DeathMarker", position=(0, 0, 0)),
+        # What the player's throws spawn (Player.json: "5GrenadeThrow" throws "Grenade",
+        # "6GrenadeThrow" "SmokeGrenade"); the renderer's particles go by the effects' names.
+        obj("Grenade", [comp("ThrownGrenade", fuse=2.0),
+                        comp("Explosion", radius=6, damage=60, falloff=True, force=600, shake=0.8,
+                             effect="GrenadeBlast", effectLifetime=2)]),
+        obj("GrenadeBlast"),
+        obj("SmokeGrenade", [comp("ThrownGrenade", fuse=1.5, smokeEffect="GrenadeSmoke", smokeLifetime=10)],
+            tag="SmokeGrenade"),
+        obj("GrenadeSmoke"),
         popup_template(),
     ]
     return {
