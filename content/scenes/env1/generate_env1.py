@@ -41,13 +41,14 @@ SPAWN_POINTS = [  # (position, yaw facing the square); the first six take the fi
     ((20, 0, 37), 180), ((-20, 0, -37), 0), ((37, 0, -20), 270), ((-37, 0, 20), 90),
 ]
 # Barrel spots next to cover, where a shot at a barrel catches soldiers taking cover.
-BARREL_SPOTS = [
-    (5.2, 0, 22.5), (-5.4, 0, -18.6), (19.0, 0, 5.0), (-24.5, 0, -5.3),
-    (11.8, 0, 11.6), (-11.6, 0, -11.9), (23.0, 0, 18.0), (-15.5, 0, 28.0),
-    (30.0, 0, -15.5), (-30.5, 0, 14.0), (35.5, 0, 30.0), (-35.0, 0, -29.5),
+BARREL_SPOTS = [  # the first six stand in every level (Explosives), layouts add from the rest
+    (5.5, 0, 21.0), (-5.6, 0, -20.0), (19.0, 0, 5.0), (-24.5, 0, -5.3),
+    (11.8, 0, 11.6), (-11.6, 0, -11.9), (22.3, 0, 18.0), (-15.5, 0, 28.0),
+    (30.0, 0, -15.5), (-30.5, 0, 12.8), (35.5, 0, 30.0), (-35.0, 0, -29.5),
 ]
+LAYOUT_BARREL_SPOTS = BARREL_SPOTS[6:]
 # Generator spots for levels that add a soldier later (edges and alleys).
-GENERATOR_SPOTS = [(28, 0, 18), (-18, 0, 36), (36, 0, -28), (-28, 0, -18), (10, 0, 36), (-36, 0, -10)]
+GENERATOR_SPOTS = [(27.5, 0, 19.5), (-18, 0, 36), (36, 0, -28), (-28, 0, -20.5), (10, 0, 36), (-36, 0, -8)]
 
 WEAPON_NAMES = [  # weapon number -> the first-person framework's weapon name
     "2Pistol",         # 0 starter weapon
@@ -826,27 +827,27 @@ def hand_made_layouts(have_barrel, templates):
     L = []
     # 1: a first fight in the square; a barrel by the south crates to show what barrels do.
     L.append(layout(1, PLAYER_POINTS[0], [
-        barrel("barrel_0", (5.6, 0, -12.4), have_barrel),
+        barrel("barrel_0", (6.7, 0, -12.6), have_barrel),
     ]))
     # 2: one more soldier walks in from the NE alley 25 s in.
     p = f"{LPM}/Level2"
     L.append(layout(2, PLAYER_POINTS[1], [
-        generator(p, "alleyGenerator", (30, 0, 18.5), time_s=25, style=1, idle=3),
-        barrel("barrel_0", BARREL_SPOTS[3], have_barrel),
+        generator(p, "alleyGenerator", (27.5, 0, 19.5), time_s=25, style=1, idle=3),
+        barrel("barrel_0", LAYOUT_BARREL_SPOTS[1], have_barrel),
     ]))
     # 3: two soldiers wait in the warehouse and wake when the player reaches its east door.
     p = f"{LPM}/Level3"
     L.append(layout(3, PLAYER_POINTS[2], [
-        ambush(p, "warehouseAmbush", (-13, 1, 22), (4, 2, 6),
+        ambush(p, "warehouseAmbush", (-14.5, 1, 19.5), (3, 2, 4),
                [((-20, 0, 24), 90), ((-26, 0, 18), 60)], templates),
         barrel("barrel_0", (-14.5, 0, 18.5), have_barrel),
-        barrel("barrel_1", BARREL_SPOTS[4], have_barrel),
+        barrel("barrel_1", LAYOUT_BARREL_SPOTS[2], have_barrel),
     ]))
     # 4: after the second kill a soldier appears on the garage roof.
     p = f"{LPM}/Level4"
     L.append(layout(4, PLAYER_POINTS[3], [
         generator(p, "roofGenerator", (27, 4, -27), kill_count=2, style=1, idle=1),
-        barrel("barrel_0", BARREL_SPOTS[1], have_barrel),
+        barrel("barrel_0", LAYOUT_BARREL_SPOTS[3], have_barrel),
     ]))
     # 5 (boss level): a squad behind the store ambushes the player in the SW alley, and
     # barrels line the avenue where the boss comes in.
@@ -855,9 +856,9 @@ def hand_made_layouts(have_barrel, templates):
         ambush(p, "storeAmbush", (-14, 1, -20), (6, 2, 4),
                [((-26, 0, -20.5), 90), ((-20, 0, -21), 90)], templates),
         generator(p, "gateGenerator", (0, 0, -36), kill_count=3, style=2, idle=1),
-        barrel("barrel_0", BARREL_SPOTS[1], have_barrel),
-        barrel("barrel_1", BARREL_SPOTS[5], have_barrel),
-        barrel("barrel_2", BARREL_SPOTS[9], have_barrel),
+        barrel("barrel_0", (-3.2, 0, -24.0), have_barrel),
+        barrel("barrel_1", (3.0, 0, -29.5), have_barrel),
+        barrel("barrel_2", LAYOUT_BARREL_SPOTS[5], have_barrel),
     ]))
     return L
 
@@ -872,7 +873,7 @@ def generated_layouts(have_barrel):
         starts = PLAYER_POINTS[:5] if level <= 10 else PLAYER_POINTS
         start = starts[rng.randrange(len(starts))]
         extras = []
-        for i, spot in enumerate(rng.sample(BARREL_SPOTS, 1 + level % 3)):
+        for i, spot in enumerate(rng.sample(LAYOUT_BARREL_SPOTS, 1 + level % 3)):
             extras.append(barrel(f"barrel_{i}", spot, have_barrel))
         # Every third level one soldier more: after a number of kills that grows with the
         # level, from a spot at the edge; the health grows slowly with the level.
@@ -1106,6 +1107,41 @@ def add_prefab_clips(data):
     data["audioClips"] += [{"name": n, "length": 1.0} for n in sorted(found)]
 
 
+def check_clearance(data):
+    """Points where bodies stand (player starts, spawns, generator spots, barrels, placed soldiers)
+    keep 0.45 m from every solid piece whose height range they share."""
+    import math
+    pieces = [b for b in GEOMETRY["boxes"] + GEOMETRY["ramps"] if b.get("nav", True)]
+    bad = []
+
+    def clear(where, x, y, z, margin=0.45):
+        for b in pieces:
+            (bx, by, bz), (sx, sy, sz) = b["position"], b["size"]
+            if by + sy / 2 <= y + 0.3 or by - sy / 2 >= y + 1.8:
+                continue  # below the feet (floors, steps) or above the head
+            t = math.radians(b.get("rotation", [0, 0, 0])[1])
+            dx, dz = x - bx, z - bz
+            lx, lz = dx * math.cos(t) - dz * math.sin(t), dx * math.sin(t) + dz * math.cos(t)
+            if abs(lx) < sx / 2 + margin and abs(lz) < sz / 2 + margin:
+                bad.append(f"{where} at ({x}, {y}, {z}) is inside or against '{b['name']}'")
+                return
+
+    def walk(o, path, origin):
+        pos = o.get("position", [0, 0, 0])
+        at = [origin[i] + pos[i] for i in range(3)]
+        name = path + o["name"]
+        stands = o.get("prefab") in ("Barrel", "EnemySoldier", "Soldier", "BossSoldier") or \
+            name.startswith(("SpawnPoints/", "PlayerPoints/")) or o["name"] in ("start", "point")
+        if stands and "position" in o:
+            clear(name, *at)
+        for ch in o.get("children", []):
+            walk(ch, name + "/", at)
+
+    for o in data["objects"]:
+        walk(o, "", [0, 0, 0])
+    return bad
+
+
 def check_paths(data):
     """Every value naming an object below one of the scene's roots must name an object there."""
     paths, roots = set(), set()
@@ -1160,7 +1196,7 @@ def main():
     if pending:
         print("note: left out until their classes are registered: " + ", ".join(pending), file=sys.stderr)
     add_prefab_clips(data)
-    bad = check_paths(data)
+    bad = check_paths(data) + check_clearance(data)
     if bad:
         print("\n".join(bad), file=sys.stderr)
         return 1
