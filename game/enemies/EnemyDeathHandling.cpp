@@ -21,8 +21,8 @@ namespace outpost {
 
 namespace {
 constexpr const char* kWho = "EnemyDeathHandling";
-constexpr int kPlayerSlot = 4;                           // playersPoints slot of the player
-constexpr int kCompanionSlots = 4;                       // playersPoints slots 0..3 are companions
+constexpr int kPlayerSlot = 4;      // playersPoints slot of the player
+constexpr int kCompanionSlots = 4;  // playersPoints slots 0..3 are companions
 
 template <class T>
 T* OnSoldier(Entity& soldier) {
@@ -60,7 +60,8 @@ struct TeamMatch {
   int AddToSlot(const char* field, int slot) {
     if (!tdm) return 0;
     Json list = level_seams::GetField(*tdm, field, kWho);
-    if (!list.is_array() || slot < 0 || slot >= static_cast<int>(list.size()) || !list[static_cast<size_t>(slot)].is_number()) {
+    if (!list.is_array() || slot < 0 || slot >= static_cast<int>(list.size()) ||
+        !list[static_cast<size_t>(slot)].is_number()) {
       level_seams::LogOnce(std::string(kWho) + "/" + field + "#" + std::to_string(slot),
                            std::string(kWho) + ": " + teamSpawnerClassName + "." + field + " has no slot " +
                                std::to_string(slot) + "; the kill is not credited there");
@@ -97,7 +98,8 @@ struct TeamMatch {
     if (!list.is_array()) return;
     Json kept = Json::array();
     for (const Json& ref : list) {
-      Entity* e = ref.is_object() && ref.contains("$id") ? tdm->GetEngine().FindById(ref["$id"].get<uint64_t>()) : nullptr;
+      Entity* e =
+          ref.is_object() && ref.contains("$id") ? tdm->GetEngine().FindById(ref["$id"].get<uint64_t>()) : nullptr;
       if (!(e && soldier.IsSelfOrUnder(e))) kept.push_back(ref);
     }
     level_seams::SetField(*tdm, field, kept, kWho);
@@ -175,7 +177,9 @@ void CountLevelDeath(Engine& engine, Entity& soldier, int mode) {
                          std::string(kWho) + ": the level has no LevelPlacementManager; kills are not counted");
     return;
   }
-  --lpm->remainingEnemy;
+  // Never below 0: the level completes on a frame that sees exactly 0, and two deaths in one
+  // frame (one blast) would otherwise step over it and leave the level without an end.
+  if (lpm->remainingEnemy > 0) --lpm->remainingEnemy;
   ++lpm->KilledEnemies;
   const MyCustomID* id = OnSoldier<MyCustomID>(soldier);
   const char* key = id && id->isBoss ? "BossKill" : "TotalKill";

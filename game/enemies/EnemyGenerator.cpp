@@ -16,7 +16,8 @@ LevelPlacementManager* EnemyGenerator::Lpm() {
   if (!lpm_) {
     Engine& engine = GetEngine();
     LevelPlacementManager* found = nullptr;
-    if (Entity* tagged = engine.FindWithTag("LevelPlacementManager")) found = tagged->GetComponent<LevelPlacementManager>();
+    if (Entity* tagged = engine.FindWithTag("LevelPlacementManager"))
+      found = tagged->GetComponent<LevelPlacementManager>();
     if (!found) found = engine.FindComponent<LevelPlacementManager>(true);
     lpm_.Reset(found);
   }
@@ -51,10 +52,12 @@ Sequence EnemyGenerator::SpawnSequence() {
   const auto& list = isBoss ? lpm->boss : lpm->goons;
   Entity* prefab = list[static_cast<size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(list.size())))].get();
   if (!prefab || !spawnPoint) {
-    level_seams::LogOnce("EnemyGenerator.spawn/" + GetEntity()->Path(),
-                         who + (spawnPoint ? ": a template of LevelPlacementManager." + std::string(listName) + " is empty"
-                                           : std::string(": spawnPoint is not set")) +
-                             "; no soldier spawned");
+    level_seams::LogOnce(
+        "EnemyGenerator.spawn/" + GetEntity()->Path(),
+        who +
+            (spawnPoint ? ": a template of LevelPlacementManager." + std::string(listName) + " is empty"
+                        : std::string(": spawnPoint is not set")) +
+            "; no soldier spawned");
     co_return;
   }
   Entity* soldier = GetEngine().Spawn(*prefab, spawnPoint->Position(), Quat{});
@@ -63,8 +66,9 @@ Sequence EnemyGenerator::SpawnSequence() {
     health->health = static_cast<float>(enemyPower);
     if (!soldier->GetComponentInChildren<EnemyController>(true)) {
       // Without the death handling the soldier would never count.
-      level_seams::LogOnce("EnemyGenerator.EnemyController/" + prefab->Name(),
-                           who + ": template " + prefab->Name() + " has no EnemyController; its death is counted, no gun is dropped");
+      level_seams::LogOnce(
+          "EnemyGenerator.EnemyController/" + prefab->Name(),
+          who + ": template " + prefab->Name() + " has no EnemyController; its death is counted, no gun is dropped");
       health->onDeath = &HandleSoldierDeath;
     }
   } else

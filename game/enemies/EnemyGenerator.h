@@ -15,14 +15,14 @@ class EnemyGenerator : public Component {
   void OnStart() override;
   void OnUpdate() override;
 
-  int enemyPower = 10;          // health of the soldier
-  Ref<Entity> spawnPoint;       // where it appears (position only)
-  int AI_ID = 1;                // 1 tactical, any other value berserker
-  int behaviour_ID = 1;         // idle: 1 search, 3 wander, any other value patrol
-  float spawnTime = 0;          // s of game time between the trigger and the spawn
-  bool isBoss = false;          // draw from the boss templates
-  bool isKillBaseSpawn = false; // triggered by the kill count instead of the level start
-  int spawnCount = 0;           // the kill count that triggers it
+  int enemyPower = 10;           // health of the soldier
+  Ref<Entity> spawnPoint;        // where it appears (position only)
+  int AI_ID = 1;                 // 1 tactical, any other value berserker
+  int behaviour_ID = 1;          // idle: 1 search, 3 wander, any other value patrol
+  float spawnTime = 0;           // s of game time between the trigger and the spawn
+  bool isBoss = false;           // draw from the boss templates
+  bool isKillBaseSpawn = false;  // triggered by the kill count instead of the level start
+  int spawnCount = 0;            // the kill count that triggers it
 
   Sequence SpawnSequence();
 

@@ -31,8 +31,8 @@ class MyCustomID : public Component {
   static void Reflect(ClassBuilder<MyCustomID>& c);
 
  private:
-  int soundID = 0;         // 0..4, drawn when first active
-  float fullHealth_ = 0;   // the most health seen: what a full bar stands for
+  int soundID = 0;        // 0..4, drawn when first active
+  float fullHealth_ = 0;  // the most health seen: what a full bar stands for
   mutable Ref<SoldierHealth> health_;
 };
 

@@ -32,10 +32,10 @@ constexpr float kHintSeconds = 3.8f;      // s of game time the hint stays
 // naming the table and the level.
 bool TableEntry(const std::vector<int>& table, const char* name, int level, const char* skipped, int& out) {
   if (level < 1 || level > static_cast<int>(table.size())) {
-    level_seams::LogOnce(std::string(kWho) + "/" + name + "#" + std::to_string(level) + "/" + std::to_string(table.size()),
-                         std::string(kWho) + ": LevelPlacementManager." + name + " has no entry for level " +
-                             std::to_string(level) + " (the table has " + std::to_string(table.size()) + "); " +
-                             skipped);
+    level_seams::LogOnce(
+        std::string(kWho) + "/" + name + "#" + std::to_string(level) + "/" + std::to_string(table.size()),
+        std::string(kWho) + ": LevelPlacementManager." + name + " has no entry for level " + std::to_string(level) +
+            " (the table has " + std::to_string(table.size()) + "); " + skipped);
     return false;
   }
   out = table[static_cast<size_t>(level - 1)];
@@ -60,9 +60,7 @@ void MyEnemySpawner::OnDisable() {
   deathConnection_ = 0;
 }
 
-int MyEnemySpawner::Mode() const {
-  return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0;
-}
+int MyEnemySpawner::Mode() const { return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0; }
 
 int MyEnemySpawner::SelectedLevel() const {
   return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->selectedLevelID : 0;
@@ -72,7 +70,8 @@ LevelPlacementManager* MyEnemySpawner::Lpm() {
   if (!lpm_) {
     Engine& engine = GetEngine();
     LevelPlacementManager* found = nullptr;
-    if (Entity* tagged = engine.FindWithTag("LevelPlacementManager")) found = tagged->GetComponent<LevelPlacementManager>();
+    if (Entity* tagged = engine.FindWithTag("LevelPlacementManager"))
+      found = tagged->GetComponent<LevelPlacementManager>();
     if (!found) found = engine.FindComponent<LevelPlacementManager>(true);
     lpm_.Reset(found);
   }
@@ -106,9 +105,9 @@ void MyEnemySpawner::EquipWeapon(int weaponID) {
   if (Component* switching = level_seams::FindLive(GetEngine(), "SwtichingWeaponsScript"))
     level_seams::Call(*switching, "EquipedWeaponByWeaponID", OpArg(weaponID), kWho);
   else
-    level_seams::LogOnce("MyEnemySpawner.SwtichingWeaponsScript",
-                         "MyEnemySpawner: no live SwtichingWeaponsScript; weapon " + std::to_string(weaponID) +
-                             " not drawn");
+    level_seams::LogOnce(
+        "MyEnemySpawner.SwtichingWeaponsScript",
+        "MyEnemySpawner: no live SwtichingWeaponsScript; weapon " + std::to_string(weaponID) + " not drawn");
 }
 
 void MyEnemySpawner::EnemySpawner() {
@@ -138,7 +137,8 @@ void MyEnemySpawner::PlacePlayer() {
   if (!point) {
     level_seams::LogOnce("MyEnemySpawner.playerPoints#" + std::to_string(k) + "/" + std::to_string(count),
                          "MyEnemySpawner.playerPoints: no point " + std::to_string(k) + " (the list has " +
-                             std::to_string(count) + "; levels 1 to 10 draw from the first 5); the player is not moved");
+                             std::to_string(count) +
+                             "; levels 1 to 10 draw from the first 5); the player is not moved");
     return;
   }
   if (!Player) {
@@ -153,9 +153,10 @@ Entity* MyEnemySpawner::SpawnPoint(int point) {
   Entity* p = point >= 0 && point < static_cast<int>(spawnPoints.size()) ? spawnPoints[static_cast<size_t>(point)].get()
                                                                          : nullptr;
   if (!p)
-    level_seams::LogOnce("MyEnemySpawner.spawnPoints#" + std::to_string(point) + "/" + std::to_string(spawnPoints.size()),
-                         "MyEnemySpawner.spawnPoints: no point " + std::to_string(point) + " (the list has " +
-                             std::to_string(spawnPoints.size()) + "); no soldier spawned there");
+    level_seams::LogOnce(
+        "MyEnemySpawner.spawnPoints#" + std::to_string(point) + "/" + std::to_string(spawnPoints.size()),
+        "MyEnemySpawner.spawnPoints: no point " + std::to_string(point) + " (the list has " +
+            std::to_string(spawnPoints.size()) + "); no soldier spawned there");
   return p;
 }
 
@@ -227,8 +228,8 @@ Sequence MyEnemySpawner::Replacement() {
     if (!prefab) {
       level_seams::LogOnce("MyEnemySpawner.boss#" + std::to_string(picker),
                            "MyEnemySpawner: LevelPlacementManager.boss has no template at spawnPicker " +
-                               std::to_string(picker) + " (the list has " +
-                               std::to_string(lpm ? lpm->boss.size() : 0) + "); no boss spawned");
+                               std::to_string(picker) + " (the list has " + std::to_string(lpm ? lpm->boss.size() : 0) +
+                               "); no boss spawned");
       co_return;
     }
     Ref<Entity> boss(SpawnAt(*prefab, p, "boss"));  // its health stays the template's
@@ -247,14 +248,16 @@ Sequence MyEnemySpawner::ShowInstructions() {
   if (AudioSource* sound = roomSound ? roomSound->GetComponent<AudioSource>() : nullptr)
     sound->Play();
   else
-    level_seams::LogOnce("MyEnemySpawner.roomSound", "MyEnemySpawner.roomSound: no AudioSource; the hint plays no sound");
+    level_seams::LogOnce("MyEnemySpawner.roomSound",
+                         "MyEnemySpawner.roomSound: no AudioSource; the hint plays no sound");
   if (instructionPanel) instructionPanel->SetActive(true);
   if (insText) {
     if (instructions.empty())
-      level_seams::LogOnce("MyEnemySpawner.instructions", "MyEnemySpawner.instructions: no hint texts; the label stays empty");
+      level_seams::LogOnce("MyEnemySpawner.instructions",
+                           "MyEnemySpawner.instructions: no hint texts; the label stays empty");
     else
-      insText->SetText(instructions[static_cast<size_t>(
-          GetEngine().GetRandom().Range(0, static_cast<int>(instructions.size())))]);
+      insText->SetText(
+          instructions[static_cast<size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(instructions.size())))]);
   }
   co_await Wait(kHintSeconds);  // game time
   if (instructionPanel) instructionPanel->SetActive(false);

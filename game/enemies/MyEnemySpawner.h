@@ -22,20 +22,20 @@ class MyEnemySpawner : public Component {
   void OnStart() override;
   void OnDisable() override;
 
-  int totalEnemiesSpawned = 0;          // soldiers spawned so far, boss included (state)
-  int totalEnemies = 0;                 // soldiers of the level in all, boss included (state)
-  int enemiesWithoutBoss = 0;           // the boss comes when this many have been spawned (state)
-  int enemyPower = 3;                   // health of every ordinary soldier spawned here
-  std::vector<Ref<Entity>> spawnPoints; // where soldiers appear (position and rotation)
-  std::vector<Ref<Entity>> playerPoints;// start positions of the player
-  Ref<Entity> Player;                   // the player, moved to a start position
-  std::vector<Ref<Entity>> enemies;     // live soldiers of this spawner (state); the shell pauses their guns
-  bool enemiess = false;                // free mode: the first batch is out (state)
-  Ref<Entity> roomSound;                // object with the AudioSource that plays with each hint
-  Ref<AudioListener> audioListener;     // off from creation until the start
-  Ref<Entity> instructionPanel;         // the hint panel
-  Ref<Text> insText;                    // its label
-  std::vector<std::string> instructions;// hint texts, one drawn per hint
+  int totalEnemiesSpawned = 0;            // soldiers spawned so far, boss included (state)
+  int totalEnemies = 0;                   // soldiers of the level in all, boss included (state)
+  int enemiesWithoutBoss = 0;             // the boss comes when this many have been spawned (state)
+  int enemyPower = 3;                     // health of every ordinary soldier spawned here
+  std::vector<Ref<Entity>> spawnPoints;   // where soldiers appear (position and rotation)
+  std::vector<Ref<Entity>> playerPoints;  // start positions of the player
+  Ref<Entity> Player;                     // the player, moved to a start position
+  std::vector<Ref<Entity>> enemies;       // live soldiers of this spawner (state); the shell pauses their guns
+  bool enemiess = false;                  // free mode: the first batch is out (state)
+  Ref<Entity> roomSound;                  // object with the AudioSource that plays with each hint
+  Ref<AudioListener> audioListener;       // off from creation until the start
+  Ref<Entity> instructionPanel;           // the hint panel
+  Ref<Text> insText;                      // its label
+  std::vector<std::string> instructions;  // hint texts, one drawn per hint
 
   // The spawning step: the first batch (free mode: one soldier once the first five are out).
   void EnemySpawner();

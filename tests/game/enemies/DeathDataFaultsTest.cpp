@@ -7,21 +7,24 @@ namespace outpost::test {
 TEST_F(EnemyTest, DataThatDoesNotFitIsLoggedOnceAndSkipped) {
   struct Case {
     const char* name;
-    std::function<void(LevelPlacementManager&, MyEnemySpawner&, Scene&)> damage;  // spoils the data before the first frame
+    std::function<void(LevelPlacementManager&, MyEnemySpawner&, Scene&)>
+        damage;  // spoils the data before the first frame
     int listedAtStart;
     const char* logged;
   } cases[] = {
-      {"table shorter than the level", [](LevelPlacementManager& lpm, MyEnemySpawner&, Scene&) { lpm.enemyToSpawnAtFirst.resize(0); }, 0,
+      {"table shorter than the level",
+       [](LevelPlacementManager& lpm, MyEnemySpawner&, Scene&) { lpm.enemyToSpawnAtFirst.resize(0); }, 0,
        "LevelPlacementManager.enemyToSpawnAtFirst has no entry for level 1"},
-      {"fewer spawn points than the batch", [](LevelPlacementManager&, MyEnemySpawner& s, Scene&) { s.spawnPoints.resize(1); }, 1,
+      {"fewer spawn points than the batch",
+       [](LevelPlacementManager&, MyEnemySpawner& s, Scene&) { s.spawnPoints.resize(1); }, 1,
        "MyEnemySpawner.spawnPoints: no point 1"},
-      {"no soldier templates", [](LevelPlacementManager& lpm, MyEnemySpawner&, Scene&) { lpm.goons.clear(); }, 0, "LevelPlacementManager.goons is empty"},
+      {"no soldier templates", [](LevelPlacementManager& lpm, MyEnemySpawner&, Scene&) { lpm.goons.clear(); }, 0,
+       "LevelPlacementManager.goons is empty"},
       {"template without a health component",
        [](LevelPlacementManager& lpm, MyEnemySpawner&, Scene& scene) {
          lpm.goons = {Ref<Entity>(scene.FindTemplate("Scarecrow"))};
        },
-       0,
-       "template Scarecrow has no SoldierHealth"},
+       0, "template Scarecrow has no SoldierHealth"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -44,7 +44,7 @@ class EnemyTest : public ::testing::Test {
     level_seams::ResetLogOnce();
     logMark = DebugLog().Lines().size();
     dir = fs::temp_directory_path() / ("outpost-enemies-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     const fs::path content(OUTPOST_CONTENT_DIR);

@@ -135,6 +135,22 @@ TEST_F(EnemyTest, FirstBatchEqualToTheTotalSpawnsNoReplacement) {
   EXPECT_TRUE(Get("Voices/win").ActiveSelf()) << "the mission completes";
 }
 
+TEST_F(EnemyTest, TwoDeathsInOneFrameStillEndTheLevel) {
+  Play(0, 3, 3);  // 3 at first, 3 in all
+  Kill(Listed().front());
+  Frame();
+  EXPECT_EQ(Lpm().remainingEnemy, 2);
+  Entity* a = Listed()[0];
+  Entity* b = Listed()[1];
+  Lpm().remainingEnemy = 1;  // one soldier left to count, two fall to one blast
+  Kill(a);
+  Kill(b);
+  EXPECT_EQ(Lpm().remainingEnemy, 0);
+  EXPECT_EQ(Lpm().KilledEnemies, 3);
+  Seconds(1.2);
+  EXPECT_TRUE(Get("Voices/win").ActiveSelf()) << "the mission completes";
+}
+
 TEST_F(EnemyTest, TheFirstBatchFollowsTheLevelLastChosenInTheList) {
   // After the next-level button the selected level is 3 but the list's last choice is 1.
   Load(0, 3, 1);
