@@ -126,3 +126,115 @@ void BuildFigure(FigureKind kind, const Pose& pose, std::vector<FigurePart>& out
 }
 
 }  // namespace outpost::render
+
+namespace outpost::render {
+
+namespace {
+
+struct WeaponRule {
+  const char* nameWord;
+  ViewWeaponKind kind;
+};
+// Words of weapon names, first match wins (lower case).
+const WeaponRule kWeaponRules[] = {
+    {"knife", ViewWeaponKind::Knife},     {"pistol", ViewWeaponKind::Pistol},  {"shotgun", ViewWeaponKind::Shotgun},
+    {"sniper", ViewWeaponKind::Sniper},   {"gatling", ViewWeaponKind::Gatling}, {"minigun", ViewWeaponKind::Gatling},
+    {"launcher", ViewWeaponKind::Launcher}, {"grenade", ViewWeaponKind::Grenade},
+};
+
+}  // namespace
+
+ViewWeaponKind ViewWeaponOf(const std::string& name, int kind, int pellets) {
+  if (kind == 1) return ViewWeaponKind::Knife;    // melee
+  std::string n = Lower(name);
+  for (const WeaponRule& r : kWeaponRules)
+    if (Has(n, r.nameWord)) {
+      // A thrown weapon is a grenade whatever its name says; a gun named after grenades
+      // fires them.
+      if (r.kind == ViewWeaponKind::Grenade && kind != 2) return ViewWeaponKind::Launcher;
+      return r.kind;
+    }
+  if (kind == 2) return ViewWeaponKind::Grenade;  // throw
+  if (pellets > 1) return ViewWeaponKind::Shotgun;
+  return ViewWeaponKind::Rifle;
+}
+
+Vec3 BuildViewWeapon(ViewWeaponKind kind, float kick, std::vector<FigurePart>& out) {
+  kick = Clamp01(std::isfinite(kick) ? kick : 0);
+  const Color metal{0.14f, 0.14f, 0.15f, 1}, dark{0.07f, 0.07f, 0.08f, 1}, wood{0.32f, 0.2f, 0.1f, 1};
+  const Color olive{0.26f, 0.3f, 0.2f, 1}, steel{0.7f, 0.72f, 0.75f, 1}, sleeve{0.3f, 0.36f, 0.22f, 1};
+  const Color skin{0.86f, 0.68f, 0.52f, 1};
+  // The grip sits right of and below the eye; recoil turns the weapon about it.
+  const Vec3 grip{0.16f, -0.19f, 0.58f};
+  Quat turn = Quat::Euler(-7.0f * kick, 0, 0);  // negative x-turn lifts +Z (the muzzle)
+  Vec3 back{0, 0.01f * kick, -0.05f * kick};
+  auto box = [&](Vec3 centre, Vec3 size, Color c) { out.push_back({grip + back, turn, centre, size, c}); };
+  Vec3 muzzle{0, 0.06f, 0.45f};  // grip space
+  switch (kind) {
+    case ViewWeaponKind::None: return grip;
+    case ViewWeaponKind::Knife:
+      box({0, 0, 0}, {0.035f, 0.1f, 0.035f}, dark);             // handle
+      box({0, 0.06f, 0.03f}, {0.05f, 0.015f, 0.04f}, metal);    // guard
+      box({0, 0.07f, 0.16f}, {0.012f, 0.035f, 0.22f}, steel);   // blade
+      muzzle = {0, 0.07f, 0.27f};
+      break;
+    case ViewWeaponKind::Pistol:
+      box({0, 0, 0}, {0.035f, 0.11f, 0.045f}, dark);            // grip
+      box({0, 0.07f, 0.06f}, {0.04f, 0.045f, 0.19f}, metal);    // slide
+      muzzle = {0, 0.07f, 0.16f};
+      break;
+    case ViewWeaponKind::Shotgun:
+      box({0, 0, 0}, {0.04f, 0.1f, 0.05f}, wood);
+      box({0, 0.05f, -0.12f}, {0.045f, 0.07f, 0.2f}, wood);     // stock
+      box({0, 0.06f, 0.12f}, {0.05f, 0.06f, 0.26f}, metal);     // receiver
+      box({0, 0.075f, 0.42f}, {0.03f, 0.03f, 0.4f}, dark);      // barrel
+      box({0, 0.045f, 0.34f}, {0.035f, 0.03f, 0.14f}, wood);    // pump
+      muzzle = {0, 0.075f, 0.62f};
+      break;
+    case ViewWeaponKind::Sniper:
+      box({0, 0, 0}, {0.04f, 0.1f, 0.05f}, olive);
+      box({0, 0.05f, -0.14f}, {0.045f, 0.08f, 0.24f}, olive);
+      box({0, 0.06f, 0.12f}, {0.05f, 0.06f, 0.28f}, metal);
+      box({0, 0.07f, 0.5f}, {0.022f, 0.022f, 0.5f}, dark);      // long barrel
+      box({0, 0.125f, 0.1f}, {0.04f, 0.04f, 0.22f}, dark);      // scope
+      muzzle = {0, 0.07f, 0.75f};
+      break;
+    case ViewWeaponKind::Gatling:
+      box({0, 0, 0}, {0.05f, 0.1f, 0.06f}, dark);
+      box({0, 0.06f, 0.1f}, {0.12f, 0.1f, 0.26f}, olive);       // housing
+      for (int i = 0; i < 4; ++i) {
+        float dx = (i % 2 ? 0.025f : -0.025f), dy = (i / 2 ? 0.025f : -0.025f);
+        box({dx, 0.06f + dy, 0.42f}, {0.018f, 0.018f, 0.4f}, metal);
+      }
+      muzzle = {0, 0.06f, 0.62f};
+      break;
+    case ViewWeaponKind::Launcher:
+      box({0, 0, 0}, {0.04f, 0.1f, 0.05f}, dark);
+      box({0, 0.07f, 0.18f}, {0.08f, 0.08f, 0.4f}, olive);      // fat tube
+      box({0, 0.07f, 0.39f}, {0.09f, 0.09f, 0.03f}, dark);      // rim
+      muzzle = {0, 0.07f, 0.41f};
+      break;
+    case ViewWeaponKind::Grenade:
+      box({0, -0.02f, 0}, {0.09f, 0.07f, 0.09f}, skin);         // hand
+      box({0, 0.06f, 0.02f}, {0.07f, 0.09f, 0.07f}, olive);     // body
+      box({0.02f, 0.12f, 0.02f}, {0.03f, 0.025f, 0.02f}, metal); // lever
+      muzzle = {0, 0.06f, 0.06f};
+      break;
+    case ViewWeaponKind::Rifle:
+      box({0, 0, 0}, {0.04f, 0.1f, 0.05f}, dark);               // grip
+      box({0, 0.05f, -0.1f}, {0.045f, 0.075f, 0.16f}, metal);   // stock
+      box({0, 0.06f, 0.12f}, {0.05f, 0.07f, 0.3f}, metal);      // receiver
+      box({0, 0.0f, 0.14f}, {0.035f, 0.1f, 0.06f}, dark);       // magazine
+      box({0, 0.065f, 0.38f}, {0.025f, 0.025f, 0.26f}, dark);   // barrel
+      muzzle = {0, 0.065f, 0.51f};
+      break;
+  }
+  // A sleeve and hand on the grip, for every weapon but the grenade (whose hand is drawn).
+  if (kind != ViewWeaponKind::Grenade) {
+    box({0.005f, -0.03f, -0.005f}, {0.055f, 0.055f, 0.065f}, skin);
+    box({0.025f, -0.07f, -0.09f}, {0.07f, 0.07f, 0.13f}, sleeve);
+  }
+  return grip + back + turn * muzzle;
+}
+
+}  // namespace outpost::render

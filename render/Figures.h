@@ -41,4 +41,13 @@ Pose PoseOf(const Entity& e);
 PoseKind PoseFromStateName(const std::string& state);
 void BuildFigure(FigureKind kind, const Pose& pose, std::vector<FigurePart>& out);
 
+// The weapon in the player's hands, in camera space (x right, y up, z forward, metres).
+enum class ViewWeaponKind { None, Knife, Pistol, Rifle, Shotgun, Sniper, Gatling, Launcher, Grenade };
+// The look of a weapon from its definition: the kind of weapon, then words of its name
+// (the rule table in Figures.cpp), then the pellets of a shotgun; a gun is a rifle otherwise.
+ViewWeaponKind ViewWeaponOf(const std::string& name, int kind /*WeaponKind*/, int pellets);
+// `kick` 0..1 is the recoil just after a shot (the weapon pulled back and up). Returns the
+// muzzle point, where flashes and tracers of the player's shots start.
+Vec3 BuildViewWeapon(ViewWeaponKind kind, float kick, std::vector<FigurePart>& out);
+
 }  // namespace outpost::render

@@ -1,6 +1,8 @@
 #include "render/FrameRenderer.h"
 
 #include "platform/core/SceneBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 
 namespace outpost::render {
@@ -10,6 +12,14 @@ FrameRenderer::FrameRenderer() {
   SceneBuilder::AllowSection("geometry");
 }
 
+bool FrameRenderer::SceneHasCrosshair(Engine& engine) {
+  // A scene with its own crosshair picture shows and hides it itself (the result screens
+  // hide it): then the overlay's would be a second one that never goes away.
+  for (const Image* image : engine.FindComponents<Image>(true))
+    if (image->sprite == kCrosshairSprite) return true;
+  return false;
+}
+
 void FrameRenderer::Draw(Engine& engine, int width, int height, const TouchOverlay& overlay) {
   width_ = width;
   height_ = height;
@@ -17,7 +27,7 @@ void FrameRenderer::Draw(Engine& engine, int width, int height, const TouchOverl
   ui_.Draw(engine, width, height);
   widgetQuads_ = ui_.LastQuadCount();
   ui_.Begin(width, height);
-  if (showCrosshair && scene_.LastStats().inLevel) {
+  if (showCrosshair && scene_.LastStats().inLevel && !SceneHasCrosshair(engine)) {
     Vec2 c{UiRect::kReferenceWidth * 0.5f, UiRect::kReferenceHeight * 0.5f};
     Color ink{1, 1, 1, 0.85f};
     // Four short ticks around a clear centre, 2 reference px thick.

@@ -1,6 +1,6 @@
 #pragma once
 // One drawn frame: the 3D pass, the widgets, then the screen overlays (the crosshair while a
-// level is in view, the touch stick while a finger holds it).
+// level without a crosshair of its own is in view, the touch stick while a finger holds it).
 #include <memory>
 #include <optional>
 
@@ -33,7 +33,11 @@ class FrameRenderer {
 
   SceneRenderer& Scene() { return scene_; }
   UiRenderer& Ui() { return ui_; }
+  // The overlay's crosshair shows in a level unless a scene object has an Image of the
+  // crosshair sprite (active or not): such a scene draws its own.
   bool showCrosshair = true;
+  static constexpr const char* kCrosshairSprite = "crosshair";
+  static bool SceneHasCrosshair(Engine& engine);
   // Quads the widgets of the last frame took (glyphs and rectangles).
   size_t LastWidgetQuads() const { return widgetQuads_; }
 

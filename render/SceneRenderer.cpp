@@ -9,6 +9,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/fps/FpsCamera.h"
+#include "platform/fps/ShotTrace.h"
+#include "platform/fps/WeaponHolder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 
@@ -232,6 +234,44 @@ void SceneRenderer::DrawInstances(Mesh& mesh, const std::vector<Instance>& list)
   glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(list.size()));
 }
 
+void SceneRenderer::AddViewWeapon(Engine& engine, const Entity& camera, ShotView& shots) {
+  // The weapon in hand from the player's weapon holder (a rifle without one), kicked back
+  // for a moment after each of the player's shots.
+  const WeaponHolder* holder = camera.GetComponentInParent<WeaponHolder>();
+  const WeaponDefinition* def = holder ? holder->CurrentDefinition() : nullptr;
+  ViewWeaponKind kind = def ? ViewWeaponOf(def->name, static_cast<int>(def->kind), def->pellets) : ViewWeaponKind::Rifle;
+  if (holder && !def) kind = ViewWeaponKind::None;  // nothing drawn yet
+  float kick = 0;
+  uint64_t playerId = holder && holder->GetEntity() ? holder->GetEntity()->Id() : 0;
+  if (const ShotTrace* trace = ShotTrace::Find(engine); trace && playerId)
+    for (size_t i = trace->Size(); i-- > 0;)
+      if (trace->At(i).shooterId == playerId) {
+        double age = engine.GetTime().time - trace->At(i).time;
+        if (age >= 0 && age < kKickSeconds) kick = 1 - static_cast<float>(age / kKickSeconds);
+        break;
+      }
+  parts_.clear();
+  Vec3 muzzle = BuildViewWeapon(kind, kick, parts_);
+  glm::mat4 cam = ToGlm(camera.Position(), camera.Rotation(), Vec3::One());
+  for (const FigurePart& part : parts_) {
+    glm::mat4 m = cam * ToGlm(part.pivot, part.rotation, Vec3::One());
+    m = glm::translate(m, glm::vec3(part.offset.x, part.offset.y, part.offset.z));
+    m = glm::scale(m, glm::vec3(part.size.x, part.size.y, part.size.z));
+    AddInstance(cubes_, m, part.color);
+  }
+  shots.playerId = playerId;
+  shots.hasPlayerMuzzle = kind != ViewWeaponKind::None;
+  shots.playerMuzzle = camera.Position() + camera.Rotation() * muzzle;
+}
+
+void SceneRenderer::AddInstance(std::vector<Instance>& list, const glm::mat4& m, Color c) {
+  Instance in;
+  const float* f = glm::value_ptr(m);
+  for (int i = 0; i < 16; ++i) in.model[i] = f[i];
+  in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
+  list.push_back(in);
+}
+
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
   stats_ = {};
   glViewport(0, 0, width, height);
@@ -242,13 +282,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
   cubes_.clear();
   wedges_.clear();
-  auto add = [](std::vector<Instance>& list, const glm::mat4& m, Color c) {
-    Instance in;
-    const float* f = glm::value_ptr(m);
-    for (int i = 0; i < 16; ++i) in.model[i] = f[i];
-    in.color[0] = c.r; in.color[1] = c.g; in.color[2] = c.b; in.color[3] = c.a;
-    list.push_back(in);
-  };
+  auto add = [](std::vector<Instance>& list, const glm::mat4& m, Color c) { AddInstance(list, m, c); };
   for (const GeometryPiece& p : pieces_)
     if (p.shape != Shape::Mesh)
       add(p.shape == Shape::Wedge ? wedges_ : cubes_, ToGlm(p.position, p.rotation, p.size), p.color);
@@ -288,9 +322,11 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   // object tagged as the camera.
   Entity* camera = nullptr;
   float fov = kFieldOfView;
+  bool playerView = false;  // the first-person weapon is drawn in the player's view only
   if (const ClassInfo* cls = Registry::Get().Find("FpsCamera"))
     if (auto* c = static_cast<FpsCamera*>(engine.FindComponent(*cls)); c && c->Enabled() && c->GetEntity()) {
       camera = c->GetEntity();
+      playerView = true;
       if (std::isfinite(c->fieldOfView) && c->fieldOfView >= 1 && c->fieldOfView <= 170) fov = c->fieldOfView;
     }
   if (!camera) camera = engine.FindWithTag(kCameraTag);
@@ -303,19 +339,22 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   }
   stats_.inLevel = true;
 
-  Vec3 eye{0, 25, -35}, forward = Normalized(Vec3{0, -0.55f, 1}), up = Vec3::Up();
+  Vec3 eye{0, 25, -35}, forward = Normalized(Vec3{0, -0.55f, 1}), up = Vec3::Up(), right = Vec3::Right();
+  ShotView shotView;
+  shotView.now = engine.GetTime().time;
   if (camera) {
     eye = camera->Position();
     forward = camera->Forward();
     up = camera->Up();
-    // The first-person weapon: a short barrel and body right of and below the view.
-    glm::mat4 cam = ToGlm(eye, camera->Rotation(), Vec3::One());
-    add(cubes_, glm::scale(glm::translate(cam, glm::vec3(0.16f, -0.15f, 0.62f)), glm::vec3(0.05f, 0.07f, 0.3f)),
-        {0.14f, 0.14f, 0.15f, 1});
-    add(cubes_, glm::scale(glm::translate(cam, glm::vec3(0.16f, -0.17f, 0.5f)), glm::vec3(0.04f, 0.1f, 0.05f)),
-        {0.25f, 0.18f, 0.1f, 1});  // grip
-    add(cubes_, glm::scale(glm::translate(cam, glm::vec3(0.16f, -0.13f, 0.86f)), glm::vec3(0.02f, 0.02f, 0.2f)),
-        {0.08f, 0.08f, 0.09f, 1});  // barrel
+    right = camera->Right();
+    if (playerView) AddViewWeapon(engine, *camera, shotView);
+  }
+  shotView.eye = eye;
+  shotSprites_.clear();
+  BuildShotSprites(ShotTrace::Find(engine), shotView, shotSprites_);
+  for (const ShotSprite& s : shotSprites_) {
+    if (s.kind == ShotSpriteKind::Tracer) ++stats_.tracers;
+    if (s.kind == ShotSpriteKind::Flash) ++stats_.flashes;
   }
   // The world is left-handed (+Z forward); GL looks down -Z, so the view mirrors z.
   glm::vec3 e(eye.x, eye.y, eye.z), f(forward.x, forward.y, forward.z), u(up.x, up.y, up.z);
@@ -365,6 +404,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, levelVertices_);
   }
   glBindVertexArray(0);
+  shots_.Draw(shotSprites_, glm::value_ptr(viewProj), eye, right, up);
   glDisable(GL_DEPTH_TEST);
   stats_.instances = cubes_.size() + wedges_.size();
   stats_.meshTriangles = static_cast<size_t>(levelVertices_ / 3);

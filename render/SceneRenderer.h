@@ -1,22 +1,28 @@
 #pragma once
 // The 3D pass: a sky gradient, the level geometry of the active scene, the animated objects as
-// low-poly figures, and the first-person weapon, lit by one sun with fog in the environment's
-// palette. Every box is one instance of one of two meshes (cube, wedge), so a busy level is
-// two draw calls. Effect objects (blood, impacts, explosions, fire, smoke) get particles. The view is the object tagged "MainCamera" (60° vertical field of view);
-// without one a level is seen from above its centre, and a scene with neither camera nor
-// geometry (the menus) gets a plain backdrop. The player's FpsCamera, when there is one, is
-// the view instead, with its field of view (zoom).
+// low-poly figures, and in the player's view the weapon in hand (after the player's weapon
+// holder, kicked back after a shot), lit by one sun with fog in the environment's palette.
+// Every box is one instance of one of two meshes (cube, wedge), so a busy level is a few draw
+// calls. Effect objects (blood, impacts, explosions, fire, smoke) get particles; recent shots
+// (the engine's ShotTrace) get tracers, muzzle flashes and hit sparks. The view is the
+// player's FpsCamera when there is one (with its field of view: zoom), else the object tagged
+// "MainCamera" (60° vertical); without either a level is seen from above its centre, and a
+// scene with neither camera nor geometry (the menus) gets a plain backdrop.
 #include <string>
 #include <vector>
+
+#include <glm/fwd.hpp>
 
 #include "platform/core/Math.h"
 #include "render/EffectParticles.h"
 #include "render/Figures.h"
 #include "render/Gl.h"
 #include "render/LevelGeometryView.h"
+#include "render/ShotEffects.h"
 
 namespace outpost {
 class Engine;
+class Entity;
 class Scene;
 }  // namespace outpost
 
@@ -27,6 +33,8 @@ struct SceneStats {
   size_t figures = 0;
   size_t meshTriangles = 0;  // level mesh triangles drawn
   size_t particles = 0;
+  size_t tracers = 0;  // shot streaks drawn
+  size_t flashes = 0;  // muzzle flashes drawn
   bool inLevel = false;  // a camera or geometry was drawn (the HUD crosshair shows)
 };
 
@@ -41,6 +49,7 @@ class SceneRenderer {
 
   static constexpr const char* kCameraTag = "MainCamera";
   static constexpr float kFieldOfView = 60;  // degrees, vertical
+  static constexpr double kKickSeconds = 0.12;  // the weapon in view recoils this long after a shot
 
  private:
   struct Instance {
@@ -54,6 +63,9 @@ class SceneRenderer {
   void BuildMesh(Mesh& mesh, const std::vector<float>& vertices);
   void RefreshGeometry(Engine& engine);
   void DrawInstances(Mesh& mesh, const std::vector<Instance>& list);
+  static void AddInstance(std::vector<Instance>& list, const glm::mat4& m, Color c);
+  // The first-person weapon's boxes, and where the player's shots leave from.
+  void AddViewWeapon(Engine& engine, const Entity& camera, ShotView& shots);
 
   GLuint litProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
   Mesh cube_, wedge_;
@@ -68,6 +80,8 @@ class SceneRenderer {
   std::vector<GeometryPiece> pieces_;
   SceneStats stats_;
   EffectParticles particles_;
+  ShotEffects shots_;
+  std::vector<ShotSprite> shotSprites_;
   uint64_t particleFrame_ = ~0ull;  // the engine frame the particles last moved in
 };
 
