@@ -40,9 +40,13 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+uniform int uPicture;  // 1: an RGBA picture tinted by the colour; 0: the font atlas's coverage
 out vec4 outColor;
 void main() {
-  outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+  if (uPicture == 1)
+    outColor = vColor * texture(uAtlas, vUv);
+  else
+    outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
 )";
 
@@ -97,10 +101,12 @@ void UiRenderer::Begin(int width, int height) {
   vertices_.clear();
   segments_.clear();
   clipStack_.clear();
-  segments_.push_back({0, false, {}});
+  texture_ = 0;
+  segments_.push_back({0, false, {}, 0});
 }
 
 void UiRenderer::Draw(Engine& engine, int width, int height) {
+  images_.SetFolder(engine.Config().contentDir + "/images");
   Begin(width, height);
   std::vector<Canvas*> canvases;
   for (Canvas* c : engine.FindComponents<Canvas>())
@@ -139,17 +145,34 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
   if (Image* image = EnabledOn<Image>(e)) {
     Color c = image->color;
     SpriteStyle style;
+    const SpriteTexture* picture = nullptr;
     if (!image->sprite.empty()) {
       // A held button may name its own picture for the pressed look.
       const std::string& name = button && button->pressed && !button->pressedSprite.empty() ? button->pressedSprite
                                                                                              : image->sprite;
-      style = StyleOfSprite(name);
-      c = Times(c, style.color);
+      picture = images_.Find(name);
+      if (!picture) {
+        style = StyleOfSprite(name);
+        c = Times(c, style.color);
+      }
     }
     if (button && greyed) c = Times(c, button->disabledColor);
     if (button && button->pressed) c = Shade(c, 0.72f);
     float fill = Clamp01(std::isfinite(image->fillAmount) ? image->fillAmount : 1.0f);
-    if (style.frame) {
+    if (picture) {
+      UseTexture(picture->texture);
+      switch (image->fillMethod) {
+        case ImageFillMethod::None: Quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, c); break;
+        case ImageFillMethod::Horizontal:
+          if (fill > 0) Quad(r.x, r.y, r.x + r.w * fill, r.y + r.h, 0, 0, fill, 1, c);
+          break;
+        case ImageFillMethod::Vertical:
+          if (fill > 0) Quad(r.x, r.y + r.h * (1 - fill), r.x + r.w, r.y + r.h, 0, 1 - fill, 1, 1, c);
+          break;
+        case ImageFillMethod::Radial: RadialFill(r, fill, c, true); break;
+      }
+      UseTexture(0);
+    } else if (style.frame) {
       float t = style.frameWidth;
       Rect({r.x, r.y, r.w, t}, c);
       Rect({r.x, r.y + r.h - t, r.w, t}, c);
@@ -212,6 +235,7 @@ void UiRenderer::DrawText(const Text& t, const ScreenRectPx& r) {
 
 void UiRenderer::Label(ScreenRectPx r, std::string_view text, float size, Color c, int alignment) {
   if (text.empty() || !font_) return;
+  UseTexture(0);
   float scale = size / FontAtlas::kBaseSize;
   // Word wrap: break at spaces when a line would pass the rect's width; '\n' always breaks.
   std::vector<std::string_view> lines;
@@ -258,16 +282,22 @@ void UiRenderer::Label(ScreenRectPx r, std::string_view text, float size, Color 
 
 void UiRenderer::Rect(ScreenRectPx r, Color c) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  UseTexture(0);
   float u = font_ ? font_->WhiteU() : 0, v = font_ ? font_->WhiteV() : 0;
   Quad(r.x, r.y, r.x + r.w, r.y + r.h, u, v, u, v, c);
 }
 
-void UiRenderer::RadialFill(ScreenRectPx r, float amount, Color c) {
+void UiRenderer::RadialFill(ScreenRectPx r, float amount, Color c, bool picture) {
   // Clockwise from twelve o'clock, as radial timers fill; a fan of thin triangles.
-  if (amount <= 0 || !font_) return;
+  if (amount <= 0 || !font_ || r.w <= 0 || r.h <= 0) return;
   const int kSteps = 48;
   Vec2 centre = r.Center();
   float u = font_->WhiteU(), v = font_->WhiteV();
+  // A picture is mapped onto the rect; the atlas's white corner is one texel.
+  auto uv = [&](Vec2 p, float& pu, float& pv) {
+    pu = picture ? (p.x - r.x) / r.w : u;
+    pv = picture ? (p.y - r.y) / r.h : v;
+  };
   int steps = std::max(1, static_cast<int>(std::ceil(kSteps * amount)));
   auto point = [&](float a) {
     float angle = a * 2 * kPi;
@@ -279,9 +309,13 @@ void UiRenderer::RadialFill(ScreenRectPx r, float amount, Color c) {
   for (int i = 0; i < steps; ++i) {
     float a0 = amount * i / steps, a1 = amount * (i + 1) / steps;
     Vec2 p0 = point(a0), p1 = point(a1);
-    vertices_.push_back({centre.x, centre.y, u, v, c.r, c.g, c.b, c.a});
-    vertices_.push_back({p0.x, p0.y, u, v, c.r, c.g, c.b, c.a});
-    vertices_.push_back({p1.x, p1.y, u, v, c.r, c.g, c.b, c.a});
+    float cu, cv, u0, v0, u1, v1;
+    uv(centre, cu, cv);
+    uv(p0, u0, v0);
+    uv(p1, u1, v1);
+    vertices_.push_back({centre.x, centre.y, cu, cv, c.r, c.g, c.b, c.a});
+    vertices_.push_back({p0.x, p0.y, u0, v0, c.r, c.g, c.b, c.a});
+    vertices_.push_back({p1.x, p1.y, u1, v1, c.r, c.g, c.b, c.a});
   }
 }
 
@@ -297,15 +331,25 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
 void UiRenderer::PushClip(ScreenRectPx r) {
   if (!clipStack_.empty()) r = Intersect(r, clipStack_.back());
   clipStack_.push_back(r);
-  segments_.push_back({vertices_.size(), true, r});
+  segments_.push_back({vertices_.size(), true, r, texture_});
 }
 
 void UiRenderer::PopClip() {
   if (!clipStack_.empty()) clipStack_.pop_back();
   if (clipStack_.empty())
-    segments_.push_back({vertices_.size(), false, {}});
+    segments_.push_back({vertices_.size(), false, {}, texture_});
   else
-    segments_.push_back({vertices_.size(), true, clipStack_.back()});
+    segments_.push_back({vertices_.size(), true, clipStack_.back(), texture_});
+}
+
+void UiRenderer::UseTexture(GLuint texture) {
+  if (texture == texture_) return;
+  texture_ = texture;
+  // Same clip, new texture.
+  if (clipStack_.empty())
+    segments_.push_back({vertices_.size(), false, {}, texture});
+  else
+    segments_.push_back({vertices_.size(), true, clipStack_.back(), texture});
 }
 
 void UiRenderer::End() { Flush(); }
@@ -322,8 +366,8 @@ void UiRenderer::Flush() {
   glUniform4f(viewportLoc_, view_.scale, view_.offsetX, view_.offsetY, 0);
   glUniform2f(glGetUniformLocation(program_, "uSize"), static_cast<float>(width_), static_cast<float>(height_));
   glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+  GLint pictureLoc = glGetUniformLocation(program_, "uPicture");
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, font_->Texture());
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
@@ -332,6 +376,9 @@ void UiRenderer::Flush() {
     size_t first = segments_[s].first;
     size_t last = s + 1 < segments_.size() ? segments_[s + 1].first : vertices_.size();
     if (last <= first) continue;
+    GLuint texture = segments_[s].texture;
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : font_->Texture());
+    glUniform1i(pictureLoc, texture ? 1 : 0);
     if (segments_[s].clip) {
       const ScreenRectPx& c = segments_[s].scissor;
       Vec2 tl = view_.ToWindow({c.x, c.y});
@@ -348,7 +395,8 @@ void UiRenderer::Flush() {
   glBindVertexArray(0);
   vertices_.clear();
   segments_.clear();
-  segments_.push_back({0, false, {}});
+  texture_ = 0;
+  segments_.push_back({0, false, {}, 0});
 }
 
 }  // namespace outpost::render

@@ -1,7 +1,8 @@
 #pragma once
 // Draws every screen-space canvas of the loaded scenes: canvases by sortingOrder, then each
 // canvas's objects in hierarchy order (later over earlier), the way pointer hits see them.
-// Widgets: Image (tint, fill amount and method), Button (pressed and disabled states), Slider
+// Widgets: Image (its picture from content/images, else the sprite's flat look; tint, fill
+// amount and method), Button (pressed and disabled states), Slider
 // (track, fill, handle), ScrollView (children clipped to its rect), InputField (text or
 // placeholder, caret while focused), Toggle (box and mark), Text (DejaVu Sans, wrapped to the
 // rect, vertically centred). It only reads the widgets.
@@ -12,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/ui/UiRect.h"
 #include "render/FontAtlas.h"
+#include "render/SpriteImages.h"
 #include "render/Gl.h"
 #include "render/UiViewport.h"
 
@@ -50,13 +52,16 @@ class UiRenderer {
     size_t first;
     bool clip;
     ScreenRectPx scissor;  // reference px
+    GLuint texture = 0;    // a picture's texture; 0 the font atlas
   };
   void DrawEntity(Engine& engine, Entity& e, bool root);
   void DrawWidgets(Entity& e, const ScreenRectPx& r);
   void DrawText(const Text& t, const ScreenRectPx& r);
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
   void Solid(ScreenRectPx r, Color c) { Rect(r, c); }
-  void RadialFill(ScreenRectPx r, float amount, Color c);
+  void RadialFill(ScreenRectPx r, float amount, Color c, bool picture = false);
+  // Vertices from here on use `texture` (0: the font atlas and its white corner).
+  void UseTexture(GLuint texture);
   void PushClip(ScreenRectPx r);
   void PopClip();
   void Flush();
@@ -64,6 +69,8 @@ class UiRenderer {
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
   GLint viewportLoc_ = -1;
   std::unique_ptr<FontAtlas> font_;
+  SpriteImages images_;
+  GLuint texture_ = 0;  // of the segment being filled
   std::vector<Vertex> vertices_;
   std::vector<Segment> segments_;
   std::vector<ScreenRectPx> clipStack_;
