@@ -87,7 +87,7 @@ class Run {
     for (int played = 0;; ++played) {
       AutoplayLevelResult r;
       if (!PlayLevel(r)) return 2;
-      out_ << r.ToJson(o_, engine_).dump() << "\n";
+      out_ << r.ToLine(o_, engine_) << "\n";
       out_.flush();
       if (r.result != "complete" || played >= o_.nextLevels) return 0;
       if (!NextLevel()) return Fail("the next-level button is not there after level " + std::to_string(r.level));
@@ -245,14 +245,15 @@ class Run {
 
 }  // namespace
 
-Json AutoplayLevelResult::ToJson(const AutoplayOptions& o, const Engine& engine) const {
-  Json progress = Json::object();
-  const SettingsStore& store = const_cast<Engine&>(engine).Store();
+std::string AutoplayLevelResult::ToLine(const AutoplayOptions& o, Engine& engine) const {
+  using Ordered = nlohmann::ordered_json;
+  Ordered progress = Ordered::object();
+  const SettingsStore& store = engine.Store();
   for (const char* key : kProgressKeys) {
     std::optional<int> v = store.FindInt(key);
-    progress[key] = v ? Json(*v) : Json(nullptr);
+    progress[key] = v ? Ordered(*v) : Ordered(nullptr);
   }
-  Json j = Json::object();
+  Ordered j = Ordered::object();
   j["mode"] = o.mode;
   j["env"] = o.env;
   j["level"] = level;
@@ -264,7 +265,7 @@ Json AutoplayLevelResult::ToJson(const AutoplayOptions& o, const Engine& engine)
   j["cash_before"] = cashBefore;
   j["cash_after"] = cashAfter;
   j["progress"] = progress;
-  return j;
+  return j.dump();
 }
 
 int RunAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& out, std::ostream& err) {

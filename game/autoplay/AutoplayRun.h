@@ -40,7 +40,8 @@ struct AutoplayLevelResult {
   double seconds = 0;  // game time in the level
   int cashBefore = 0, cashAfter = 0;
   int level = 0;
-  Json ToJson(const AutoplayOptions& o, const Engine& engine) const;
+  // The line's JSON, keys in the documented order.
+  std::string ToLine(const AutoplayOptions& o, Engine& engine) const;
 };
 
 }  // namespace outpost

@@ -1,5 +1,6 @@
 #include "game/level/StartGame.h"
 
+#include "game/combat/BulletHitRules.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelPlacementManager.h"
 #include "game/level/LevelSeams.h"
@@ -73,7 +74,7 @@ void StartGame::OnStart() {
     std::optional<float> d = modeID == 2 ? (TdmId >= 0 && TdmId <= 2 ? std::optional<float>(kMeleeBulletDamage)
                                                                     : std::nullopt)
                                          : BulletDamage(modeID, TdmId);
-    if (d) Bullet::Latest->SetDamage(*d);
+    if (d) SetTableDamage(*Bullet::Latest.get(), *d);
   }
 }
 
@@ -91,9 +92,18 @@ std::optional<float> StartGame::BulletDamage(int mode, int matchType) const {
 }
 
 void StartGame::ApplyBulletDamage(Bullet& bullet) {
+  bullet.onHit = &ApplyBulletHitRules;
   if (!instance.IsLive() || !UserStatsHolder::Instance.IsLive()) return;
   const UserStatsHolder& h = *UserStatsHolder::Instance.get();
-  if (std::optional<float> d = instance->BulletDamage(h.modeID, h.tdmID)) bullet.SetDamage(*d);
+  if (std::optional<float> d = instance->BulletDamage(h.modeID, h.tdmID)) SetTableDamage(bullet, *d);
+}
+
+void StartGame::SetTableDamage(Bullet& bullet, float damage) {
+  // The bullet returns to its default after every hit; the table is the damage of each hit,
+  // so it becomes the default too (else it would last one hit and the configured damage of
+  // the weapon record would deal the rest).
+  bullet.Damage = damage;
+  bullet.DefaultDamage = damage;
 }
 
 std::optional<StartGame::MatchSettings> StartGame::MatchSettingsFor(int matchType) {

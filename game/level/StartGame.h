@@ -49,7 +49,10 @@ class StartGame : public Component {
   // Damage of a bullet for a mode and match type; nothing when the bullet keeps its own.
   std::optional<float> BulletDamage(int mode, int matchType) const;
   // The rule every player bullet follows when it first becomes active.
+  // Every player bullet when it first becomes active: the game's hit rules as its per-hit
+  // step, and the damage of the table (as its default too, so it holds for every hit).
   static void ApplyBulletDamage(Bullet& bullet);
+  static void SetTableDamage(Bullet& bullet, float damage);
 
   // Team deathmatch settings by match type: target score, minutes, seconds.
   struct MatchSettings {
