@@ -26,8 +26,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace outpost::test {
 namespace {
@@ -64,7 +66,8 @@ class Env1SceneTest : public ::testing::Test {
     MainMenuManager::lastID = 0;
   }
 
-  // The selection as the menu leaves it, then the scene and the bootstrap's first 0.5 s.
+  // The selection as the menu leaves it, then the scene and the bootstrap's first 0.5 s and a
+  // little more.
   bool Play(int mode, int level) {
     Entity* holder = engine->CreateEntity("MenuHolder");
     holder->SetTag("MainDataHolder");
@@ -78,7 +81,7 @@ class Env1SceneTest : public ::testing::Test {
       ADD_FAILURE() << engine->LastLoadError();
       return false;
     }
-    Seconds(1.0);
+    Seconds(0.7);
     return true;
   }
   void Seconds(double s) {
@@ -297,6 +300,105 @@ TEST_F(Env1SceneTest, SceneCarriesEveryLevelComponent) {
     }
     EXPECT_TRUE(present.count(cls)) << "Env_1 has no " << cls << ": run content/scenes/env1/generate_env1.py";
   }
+}
+
+// The end of a level as the player meets it: the panel of the level number opens, its button
+// leads to the mission complete screen, which pays the level's reward; next level then loads
+// the town again with the next layout.
+TEST_F(Env1SceneTest, EndOfLevelPanelsLeadToThePayingResultScreenAndNextLevel) {
+  struct Case {
+    int level;
+    const char* panel;   // opened by the level number
+    const char* button;  // what the player presses on it ("" = the result screen itself)
+    const char* key;     // a stored value the press sets or raises
+    int value;
+  };
+  const Case cases[] = {
+      {1, "Canvas/reward2Panel", "Canvas/reward2Panel/collect", "KitCounter", 2},
+      {2, "Canvas/gunPanel", "Canvas/gunPanel/take", "4Famas_F1", 1},
+      {3, "Canvas/rewardPanel", "Canvas/rewardPanel/collect", "GrenadeCounter", 2},
+      {5, "Canvas/rateUsPanel", "Canvas/rateUsPanel/rate4", "StarPrefs", 1},
+      {6, "Canvas/performancePanel", "Canvas/performancePanel/ok", "", 0},
+      {9, "Canvas/MissionComplete", "", "", 0},
+      {100, "Canvas/finalScreen", "Canvas/finalScreen/ok", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Fresh();
+    ASSERT_TRUE(Play(0, c.level));
+    EXPECT_TRUE(Find("LevelPlacementManager/Level" + std::to_string(c.level))->ActiveSelf());
+    const int cash = engine->Store().GetInt("currentCash");
+    Component* lpm = Part(Find("LevelPlacementManager"), "LevelPlacementManager");
+    std::string error;
+    // As when the last soldier is down: the panels are no longer held hidden.
+    CodecContext ctx;
+    lpm->Class().FindField("shouldFalse")->set(*lpm, Json(false), ctx);
+    ASSERT_TRUE(engine->CallOp(*lpm, "ShowMissionCompleteScreen", {}, error)) << error;
+    engine->RunFrame(kFrame);
+    EXPECT_TRUE(Find(c.panel)->ActiveInHierarchy());
+    if (*c.button) {
+      EXPECT_FALSE(Find("Canvas/MissionComplete")->ActiveSelf());
+      ASSERT_TRUE(Find(c.button)->GetComponent<Button>()->Press()) << c.button;
+      engine->RunFrame(kFrame);
+    }
+    ASSERT_TRUE(Find("Canvas/MissionComplete")->ActiveInHierarchy());
+    if (*c.key) {
+      EXPECT_EQ(engine->Store().GetInt(c.key), c.value) << c.key;
+    }
+    const Json reward = FieldOf(Part(Find("Canvas/MissionComplete"), "MissionCompleteHandler"), "RewardedAmount");
+    EXPECT_EQ(engine->Store().GetInt("currentCash"), cash + reward[c.level - 1].get<int>());
+    EXPECT_EQ(Find("Canvas/MissionComplete/next")->ActiveSelf(), c.level != 100);
+    if (c.level == 5) {
+      for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(Find("Canvas/rateUsPanel/rate" + std::to_string(i) + "/star")->ActiveSelf()) << "star " << i;
+    }
+    if (c.level == 6) {
+      EXPECT_NE(Find("Canvas/performancePanel/text")->GetComponent<Text>()->text.find("15%"), std::string::npos);
+    }
+  }
+  // Next level from level 1: the same scene again with layout 2.
+  Fresh();
+  ASSERT_TRUE(Play(0, 1));
+  Component* lpm = Part(Find("LevelPlacementManager"), "LevelPlacementManager");
+  std::string error;
+  CodecContext ctx;
+  lpm->Class().FindField("shouldFalse")->set(*lpm, Json(false), ctx);
+  ASSERT_TRUE(engine->CallOp(*lpm, "ShowMissionCompleteScreen", {}, error)) << error;
+  ASSERT_TRUE(Find("Canvas/reward2Panel/collect")->GetComponent<Button>()->Press());
+  ASSERT_TRUE(Find("Canvas/MissionComplete/next")->GetComponent<Button>()->Press());
+  Seconds(1.5);
+  ASSERT_EQ(engine->ActiveScene()->Name(), "Env_1");
+  EXPECT_EQ(UserStatsHolder::Instance->selectedLevelID, 2);
+  EXPECT_TRUE(Find("LevelPlacementManager/Level2")->ActiveSelf());
+  EXPECT_FALSE(Find("LevelPlacementManager/Level1")->ActiveSelf());
+}
+
+// A player killed in a campaign level is offered the health video first (time stands still);
+// declining it lets time run, and the mission failed screen opens with the level's kills;
+// "try again" loads the same level.
+TEST_F(Env1SceneTest, DeathOffersHealthThenOpensTheFailedScreenAndTryAgainRestarts) {
+  ASSERT_TRUE(Play(0, 3));
+  Component* damage = Part(Find("Player"), "PlayerDamageHandler");
+  ASSERT_NE(damage, nullptr);
+  std::string error;
+  ASSERT_TRUE(engine->CallOp(*damage, "SetHealth", OpArg(0.0f), error)) << error;
+  Seconds(0.2);
+  ASSERT_TRUE(Find("Canvas/lowHealthOffer")->ActiveInHierarchy());
+  EXPECT_EQ(engine->GetTime().timeScale, 0.0f);
+  ASSERT_TRUE(Find("Canvas/lowHealthOffer/buttons/no")->GetComponent<Button>()->Press());
+  EXPECT_FALSE(Find("Canvas/lowHealthOffer")->ActiveSelf());
+  EXPECT_EQ(engine->GetTime().timeScale, 1.0f);
+  Seconds(1.7);
+  EXPECT_TRUE(Find("Canvas/MissionFailed")->ActiveInHierarchy());
+  EXPECT_FALSE(Find("Canvas/crosshair")->ActiveSelf());
+  EXPECT_EQ(Find("Canvas/MissionFailed/kills/value")->GetComponent<Text>()->text, "0");
+  engine->GetTime().timeScale = 1;  // the display's own freeze 2 s after death is not the point here
+  ASSERT_TRUE(Find("Canvas/MissionFailed/restart")->GetComponent<Button>()->Press());
+  Seconds(1.5);
+  ASSERT_EQ(engine->ActiveScene()->Name(), "Env_1");
+  EXPECT_EQ(UserStatsHolder::Instance->selectedLevelID, 3);
+  EXPECT_TRUE(Find("LevelPlacementManager/Level3")->ActiveSelf());
+  EXPECT_FALSE(Find("Canvas/MissionFailed")->ActiveSelf());
 }
 
 // The pause button freezes the game and opens the menu; resume runs time again and closes the
