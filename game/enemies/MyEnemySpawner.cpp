@@ -62,6 +62,16 @@ void MyEnemySpawner::OnDisable() {
 
 int MyEnemySpawner::Mode() const { return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0; }
 
+int MyEnemySpawner::ListLevel() const {
+  if (MainMenuManager::lastID > 0) return MainMenuManager::lastID;
+  // No level was chosen in the menu's list this run (a level opened some other way): the
+  // selected level is the one the list would have given.
+  level_seams::LogOnce("MyEnemySpawner.ID", "MyEnemySpawner: no level chosen in the level list (ID " +
+                                                std::to_string(MainMenuManager::lastID) + "); using level " +
+                                                std::to_string(SelectedLevel()));
+  return SelectedLevel();
+}
+
 int MyEnemySpawner::SelectedLevel() const {
   return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->selectedLevelID : 0;
 }
@@ -124,7 +134,7 @@ void MyEnemySpawner::EnemySpawner() {
   Invoke("ShowInstructions", kHintDelay);
   int firstBatch = 0;
   if (LevelPlacementManager* lpm = Lpm())
-    TableEntry(lpm->enemyToSpawnAtFirst, "enemyToSpawnAtFirst", MainMenuManager::lastID, "no first batch", firstBatch);
+    TableEntry(lpm->enemyToSpawnAtFirst, "enemyToSpawnAtFirst", ListLevel(), "no first batch", firstBatch);
   for (int i = 0; i < firstBatch; ++i)
     if (!SpawnSoldier(i)) break;  // a missing point or template is logged; the rest would fail alike
   PlacePlayer();
@@ -239,7 +249,7 @@ Sequence MyEnemySpawner::Replacement() {
     co_return;
   }
   int bosses = 0;
-  if (lpm) TableEntry(lpm->bossInLevel, "bossInLevel", MainMenuManager::lastID, "counted without bosses", bosses);
+  if (lpm) TableEntry(lpm->bossInLevel, "bossInLevel", ListLevel(), "counted without bosses", bosses);
   LogLine("Remaining Enemies: " + std::to_string(totalEnemiesSpawned - bosses));
   SpawnSoldier(p);
 }

@@ -62,6 +62,9 @@ class MyEnemySpawner : public Component {
   LevelPlacementManager* Lpm();
   int Mode() const;
   int SelectedLevel() const;
+  // The level number last chosen in the menu's level list (MainMenuManager's ID), which sizes
+  // the first batch.
+  int ListLevel() const;
 
   Ref<LevelPlacementManager> lpm_;
   uint64_t deathConnection_ = 0;

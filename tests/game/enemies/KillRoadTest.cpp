@@ -159,6 +159,15 @@ TEST_F(EnemyTest, TheFirstBatchFollowsTheLevelLastChosenInTheList) {
   EXPECT_EQ(Listed().size(), 2u) << "the batch of level 1, not the 3 of level 3";
 }
 
+TEST_F(EnemyTest, WithoutAChoiceInTheLevelListTheSelectedLevelSizesTheFirstBatch) {
+  Load(0, 3);
+  MainMenuManager::lastID = 0;
+  Lpm().totalEnemies = 5;
+  Frame();
+  EXPECT_EQ(Listed().size(), 3u);
+  EXPECT_EQ(LoggedCount("MyEnemySpawner: no level chosen in the level list (ID 0); using level 3"), 1);
+}
+
 TEST_F(EnemyTest, AFirstBatchLargerThanTheTotalKeepsBringingReplacements) {
   Play(0, 3, 2);  // 3 at first, 2 in all: neither equality ever holds
   for (int i = 0; i < 4; ++i) Kill(Listed().front());
