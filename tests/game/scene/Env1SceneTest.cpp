@@ -26,6 +26,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -399,6 +400,23 @@ TEST_F(Env1SceneTest, DeathOffersHealthThenOpensTheFailedScreenAndTryAgainRestar
   EXPECT_EQ(UserStatsHolder::Instance->selectedLevelID, 3);
   EXPECT_TRUE(Find("LevelPlacementManager/Level3")->ActiveSelf());
   EXPECT_FALSE(Find("Canvas/MissionFailed")->ActiveSelf());
+}
+
+// Level 3's ambush: the two soldiers in the warehouse sleep until the player walks up to its
+// east door, then wake; the trigger is used up.
+TEST_F(Env1SceneTest, WarehouseAmbushWakesWhenThePlayerReachesTheDoor) {
+  ASSERT_TRUE(Play(0, 3));
+  const std::string ambush = "LevelPlacementManager/Level3/warehouseAmbush";
+  ASSERT_NE(Find(ambush + "/zone"), nullptr);
+  EXPECT_FALSE(Find(ambush + "/group")->ActiveInHierarchy());
+  Seconds(1.0);
+  EXPECT_FALSE(Find(ambush + "/group")->ActiveInHierarchy()) << "woke before the player came";
+  Find("Player")->GetComponent<CharacterMover>()->Teleport(Find(ambush + "/zone")->Position() - Vec3{0, 1, 0});
+  Seconds(0.3);
+  EXPECT_TRUE(Find(ambush + "/group")->ActiveInHierarchy());
+  EXPECT_EQ(Find(ambush + "/zone"), nullptr);
+  for (const auto& soldier : Find(ambush + "/group")->Children())
+    EXPECT_NE(Part(soldier.get(), "SoldierHealth"), nullptr) << soldier->Name();
 }
 
 // The pause button freezes the game and opens the menu; resume runs time again and closes the
