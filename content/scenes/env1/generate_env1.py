@@ -95,6 +95,7 @@ CLIPS = [
     ("rampage_kill_voice", 1.2), ("victory_voice", 1.5), ("dance_music_1", 8.0),
     ("dance_music_2", 8.0), ("dance_music_3", 8.0), ("pickup_click", 0.1),
     ("reload_click_1", 0.1), ("reload_click_2", 0.1), ("reload_click_3", 0.1),
+    ("take_cover_voice_1", 1.0), ("take_cover_voice_2", 1.0),
 ]
 
 
@@ -1031,7 +1032,9 @@ def scene():
         obj("Grenade", [comp("ThrownGrenade", fuse=2.0),
                         comp("Explosion", radius=6, damage=60, falloff=True, force=600, shake=0.8,
                              effect="GrenadeBlast", effectLifetime=2)]),
-        obj("GrenadeBlast"),
+        obj("GrenadeBlast", [comp("AudioSource", playOnAwake=False),
+                             comp("ExplosionVoiceOver", VoiceOvers=["take_cover_voice_1", "take_cover_voice_2"],
+                                  audioSource=".")]),
         obj("SmokeGrenade", [comp("ThrownGrenade", fuse=1.5, smokeEffect="GrenadeSmoke", smokeLifetime=10)],
             tag="SmokeGrenade"),
         obj("GrenadeSmoke"),
