@@ -3,6 +3,7 @@
 #include "platform/ai/SoldierBrain.h"
 #include "platform/ai/SoldierRagdoll.h"
 #include "platform/ai/TeamMember.h"
+#include "platform/fps/Bullet.h"
 #include "platform/ui/Image.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -86,6 +87,32 @@ TEST_F(EnemyTest, AKillThroughTheHitBoxesRagdollsDropsTheGunCountsAndSpawnsARepl
   Seconds(1.5);
   EXPECT_FALSE(dropped);
   EXPECT_TRUE(soldier->IsAlive());
+}
+
+TEST_F(EnemyTest, ThePlayersShotsReachTheTemplatesZonesThroughPhysics) {
+  Play(0, 1, 4);
+  Frames(3);
+  // The player's gun as the hit rules leave it: 2 a hit, 100 on a head.
+  Entity* gun = engine->CreateEntity("Gun", &Get("Player"));
+  auto* bullet = gun->AddComponent<Bullet>();
+  bullet->Damage = bullet->DefaultDamage = kBodyHit;
+  bullet->damageMode = BulletDamageMode::Message;
+  std::vector<std::string> tags;
+  bullet->onHit = [&](BulletHit& h) {
+    tags.push_back(h.tag);
+    if (h.tag == "Head") h.bullet->Damage = kHeadHit;
+  };
+  Entity* soldier = Listed().front();
+  auto shootAt = [&](const char* zone) {
+    const Vec3 aim = soldier->FindChild(zone)->Position();
+    return bullet->Fire(aim - Vec3{0, 0, 8}, Vec3{0, 0, 1}, 50, &Get("Player"));
+  };
+  ASSERT_TRUE(shootAt("Body"));
+  EXPECT_FLOAT_EQ(Health(soldier).health, 1);
+  ASSERT_TRUE(shootAt("Head"));
+  EXPECT_EQ(tags, (std::vector<std::string>{"HitBox", "Head"}));
+  EXPECT_FALSE(Health(soldier).Enabled());
+  EXPECT_EQ(Lpm().KilledEnemies, 1);
 }
 
 TEST_F(EnemyTest, BossComesAsTheLastSoldierAndCountsAsBossKill) {
