@@ -1,13 +1,31 @@
 #pragma once
 // A bot that plays the player's side. It only feeds the Input service, as the touch controls
 // do (move and look axes, fire, reload), and reads what a player could see: the enemies in
-// view, its health, its ammunition. It picks the nearest hostile it can see (else walks to
-// the nearest one along the navigation mesh), turns onto it at a human turning speed, opens
-// fire after a reaction time with an aim error that settles while it tracks, prefers the
-// head when the head is in sight, and backs off while its health is low.
+// view, the crosshair on them, its health falling, the weapon in hand and its ammunition.
+//
+// It fights as a human would with the weapon in hand:
+//   - it turns onto the nearest hostile in sight at a human turning speed with an aim error
+//     that settles while it tracks, and opens fire after a reaction time;
+//   - it pulls the trigger when the crosshair sits on the target well enough for the
+//     weapon's spread at that distance (an estimated hit chance), so a wide weapon fires at
+//     the body and only an accurate one goes for a visible head;
+//   - automatic weapons fire in bursts beyond close range: the hand drifts a little with
+//     every shot, the burst ends when the crosshair slips off or after a number of rounds
+//     that falls with distance (`burstShots` beyond the weapon's effective range), and the
+//     pause lets the aim settle before the next one;
+//   - it fights at the weapon's effective range: closes in with shotguns and sub-machine
+//     guns, holds back with rifles, and rushes and strikes within reach with a melee weapon
+//     (zig-zagging on the way, aiming at the body);
+//   - under fire it strafes; it takes cover from the enemies in sight while it reloads, when
+//     its health is low, or when several shoot at it; it reloads an empty magazine at once
+//     and a partly empty one when no enemy is in view;
+//   - in the crosshair's automatic fire mode (CrosshairTracker::autoFire, set by the game)
+//     the tracker pulls the trigger, so it only aims.
+// With nobody in sight it walks along the navigation mesh to the nearest enemy.
 //
 // It can also be sent to a point, and press a named widget there (GoTo); enemies in view
 // still come first. Every random draw comes from the engine's seeded source.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +35,8 @@
 namespace outpost {
 
 class FpsPlayer;
+class WeaponHolder;
+struct WeaponDefinition;
 
 class Autopilot : public Component {
  public:
@@ -27,14 +47,23 @@ class Autopilot : public Component {
   Ref<Entity> player;              // the player it plays; empty = its own object
   float reactionTime = 0.3f;       // seconds from seeing a target to the first shot
   float reactionJitter = 0.15f;    // seconds added at random to each reaction
-  float aimError = 3;              // degrees of aim error when a target is first seen
-  float aimSettle = 0.6f;          // seconds for the aim error to fall to a third
+  float aimError = 2.5f;           // degrees of aim error when a target is first seen
+  float aimSettle = 0.4f;          // seconds for the aim error to fall to a third
   float turnSpeed = 240;           // degrees per second at most
-  float fireCone = 1.5f;           // degrees off the aim point within which it fires
-  float preferredRange = 12;       // metres: closer than this it stops walking in
-  float retreatHealth = 30;        // below this health it backs away from its target
+  float minHitChance = 0.4f;       // fires when a shot would land with at least this chance (half for automatic weapons)
+  float headChance = 0.5f;         // aims at a visible head when a settled shot lands on it this often
+  int burstShots = 4;              // rounds in a burst of automatic fire beyond the effective range
+  float burstPause = 0.25f;        // seconds between bursts
+  float closeRange = 6;            // metres: within this automatic weapons fire without pause
+  float aimKick = 0.25f;           // degrees the aim drifts with each shot
+  float kickSettle = 0.2f;         // seconds for that drift to fall to a third
+  float preferredRange = 20;       // metres it holds back to with accurate weapons
+  float retreatHealth = 30;        // below this health it backs off into cover
+  float coverHealth = 70;          // below this, fire from two or more enemies sends it to cover
+  float hideSeconds = 4;           // seconds it hides with low health before it hunts again
   float arriveDistance = 1;        // metres: a GoTo point is reached
   std::string headTag = "Head";    // tag of the head hit zone of a target
+  std::string bodyTag = "HitBox";  // tag of the body hit zone of a target
   int team = 0;                    // its side; members of other teams are enemies
 
   // State.
@@ -52,27 +81,78 @@ class Autopilot : public Component {
   static void Reflect(ClassBuilder<Autopilot>& c);
 
  private:
+  // An enemy in sight and the parts of it that can be seen.
+  struct Sighting {
+    Entity* root = nullptr;
+    Vec3 head{}, body{};
+    bool headVisible = false, bodyVisible = false;
+    float distance = 0;  // metres from the eye to the body (or head)
+  };
+  // What the weapon in hand is good for, worked out from its record.
+  struct Handling {
+    bool melee = false, automatic = false, magazine = false;
+    float spread = 0;          // degrees
+    int pellets = 1;
+    float reach = 0;           // metres a shot or strike reaches
+    float effectiveRange = 0;  // metres within which a settled shot hits the body half the time
+    float fightRange = 0;      // metres it wants between itself and its target
+  };
+
   Entity* PlayerObject() const;
-  Entity* ChooseTarget(Entity& self, Vec3 eye);
   bool Visible(Entity& self, Vec3 eye, Vec3 point, Entity& targetRoot) const;
-  bool AimPointFor(Entity& self, Vec3 eye, Entity& targetRoot, Vec3& point) const;
-  void Steer(FpsPlayer& fp, Vec3 eye, Vec3 aimPoint, float dt);
-  void Walk(FpsPlayer& fp, Vec3 from, Vec3 to, bool away);
+  bool Look(Entity& self, Vec3 eye, Entity& targetRoot, Sighting& out) const;
+  void Perceive(Entity& self, Vec3 eye);
+  const Sighting* SightingOf(const Entity* root) const;
+  Handling HandlingOf(const WeaponDefinition* def) const;
+  float HitChance(float offYaw, float offPitch, float halfWidth, float halfHeight, float distance,
+                  const Handling& h) const;
+  void Steer(FpsPlayer& fp, Vec2 angles, float dt);
+  Vec3 PathDirection(Vec3 from, Vec3 to);
+  void Move(FpsPlayer& fp, Vec3 worldDirection);
+  void Stand();
+  float Zig(float minSeconds, float maxSeconds);
+  bool SideFree(Entity& self, Vec3 feet, Vec3 side) const;
+  bool FindCover(Entity& self, Vec3 feet, Vec3& out);
+  bool TakeCover(FpsPlayer& fp, Entity& self, Vec3 feet, double now);
   void PressWidget();
   void ReleaseAll();
 
+  std::vector<Sighting> seen_;  // enemies in sight this frame
   bool firing_ = false;
   bool tapDown_ = false;
   float seenFor_ = 0;       // seconds the current target has been tracked
   float reaction_ = 0;      // seconds to wait before firing at it
   Vec2 errorDir_{};         // unit direction of the aim error
+  Vec2 kick_{};             // degrees the aim drifted with the last shots (yaw, pitch)
+  int shotsSeen_ = 0;       // the holder's shot count last frame
+  double lastShot_ = -1e9;  // game time of the last shot
+  uint64_t pressFrame_ = 0; // the frame the fire button was last pressed
+  int burstStart_ = 0;      // the holder's shot count when the burst began
+  double pauseUntil_ = 0;   // game time before which no new burst starts
+  float lastHealth_ = -1;
+  double hurtAt_ = -1e9;    // game time of the last hit taken
+  int hurtCount_ = 0;       // hits taken in the last second or so
+  double calmSince_ = 0;    // game time since which no enemy has been in sight
+  double lowSince_ = -1;    // game time it started hiding with low health (-1 = not hiding)
+  bool hasCover_ = false;
+  Vec3 cover_{};
+  double coverCheck_ = 0;   // game time of the next look for cover
+  double coverUntil_ = 0;   // it stays in cover at least until then
+  Ref<Entity> velocityOf_;  // the target whose movement is measured
+  Vec3 lastTargetPosition_{};
+  Vec3 targetVelocity_{};   // metres per second, smoothed
+  double zigUntil_ = 0;
+  float zigSign_ = 1;
   std::vector<Vec3> path_;  // corners to the current walk destination
   Vec3 pathGoal_{};
   float repathIn_ = 0;
   float reloadHeld_ = 0;
   float pendingYaw_ = 0;    // degrees of look fed last frame
   float pendingPitch_ = 0;
-  float lookError_ = 1e9f;  // degrees left between the view and the aim point after this turn
+  float viewYaw_ = 0;       // the view after the look fed this frame, degrees
+  float viewPitch_ = 0;
+  std::string handlingOf_;  // the weapon `handling_` was worked out for
+  Handling handling_;
 };
 
 }  // namespace outpost

@@ -27,10 +27,11 @@ void CrosshairTracker::SetReach(const std::string& weapon, float reach) {
 void CrosshairTracker::SetAutoFire(bool on) {
   if (autoFire == on) return;
   autoFire = on;
-  auto* input = GetComponent<FpsInput>();
-  if (!input) return;
-  if (on && isTracking) input->FirePress();
-  if (!on && isTracking) input->FireRelease();
+  if (on) {
+    KeepPulling();
+  } else if (isTracking) {
+    if (auto* input = GetComponent<FpsInput>()) input->FireRelease();
+  }
 }
 
 void CrosshairTracker::Stop() {
@@ -58,18 +59,29 @@ void CrosshairTracker::Tick() {
       if (member && member->team != team && member->CanBeTargeted()) target = member->GetEntity();
     }
   }
-  if (target == tracked.get() && (target != nullptr) == isTracking) return;
   if (!target) {
     Stop();
     return;
   }
-  // A new target replaces the old one without a stop in between: the trigger stays pulled.
-  bool was = isTracking;
-  tracked.Reset(target);
-  isTracking = true;
-  if (!was && autoFire)
-    if (auto* input = GetComponent<FpsInput>()) input->FirePress();
-  OnTrackStart.Raise(target);
+  if (target != tracked.get() || !isTracking) {
+    // A new target replaces the old one without a stop in between: the trigger stays pulled.
+    tracked.Reset(target);
+    isTracking = true;
+    OnTrackStart.Raise(target);
+  }
+  if (autoFire) KeepPulling();
+}
+
+// In auto fire the trigger stays pulled while a target is tracked, also after the game's
+// stop-firing request or a release of the fire button; a weapon that fires once per pull
+// gets a new pull every frame, so it fires at its own fire interval.
+void CrosshairTracker::KeepPulling() {
+  auto* input = GetComponent<FpsInput>();
+  if (!input || !isTracking) return;
+  auto* holder = GetComponent<WeaponHolder>();
+  const WeaponDefinition* def = holder ? holder->CurrentDefinition() : nullptr;
+  if (def && !def->automatic) input->FireRelease();
+  if (!input->TriggerHeld()) input->FirePress();
 }
 
 void CrosshairTracker::Reflect(ClassBuilder<CrosshairTracker>& c) {

@@ -2,7 +2,8 @@
 // The crosshair's target tracking: each frame a sphere is cast along the view, as far as the
 // reach set for the weapon in hand; an object of a hostile team under it is tracked. Events
 // tell when tracking starts and stops; with autoFire on, the trigger is pulled while a target
-// is tracked (the game's automatic fire mode).
+// is tracked (the game's automatic fire mode): held for automatic weapons, pulled anew each
+// frame for the others, and released when tracking stops.
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ class CrosshairTracker : public Component {
 
  private:
   void Stop();
+  void KeepPulling();
 };
 
 }  // namespace outpost
