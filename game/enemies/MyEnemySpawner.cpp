@@ -236,10 +236,12 @@ Sequence MyEnemySpawner::Replacement() {
                          ? lpm->boss[static_cast<size_t>(picker)].get()
                          : nullptr;
     if (!prefab) {
+      // The level's total counts the boss: an ordinary soldier in its place keeps the level winnable.
       level_seams::LogOnce("MyEnemySpawner.boss#" + std::to_string(picker),
                            "MyEnemySpawner: LevelPlacementManager.boss has no template at spawnPicker " +
                                std::to_string(picker) + " (the list has " + std::to_string(lpm ? lpm->boss.size() : 0) +
-                               "); no boss spawned");
+                               "); an ordinary soldier comes instead");
+      SpawnSoldier(p);
       co_return;
     }
     Ref<Entity> boss(SpawnAt(*prefab, p, "boss"));  // its health stays the template's

@@ -59,15 +59,18 @@ TEST_F(EnemyTest, ATemplateWithoutTheGamesPartsStillCountsItsDeath) {
   EXPECT_FALSE(Health(s).Enabled());
 }
 
-TEST_F(EnemyTest, ABossWithoutATemplateAtTheDirectorsChoiceIsSkipped) {
+TEST_F(EnemyTest, ABossWithoutATemplateAtTheDirectorsChoiceComesAsAnOrdinarySoldier) {
   Load(0, 2);  // one boss among 3
   Lpm().boss.clear();
   Lpm().totalEnemies = 3;
   Frame();
   Kill(Listed().front());
   EXPECT_EQ(LoggedCount("LevelPlacementManager.boss has no template at spawnPicker 0"), 1);
-  EXPECT_EQ(Spawner().totalEnemiesSpawned, 2);
-  EXPECT_EQ(Lpm().KilledEnemies, 1);
+  EXPECT_EQ(Spawner().totalEnemiesSpawned, 3);
+  ASSERT_EQ(Listed().size(), 2u);
+  EXPECT_FALSE(Listed().back()->GetComponent<MyCustomID>()->isBoss);
+  for (Entity* s : Listed()) Kill(s);
+  EXPECT_EQ(Lpm().remainingEnemy, 0) << "the level can still be won";
 }
 
 TEST_F(EnemyTest, ADeathInALevelWithoutASpawnerIsCountedByTheLevel) {
