@@ -15,6 +15,7 @@
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/fps/ShotTrace.h"
 #include "render/FrameRenderer.h"
 #include "render/Gl.h"
 #include "render/RenderWindow.h"
@@ -45,11 +46,11 @@ std::string WriteBusyScene() {
   std::string dir = (std::filesystem::temp_directory_path() / "outpost-render-bench").string();
   std::filesystem::create_directories(dir + "/scenes");
   Json boxes = Json::array(), objects = Json::array();
-  boxes.push_back({{"position", {0, -0.5, 0}}, {"size", {200, 1, 200}}, {"surface", "ground"}});
+  boxes.push_back({{"position", {0, -0.5, 0}}, {"size", {200, 1, 200}}, {"surface", "ground"}, {"color", {0.3, 0.5, 0.3}}});
   for (int i = 0; i < 299; ++i) {
     float x = static_cast<float>((i % 20) * 9 - 90), z = static_cast<float>((i / 20) * 9 - 20);
     boxes.push_back({{"position", {x, 1.0 + (i % 3), z}}, {"size", {2 + i % 4, 2 + 2 * (i % 3), 2}},
-                     {"surface", i % 2 ? "rock" : "wood"}});
+                     {"surface", i % 2 ? "rock" : "wood"}, {"material", i % 2 ? "rock" : "wood"}});
   }
   objects.push_back({{"name", "Camera"}, {"tag", "MainCamera"}, {"position", {0, 1.7, -30}}, {"rotation", {8, 0, 0}}});
   const char* states[] = {"Idle", "Walk", "Run", "Shoot", "Die"};
@@ -107,5 +108,37 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   state.counters["uiQuads"] = static_cast<double>(renderer.LastWidgetQuads());
 }
 BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame in a firefight: 40 live shots (a tracer, a flash and a spark each) from the
+// soldiers at the camera's side of the level.
+void BM_BusyLevelFrameWithShots(benchmark::State& state) {
+  if (!BenchWindow()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  RegisterGameClasses();
+  DebugLog().SetEchoToStderr(false);
+  EngineConfig config;
+  config.contentDir = WriteBusyScene();
+  Engine engine(config);
+  InstallPlatformModules(engine);
+  render::FrameRenderer renderer;
+  if (!engine.LoadSceneNow("Busy")) {
+    state.SkipWithError(engine.LastLoadError().c_str());
+    return;
+  }
+  engine.RunFrame(1.0 / 60);
+  // Recorded at the frame's game time, so every shot is in its first moment when drawn.
+  for (int i = 0; i < 40; ++i) {
+    Vec3 from{static_cast<float>((i % 10) * 3 - 15), 1.4f, static_cast<float>((i / 10) * 6)};
+    RecordShot(engine, from, from + Vec3{static_cast<float>(i % 7) - 3, 0, -25}, nullptr, true);
+  }
+  for (auto _ : state) {
+    renderer.Draw(engine, 1280, 720);
+    glFinish();
+  }
+  state.counters["tracers"] = static_cast<double>(renderer.Scene().LastStats().tracers);
+}
+BENCHMARK(BM_BusyLevelFrameWithShots)->Unit(benchmark::kMillisecond);
 
 }  // namespace
