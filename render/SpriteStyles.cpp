@@ -32,6 +32,7 @@ const Rule kRules[] = {
     {"coin", {{0.96f, 0.78f, 0.2f, 1}}},
     {"health", {{0.8f, 0.16f, 0.14f, 1}}},
     {"icon", {{0.82f, 0.84f, 0.86f, 1}}},
+    {"background", {{0.12f, 0.15f, 0.19f, 1}}},  // before "back": a whole screen's backdrop, not a back button
     {"back", {{0.82f, 0.84f, 0.86f, 1}}},
     {"crosshair", {{1, 1, 1, 0.9f}}},
     {"button", {{0.86f, 0.5f, 0.12f, 1}}},

@@ -3,6 +3,8 @@
 // result panel (the rects are read from the same scene, loaded headless).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -105,7 +107,7 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
   ScreenRectPx next = rectOf("Canvas/MissionComplete/next");
   for (const ScreenRectPx& r : {fill, caption, crosshair, title, kills, cashCaption, next}) ASSERT_GT(r.w, 0);
 
-  std::string dir = ::testing::TempDir() + "outpost-level-shot";
+  std::string dir = ::testing::TempDir() + "outpost-level-shot-" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   // The crosshair shows 0.5 s after the start; the result labels count up in real time.

@@ -3,6 +3,8 @@
 // pictures the game ships all decode.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <stb_image_write.h>  // the implementation comes with Debian's libstb
 
 #include <filesystem>
@@ -186,6 +188,28 @@ TEST(MainMenuPictures, IconButtonsAreDrawnAsPicturesAndNoButtonsOverlap) {
       EXPECT_TRUE(apart) << buttons[i].first << " overlaps " << buttons[j].first;
     }
 
+  // The corner buttons stay over every screen of the menu: nothing a screen shows may lie
+  // under them (full-screen backdrops aside).
+  for (const char* corner : {"Canvas/btnSetting", "Canvas/BtnOnBack"}) {
+    ScreenRectPx c = engine.ActiveScene()->FindPath(corner)->GetComponent<UiRect>()->ScreenRect();
+    std::vector<Entity*> stack;
+    for (auto& child : engine.ActiveScene()->FindPath("Canvas")->Children()) stack.push_back(child.get());
+    while (!stack.empty()) {
+      Entity* e = stack.back();
+      stack.pop_back();
+      for (auto& child : e->Children()) stack.push_back(child.get());
+      if (e->Path() == corner) continue;
+      UiRect* r = e->GetComponent<UiRect>();
+      bool drawn = e->GetComponent<Button>() || e->GetComponent<Text>() ||
+                   (e->GetComponent<Image>() && !e->GetComponent<Image>()->sprite.empty());
+      if (!r || !drawn) continue;
+      ScreenRectPx a = r->ScreenRect();
+      if (a.w * a.h > 0.5f * 1280 * 720 || a.w <= 0 || a.h <= 0) continue;
+      bool apart = a.x + a.w <= c.x || c.x + c.w <= a.x || a.y + a.h <= c.y || c.y + c.h <= a.y;
+      EXPECT_TRUE(apart) << e->Path() << " lies under " << corner;
+    }
+  }
+
   for (const char* path : {"Canvas/btnSetting", "Canvas/BtnOnBack"}) {
     Entity* e = engine.ActiveScene()->FindPath(path);
     ASSERT_NE(e, nullptr) << path;
@@ -207,6 +231,16 @@ TEST(MainMenuPictures, IconButtonsAreDrawnAsPicturesAndNoButtonsOverlap) {
   ScreenRectPx gear = engine.ActiveScene()->FindPath("Canvas/btnSetting")->GetComponent<UiRect>()->ScreenRect();
   EXPECT_TRUE(Near(At(img, static_cast<int>(gear.x + gear.w / 2), static_cast<int>(gear.y + gear.h / 2)),
                    Of(StyleOfSprite("panel_bg").color), 10));
+}
+
+// Screens put white labels on their backdrops: a backdrop's flat look must stay dark, even
+// when its name holds a word of a brighter look ("back" of a back button).
+TEST(SpriteLooks, ScreenBackdropsAreDarkUnderWhiteLabels) {
+  for (const char* name : {"armoury_background", "loadout_background", "daily_background", "characters_background",
+                           "panel_bg", "dialog_bg", "loading_bg", "stats_bg"}) {
+    Color c = StyleOfSprite(name).color;
+    EXPECT_LT(0.3f * c.r + 0.59f * c.g + 0.11f * c.b, 0.3f) << name;
+  }
 }
 
 TEST(ShippedPictures, EveryPictureDecodesAndShowsSomething) {

@@ -3,6 +3,8 @@
 // flash where the view puts them; the result panel's labels sit where its layout says).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 

@@ -2,6 +2,8 @@
 // put glyph pixels inside their rect and nowhere else, widget states change what is drawn.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <SDL.h>
 
 #include <cmath>
@@ -115,7 +117,7 @@ TEST_F(UiDrawTest, PanelAndLabelAreWhereTheLayoutPutsThem) {
   EXPECT_EQ(Bright(img, 120, 402, 520, 510), 0);
 
   // The screenshot file is a PNG of the same frame.
-  std::string path = ::testing::TempDir() + "ui_panel.png", error;
+  std::string path = ::testing::TempDir() + "ui_panel-" + std::to_string(::getpid()) + ".png", error;
   ASSERT_TRUE(WritePng(img, path, error)) << error;
   std::ifstream in(path, std::ios::binary);
   char magic[4] = {0};

@@ -3,6 +3,8 @@
 // the scene's layout puts them (the rects are read from the same scene, loaded headless).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -96,7 +98,7 @@ TEST(WindowScreenshotTest, MainMenuAndSettingsDrawWhereTheirLayoutSays) {
   ASSERT_GT(play.w, 0);
   ASSERT_GT(title.w, 0);
 
-  std::string dir = ::testing::TempDir() + "outpost-window-shot";
+  std::string dir = ::testing::TempDir() + "outpost-window-shot-" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir + "/script.txt") << "wait 0.2\n"
@@ -138,7 +140,7 @@ TEST(WindowScreenshotTest, ScriptStatusDecidesTheExitAndTheFinalScreenshot) {
       {"frames 1\nno such command\nframes 1\n", 2, false},
       {"wait -1\n", 2, false},                           // a bad wait is the console's error
   };
-  std::string dir = ::testing::TempDir() + "outpost-window-status";
+  std::string dir = ::testing::TempDir() + "outpost-window-status-" + std::to_string(::getpid());
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
