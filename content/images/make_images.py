@@ -215,9 +215,9 @@ PICTURES = {
                                        rect(6, 61, 36, 67), rect(92, 61, 122, 67), circle(64, 64, 4)]), outline=2),
     "headshot": lambda: picture(256, 128, [
         (RED, [poly((20, 18), (236, 18), (250, 64), (236, 110), (20, 110), (6, 64))]),
-        (WHITE, head_and_shoulders(128, 60, 1.15)),
-        (RED, [ring(128, 44, 26, 31)]),
-        (INK, [rect(125, 4, 131, 30), rect(125, 58, 131, 84), rect(86, 41, 112, 47), rect(144, 41, 170, 47)]),
+        (WHITE, head_and_shoulders(128, 54, 0.85) + [ring(128, 42, 23, 28), rect(126, 4, 130, 16),
+                                                     rect(88, 40, 102, 44), rect(154, 40, 168, 44)]),
+        (RED, [circle(128, 42, 4)]),
     ], outline=(INK, 3)),
     "coin": lambda: icon((GOLD_DARK, [circle(64, 64, 54)]), (GOLD, [circle(64, 64, 44)]),
                          (GOLD_DARK, [star(64, 64, 13, 30, 5)])),
