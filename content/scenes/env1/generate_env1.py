@@ -497,7 +497,7 @@ def hud():
         hud_button("btnWeaponPanel", "", (0, 125), (190, 76),
                    [call("Player", "SwtichingWeaponsScript.BtnOnWeaponSwitchClick")], BOTTOM, children=[
                        obj("icon", [rect((0, 8), (150, 50)), image("weapon_4", raycast=False)]),
-                       label_obj("equipName", "assault-Rifle", (0, -28), (190, 22), font=15)]),
+                       label_obj("equipName", "", (0, -28), (190, 22), font=15)]),
         # Pick-up button for smoke grenades lying in the level.
         hud_button("btnPickUp", "PICK UP", (-130, 120), (150, 60), [call("Player", "GunPickUp.OnButtonClick")],
                    RIGHT, 18, active=False),
@@ -930,7 +930,7 @@ def scene():
         audios1=["Voices/firstKill_0", "Voices/firstKill_1"],
         audios2=["Voices/tripleKill_0", "Voices/tripleKill_1", "Voices/tripleKill_2"],
         audios3=["Voices/rampage_0", "Voices/rampage_1", "Voices/rampage_2"],
-        ui=HUD, dance="Dance", skip="Canvas/skip", objects=["Explosives"],
+        ui=HUD, dance="Dance", skip="Canvas/skip", objects=["Barrels"],
         deactivate=["Canvas/crosshair", "Canvas/instructionPanel"], winVO="Voices/win",
         danceSounds=["Dance/music_0", "Dance/music_1", "Dance/music_2"],
         models=[f"Dance/model_{i}" for i in range(5)], duration=5,
@@ -987,7 +987,7 @@ def scene():
         obj("Bootstrap", [comp(
             "StartGame", fadeOut="Canvas/fadeOut", LPM=LPM, crosshair="Canvas/crosshair", leveltext=f"{HUD}/levelText",
             singlePlayer=[LPM, "SinglePlayerSet"], multiPlayer=["TeamSet"], deActivateObjets=["Canvas/controlsHint"],
-            explosives="Explosives", grenades=f"{HUD}/grenades", LoadingMulti="Canvas/loadingMulti",
+            explosives="Barrels", grenades=f"{HUD}/grenades", LoadingMulti="Canvas/loadingMulti",
             ThreeTwoOneAnimation="Canvas/countdown")]),
         obj(LM, [
             comp("AudioSource", playOnAwake=False),
@@ -1004,7 +1004,8 @@ def scene():
             comp("MouseLock"),
         ]),
         obj("FloatingTextController", [comp("FloatingTextController", popupText="@FloatingPopup", canvas=C)]),
-        obj("Explosives", children=[o for o in (barrel(f"barrel_{i}", s, have_barrel)
+        # Not "Explosives": the renderer bursts particles at objects whose names say "explo".
+        obj("Barrels", children=[o for o in (barrel(f"barrel_{i}", s, have_barrel)
                                                 for i, s in enumerate(BARREL_SPOTS[:6])) if o]),
         spawn_root, player_root,
         obj("SinglePlayerSet", active=False, children=[spawner]),
@@ -1145,6 +1146,26 @@ def check_clearance(data):
     return bad
 
 
+def check_effect_names(data):
+    """The renderer bursts particles at 3D objects whose name or tag holds an effect word
+    (render/EffectParticles.cpp); scene objects must not say them by accident."""
+    words = ("blood", "muzzle", "flash", "explo", "blast", "fire", "flame", "smoke", "debris", "impact", "spark",
+             "hitfx")
+    bad = []
+
+    def walk(o, path):
+        ui = any(c["type"] == "UiRect" for c in o.get("components", []))
+        said = (o["name"] + o.get("tag", "")).lower()
+        if not ui and any(w in said for w in words):
+            bad.append(f"{path}: the name or tag reads as an effect to the renderer")
+        for ch in o.get("children", []):
+            walk(ch, path + "/" + ch["name"])
+
+    for o in data["objects"]:
+        walk(o, o["name"])
+    return bad
+
+
 def check_paths(data):
     """Every value naming an object below one of the scene's roots must name an object there."""
     paths, roots = set(), set()
@@ -1199,7 +1220,7 @@ def main():
     if pending:
         print("note: left out until their classes are registered: " + ", ".join(pending), file=sys.stderr)
     add_prefab_clips(data)
-    bad = check_paths(data) + check_clearance(data)
+    bad = check_paths(data) + check_clearance(data) + check_effect_names(data)
     if bad:
         print("\n".join(bad), file=sys.stderr)
         return 1
