@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, HeadHitTest,
                          ::testing::Values(HeadCase{0, 100, 1, 1, 0, true, 1},  // campaign
                                            HeadCase{2, 0, 0, 0, 0, false, 0},   // melee: no damage, no logo
                                            HeadCase{3, 100, 0, 0, 1, true, 1},  // team deathmatch
-                                           HeadCase{4, 100, 1, 1, 0, true, 1})); // free mode
+                                           HeadCase{4, 100, 1, 1, 0, true, 1}),  // free mode
+                         [](const ::testing::TestParamInfo<HeadCase>& info) {
+                           return "mode" + std::to_string(info.param.mode);
+                         });
 
 TEST_F(CombatTest, BodyHitBleedsShowsAPopupAndSendsTheBulletsDamage) {
   Play(4, 0);

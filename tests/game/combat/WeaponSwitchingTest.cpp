@@ -241,6 +241,12 @@ TEST_F(CombatTest, PlayerStartsWithOneAssaultRifleAndOnePistolItem) {
   EXPECT_EQ(inventory.Count("AssaultRifle01"), 1);
   EXPECT_EQ(inventory.Count("Pistol01"), 1);
   EXPECT_EQ(inventory.items.size(), 2u);
+  // One give per cap of the type: a second cap of pistols makes room for a second one.
+  inventory.itemCaps.push_back({"Pistol01", 1});
+  player->GetComponent<AssignWeaponHandlerScript>()->AddWeapon("Pistol01");
+  EXPECT_EQ(inventory.Count("Pistol01"), 2);
+  player->GetComponent<AssignWeaponHandlerScript>()->AddWeapon("Shotgun01");
+  EXPECT_EQ(inventory.Count("Shotgun01"), 0) << "no cap, nothing given";
   EXPECT_EQ(AssignWeaponHandlerScript::ItemTypeOf("gatlingGun"), "GatlingGun01");
   EXPECT_EQ(AssignWeaponHandlerScript::ItemTypeOf("rocket"), "");
 }
