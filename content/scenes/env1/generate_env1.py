@@ -807,13 +807,16 @@ def generator(path, name, spot, time_s=0, kill_count=None, boss=False, power=6, 
     return obj(name, [comp("EnemyGenerator", **fields)], [obj("point", position=spot)])
 
 
-def ambush(path, name, zone_pos, zone_size, soldiers, templates):
-    """A trigger zone that wakes a group of soldiers placed in the level."""
+def ambush(path, name, zone_pos, zone_size, soldiers, power=5):
+    """A trigger zone that wakes a group: generators that each bring a soldier in at once, so
+    the ambush soldiers have the health of the spawner's (a soldier placed from the template
+    would keep the template's 100)."""
+    group_path = f"{path}/{name}/group"
     group = obj("group", active=False, children=[
-        obj(f"soldier_{i}", position=p, rotation=(0, yaw, 0), prefab=templates["goon"])
-        for i, (p, yaw) in enumerate(soldiers)])
+        generator(group_path, f"soldier_{i}", p, time_s=0.2 + 0.3 * i, power=power, style=1, idle=idle)
+        for i, (p, idle) in enumerate(soldiers)])
     zone = obj("zone", [comp("BoxCollider", isTrigger=True, size=list(zone_size)),
-                        comp("LevelEnemySpawningDetector", enemies=f"{path}/{name}/group")], position=zone_pos)
+                        comp("LevelEnemySpawningDetector", enemies=group_path)], position=zone_pos)
     return obj(name, children=[zone, group])
 
 
@@ -827,7 +830,7 @@ def layout(level, start, extras):
     return o
 
 
-def hand_made_layouts(have_barrel, templates):
+def hand_made_layouts(have_barrel):
     L = []
     # 1: a first fight in the square; a barrel by the south crates to show what barrels do.
     L.append(layout(1, PLAYER_POINTS[0], [
@@ -843,7 +846,7 @@ def hand_made_layouts(have_barrel, templates):
     p = f"{LPM}/Level3"
     L.append(layout(3, PLAYER_POINTS[2], [
         ambush(p, "warehouseAmbush", (-14.5, 1, 19.5), (3, 2, 4),
-               [((-20, 0, 24), 90), ((-26, 0, 18), 60)], templates),
+               [((-20, 0, 24), 1), ((-26, 0, 18), 1)]),
         barrel("barrel_0", (-14.5, 0, 18.5), have_barrel),
         barrel("barrel_1", LAYOUT_BARREL_SPOTS[2], have_barrel),
     ]))
@@ -853,13 +856,11 @@ def hand_made_layouts(have_barrel, templates):
         generator(p, "roofGenerator", (27, 4, -27), kill_count=2, style=1, idle=1),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[3], have_barrel),
     ]))
-    # 5 (boss level): a squad behind the store ambushes the player in the SW alley, and
-    # barrels line the avenue where the boss comes in.
+    # 5 (boss level): a soldier waits at the far end of the SW alley behind the store for a
+    # player who goes in; barrels line the south avenue.
     p = f"{LPM}/Level5"
     L.append(layout(5, PLAYER_POINTS[4], [
-        ambush(p, "storeAmbush", (-14, 1, -20), (6, 2, 4),
-               [((-26, 0, -20.5), 90), ((-20, 0, -21), 90)], templates),
-        generator(p, "gateGenerator", (0, 0, -36), kill_count=3, style=2, idle=1),
+        ambush(p, "storeAmbush", (-20, 1, -20.5), (3, 2, 4), [((-29, 0, -20.5), 1)]),
         barrel("barrel_0", (-3.2, 0, -24.0), have_barrel),
         barrel("barrel_1", (3.0, 0, -29.5), have_barrel),
         barrel("barrel_2", LAYOUT_BARREL_SPOTS[5], have_barrel),
@@ -920,11 +921,10 @@ def scene():
     have_barrel = prefab_exists("Barrel")
     goon_prefab = "EnemySoldier" if prefab_exists("EnemySoldier") else "Soldier"
     boss_prefab = "BossSoldier" if prefab_exists("BossSoldier") else goon_prefab
-    templates = {"goon": goon_prefab}
 
     canvas_obj, star_paths = canvas()
     spawn_root, player_root = points()
-    layouts = hand_made_layouts(have_barrel, templates) + generated_layouts(have_barrel)
+    layouts = hand_made_layouts(have_barrel) + generated_layouts(have_barrel)
 
     lpm_fields = dict(tables["LevelPlacementManager"])
     lpm_fields.update(

@@ -402,21 +402,27 @@ TEST_F(Env1SceneTest, DeathOffersHealthThenOpensTheFailedScreenAndTryAgainRestar
   EXPECT_FALSE(Find("Canvas/MissionFailed")->ActiveSelf());
 }
 
-// Level 3's ambush: the two soldiers in the warehouse sleep until the player walks up to its
-// east door, then wake; the trigger is used up.
+// Level 3's ambush: two soldiers come into the warehouse only when the player walks up to its
+// east door; the trigger is used up.
 TEST_F(Env1SceneTest, WarehouseAmbushWakesWhenThePlayerReachesTheDoor) {
   ASSERT_TRUE(Play(0, 3));
+  auto soldiers = [&] {
+    int n = 0;
+    ForEachObject([&](const Entity& e) {
+      if (e.ActiveInHierarchy() && Part(const_cast<Entity*>(&e), "SoldierHealth")) ++n;
+    });
+    return n;
+  };
   const std::string ambush = "LevelPlacementManager/Level3/warehouseAmbush";
   ASSERT_NE(Find(ambush + "/zone"), nullptr);
-  EXPECT_FALSE(Find(ambush + "/group")->ActiveInHierarchy());
   Seconds(1.0);
+  const int before = soldiers();
   EXPECT_FALSE(Find(ambush + "/group")->ActiveInHierarchy()) << "woke before the player came";
   Find("Player")->GetComponent<CharacterMover>()->Teleport(Find(ambush + "/zone")->Position() - Vec3{0, 1, 0});
-  Seconds(0.3);
+  Seconds(1.0);
   EXPECT_TRUE(Find(ambush + "/group")->ActiveInHierarchy());
   EXPECT_EQ(Find(ambush + "/zone"), nullptr);
-  for (const auto& soldier : Find(ambush + "/group")->Children())
-    EXPECT_NE(Part(soldier.get(), "SoldierHealth"), nullptr) << soldier->Name();
+  EXPECT_EQ(soldiers(), before + 2);
 }
 
 // The pause button freezes the game and opens the menu; resume runs time again and closes the
