@@ -60,11 +60,15 @@ void ToGetActiveWeaponStatus::AfterWeaponSet(const std::string& weaponName) {
   }
   // Throws are not set through the touch switcher: the crosshair and label stay as they were.
   if (weaponName == "5GrenadeThrow" || weaponName == "6GrenadeThrow") return;
-  if (EpisodeOneManagerScript::instance.IsLive()) {
+  // The holder sets its instance when it starts, which may come after a draw at level start.
+  EpisodeOneManagerScript* crosshair = EpisodeOneManagerScript::instance.IsLive()
+                                           ? EpisodeOneManagerScript::instance.get()
+                                           : GetEngine().FindComponent<EpisodeOneManagerScript>();
+  if (crosshair) {
     if (weaponName == "1Knife")
-      EpisodeOneManagerScript::instance->DisbleCrossHair();
+      crosshair->DisbleCrossHair();
     else
-      EpisodeOneManagerScript::instance->EnableCrossHair();
+      crosshair->EnableCrossHair();
   }
   if (const char* label = WeaponLabel(weaponName))
     if (LevelManagerScript::instance.IsLive())

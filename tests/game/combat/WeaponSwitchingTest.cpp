@@ -188,6 +188,9 @@ TEST_F(CombatTest, MeleeLevelStartsWithoutFocusAndGrenadeAndShowsOnlyMeleeWeapon
   EXPECT_FALSE(Active("Canvas/btnFocus"));
   EXPECT_FALSE(Active("Canvas/grenade"));
   EXPECT_TRUE(Active("Canvas/daggerGrenade"));
+  // The crosshair holder starts after the switcher in this scene: the knife still hides it.
+  EXPECT_FALSE(Get("Canvas/crosshair").GetComponent<Image>()->Enabled());
+  EXPECT_EQ(Label("Canvas/equipName"), "Knif");
   Click("Canvas/btnWeapons");
   EXPECT_TRUE(Active("Canvas/weaponPanel/weapon9"));
   EXPECT_FALSE(Active("Canvas/weaponPanel/weapon3"));
