@@ -36,11 +36,12 @@ PLAYER_POINTS = [  # the first five serve levels 1..10
     (0, 0, -22), (22, 0, 1), (-22, 0, -1),
 ]
 SPAWN_POINTS = [  # (position, yaw facing the square); the first six take the first batch
-    # The corners first: a first batch walks in round the blocks instead of opening fire down
-    # an avenue the moment the level starts; the avenue ends serve the replacements.
-    ((37, 0, 37), 225), ((-37, 0, -37), 45), ((-37, 0, 37), 135), ((37, 0, -37), 315),
-    ((20, 0, 37), 180), ((-20, 0, -37), 0),
-    ((0, 0, 37), 180), ((0, 0, -37), 0), ((37, 0, 0), 270), ((-37, 0, 0), 90),
+    # The northern corners first, then the southern ones: a first batch walks in round the
+    # blocks from one side instead of opening fire down an avenue, or from both sides at once,
+    # the moment the level starts. None stands on an avenue's axis, in sight of the square.
+    ((37, 0, 37), 225), ((-37, 0, 37), 135), ((20, 0, 37), 180), ((-37, 0, -37), 45),
+    ((37, 0, -37), 315), ((-20, 0, -37), 0),
+    ((9, 0, 37), 180), ((-9, 0, -37), 0), ((37, 0, -9), 270), ((-37, 0, 9), 90),
     ((37, 0, -20), 270), ((-37, 0, 20), 90),
 ]
 # Barrel spots next to cover, where a shot at a barrel catches soldiers taking cover.
