@@ -13,6 +13,10 @@ constexpr float kCoinVolumeMin = 0.1f, kCoinVolumeMax = 0.3f;  // a random volum
 
 void GamePlaySoundHandler::OnCreate() {
   Instance.Set(this);
+  if (!GetEntity()->CompareTag("GP_SoundManager"))
+    level_seams::LogOnce("GamePlaySoundHandler.tag/" + GetEntity()->Path(),
+                         "GamePlaySoundHandler on " + GetEntity()->Path() + ": tag \"" + GetEntity()->Tag() +
+                             "\", not \"GP_SoundManager\"; callers that look it up by tag will not find it");
   if (!source) source.Reset(GetEntity());
   if (!MainSource())
     level_seams::LogOnce("GamePlaySoundHandler.source/" + GetEntity()->Path(),

@@ -153,6 +153,8 @@ TEST_F(PlayerDeathTest, TeamBattleDeathScoresForTheEnemyAndRespawnsWithAFullBar)
   EXPECT_FALSE(Active("Canvas/refill")) << "no refill offer in team battle";
   EXPECT_EQ(TimeScale(), 1.0f);
   EXPECT_TRUE(Source("TeamSpawner/lowHealth").IsClipPlaying()) << "the low-health announcement";
+  Seconds(0.5);
+  EXPECT_GT(Source("TeamSpawner/lowHealth").Time(), 0.4f) << "once per drop, not started again every frame";
 
   Hurt(20);
   Frame();
