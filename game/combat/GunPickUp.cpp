@@ -24,10 +24,10 @@ void GunPickUp::OnUpdate() {
   Entity* camera = playerCamera.get();
   if (!camera) return;
   FpsHit hit;
-  if (!fps::Raycast(GetEngine(), camera->Position(), camera->Forward(), kShotUnlimited, ViewOwner(camera), hit) ||
-      !hit.object)
+  if (!fps::Raycast(GetEngine(), camera->Position(), camera->Forward(), kShotUnlimited, ViewOwner(camera), hit))
     return;  // the sky: the button stays as it was
-  if (hit.object->CompareTag("SmokeGrenade")) {
+  // Level geometry (no object) is a surface like any other.
+  if (hit.object && hit.object->CompareTag("SmokeGrenade")) {
     if (pickButton) pickButton->SetActive(true);
     // Listed once: looking at a grenade for a while must not grow the list every frame.
     if (std::none_of(guns.begin(), guns.end(), [&](const Ref<Entity>& g) { return g.get() == hit.object; }))

@@ -272,6 +272,13 @@ TEST_F(CombatTest, LookingAtASmokeGrenadeOffersItsPickUp) {
 
   LookAt(Get("SmokeGrenade").Position());
   Frames(3);
+  ASSERT_TRUE(Active("Canvas/pickButton"));
+  LookAt({0, 0, 4});  // the floor, level geometry
+  Frames(3);
+  EXPECT_FALSE(Active("Canvas/pickButton"));
+
+  LookAt(Get("SmokeGrenade").Position());
+  Frames(3);
   Click("Canvas/pickButton");
   EXPECT_FALSE(Active("SmokeGrenade"));
   EXPECT_TRUE(player->GetComponent<AudioSource>()->IsClipPlaying());
