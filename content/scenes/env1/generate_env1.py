@@ -603,7 +603,9 @@ def result_screens():
         button("doubleCash", "2X CASH (VIDEO)", (0, -135), (300, 64),
                [call("Canvas/MissionComplete/doubleCash", "RewardedVideoOffer.ShowRewardedVideo")], font=20,
                extra=[comp("RewardedVideoOffer", Index=2, coinsText="Canvas/MissionComplete/cash/value")]),
-        button("home", "HOME", (-250, -230), (220, 70), [call(lm, "LevelManagerScript.Home")], font=24),
+        # Home waits 3 s of game time: time must run for it to arrive (a frozen result screen).
+        button("home", "HOME", (-250, -230), (220, 70),
+               [call(lm, "LevelManagerScript.ResumeGame"), call(lm, "LevelManagerScript.Home")], font=24),
         button("restart", "RESTART", (0, -230), (220, 70), [call(lm, "LevelManagerScript.BtnRestart")], font=24),
         button("next", "NEXT LEVEL", (250, -230), (220, 70), [call(lm, "LevelManagerScript.BtnNextLevel")],
                font=24),
@@ -617,7 +619,9 @@ def result_screens():
             label_obj("value", v, (170, 0), (220, 44), font=26, align="right")])
           for n, cap, v, y in [("time", "TIME", "0 : 0", 100), ("kills", "KILLS", "0", 40),
                                ("headshots", "HEADSHOTS", "0", -20)]],
-        button("home", "HOME", (-170, -190), (240, 76), [call(lm, "LevelManagerScript.Home")], font=24),
+        # The failed screen comes with time frozen (2 s after death): home resumes it first.
+        button("home", "HOME", (-170, -190), (240, 76),
+               [call(lm, "LevelManagerScript.ResumeGame"), call(lm, "LevelManagerScript.Home")], font=24),
         button("restart", "TRY AGAIN", (170, -190), (240, 76), [call(lm, "LevelManagerScript.BtnRestart")],
                font=24),
     ], active=False)

@@ -375,31 +375,40 @@ TEST_F(Env1SceneTest, EndOfLevelPanelsLeadToThePayingResultScreenAndNextLevel) {
 }
 
 // A player killed in a campaign level is offered the health video first (time stands still);
-// declining it lets time run, and the mission failed screen opens with the level's kills;
-// "try again" loads the same level.
-TEST_F(Env1SceneTest, DeathOffersHealthThenOpensTheFailedScreenAndTryAgainRestarts) {
-  ASSERT_TRUE(Play(0, 3));
-  Component* damage = Part(Find("Player"), "PlayerDamageHandler");
-  ASSERT_NE(damage, nullptr);
-  std::string error;
-  ASSERT_TRUE(engine->CallOp(*damage, "SetHealth", OpArg(0.0f), error)) << error;
-  Seconds(0.2);
-  ASSERT_TRUE(Find("Canvas/lowHealthOffer")->ActiveInHierarchy());
-  EXPECT_EQ(engine->GetTime().timeScale, 0.0f);
-  ASSERT_TRUE(Find("Canvas/lowHealthOffer/buttons/no")->GetComponent<Button>()->Press());
-  EXPECT_FALSE(Find("Canvas/lowHealthOffer")->ActiveSelf());
-  EXPECT_EQ(engine->GetTime().timeScale, 1.0f);
-  Seconds(1.7);
-  EXPECT_TRUE(Find("Canvas/MissionFailed")->ActiveInHierarchy());
-  EXPECT_FALSE(Find("Canvas/crosshair")->ActiveSelf());
-  EXPECT_EQ(Find("Canvas/MissionFailed/kills/value")->GetComponent<Text>()->text, "0");
-  engine->GetTime().timeScale = 1;  // the display's own freeze 2 s after death is not the point here
-  ASSERT_TRUE(Find("Canvas/MissionFailed/restart")->GetComponent<Button>()->Press());
-  Seconds(1.5);
-  ASSERT_EQ(engine->ActiveScene()->Name(), "Env_1");
-  EXPECT_EQ(UserStatsHolder::Instance->selectedLevelID, 3);
-  EXPECT_TRUE(Find("LevelPlacementManager/Level3")->ActiveSelf());
-  EXPECT_FALSE(Find("Canvas/MissionFailed")->ActiveSelf());
+// declining it lets time run, and the mission failed screen opens with the level's kills and,
+// 2 s after the death, time frozen. Both of its exits work on that frozen game: "try again"
+// loads the same level, home the main menu.
+TEST_F(Env1SceneTest, DeathOffersHealthThenTheFailedScreenWhoseExitsWorkOnAFrozenGame) {
+  for (const char* exit : {"Canvas/MissionFailed/restart", "Canvas/MissionFailed/home"}) {
+    SCOPED_TRACE(exit);
+    Fresh();
+    ASSERT_TRUE(Play(0, 3));
+    Component* damage = Part(Find("Player"), "PlayerDamageHandler");
+    ASSERT_NE(damage, nullptr);
+    std::string error;
+    ASSERT_TRUE(engine->CallOp(*damage, "SetHealth", OpArg(0.0f), error)) << error;
+    Seconds(0.2);
+    ASSERT_TRUE(Find("Canvas/lowHealthOffer")->ActiveInHierarchy());
+    EXPECT_EQ(engine->GetTime().timeScale, 0.0f);
+    ASSERT_TRUE(Find("Canvas/lowHealthOffer/buttons/no")->GetComponent<Button>()->Press());
+    EXPECT_FALSE(Find("Canvas/lowHealthOffer")->ActiveSelf());
+    EXPECT_EQ(engine->GetTime().timeScale, 1.0f);
+    Seconds(2.5);
+    EXPECT_TRUE(Find("Canvas/MissionFailed")->ActiveInHierarchy());
+    EXPECT_FALSE(Find("Canvas/crosshair")->ActiveSelf());
+    EXPECT_EQ(Find("Canvas/MissionFailed/kills/value")->GetComponent<Text>()->text, "0");
+    EXPECT_EQ(engine->GetTime().timeScale, 0.0f);
+    ASSERT_TRUE(Find(exit)->GetComponent<Button>()->Press());
+    Seconds(3.5);
+    if (std::string(exit).ends_with("restart")) {
+      ASSERT_EQ(engine->ActiveScene()->Name(), "Env_1");
+      EXPECT_EQ(UserStatsHolder::Instance->selectedLevelID, 3);
+      EXPECT_TRUE(Find("LevelPlacementManager/Level3")->ActiveSelf());
+      EXPECT_FALSE(Find("Canvas/MissionFailed")->ActiveSelf());
+    } else {
+      EXPECT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+    }
+  }
 }
 
 // Level 3's ambush: two soldiers come into the warehouse only when the player walks up to its
