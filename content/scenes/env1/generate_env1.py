@@ -983,6 +983,10 @@ def scene():
     objects = [
         obj("MainDataHolder", [comp("UserStatsHolder", modeID=0, selectedEnvID=1, selectedLevelID=1,
                                     WeaponEquipedlID=4)], tag="MainDataHolder"),
+        # The ad network of a session started at the consent screen lives on; this copy serves a
+        # level opened directly (it removes itself while the first one is live), so a video is
+        # loaded before the low-health offer first asks for one.
+        obj("AdsService", [comp("AdsService")]),
         obj("GamePlaySoundHandler", [
             comp("AudioSource", clip="gameplay_music_loop", loop=True, playOnAwake=True, volume=0.4),
             comp("GamePlaySoundHandler", source="GamePlaySoundHandler",
