@@ -480,12 +480,15 @@ void Autopilot::OnUpdate() {
                   dist <= strikeReach && !outOfRounds && (!holder || !holder->IsEquipping());
 
   // Cover from the enemies in sight while out of rounds, at low health, or under heavy fire.
+  // One enemy alone is fought out, whatever the health.
   bool wantCover = !seen_.empty() && !h.melee &&
-                   (outOfRounds || low || (underFire && hurtCount_ >= 3 && seen_.size() >= 2 && hp < coverHealth));
+                   (outOfRounds || (seen_.size() >= 2 && (low || (underFire && hurtCount_ >= 3 && hp < coverHealth))));
   if (wantCover) coverUntil_ = std::max(coverUntil_, now + 0.8);
   bool covering = !seen_.empty() && !h.melee && (wantCover || now < coverUntil_);
   if (!covering) hasCover_ = false;
 
+  // It stops to shoot: still while a burst runs or the next shot is about to be ready.
+  bool steady = sight && wantFire && (firing_ || (def && now + 0.2 >= lastShot_ + def->fireInterval));
   if (sight) {
     Vec3 tpos = t->Position();
     Vec3 toward = Flat(tpos - feet);
@@ -515,7 +518,7 @@ void Autopilot::OnUpdate() {
     } else if (h.fightRange >= 8 && flatDist < 0.4f * h.fightRange) {
       Move(*fp, side * (0.5f * Zig(0.5f, 1.0f)) - toward);
       status = "backing off";
-    } else if (underFire) {
+    } else if (underFire && !steady) {
       float s = Zig(0.5f, 1.0f);
       if (!SideFree(*self, feet, side * s)) {
         zigSign_ = s = -s;
@@ -544,8 +547,10 @@ void Autopilot::OnUpdate() {
     // looking where it goes.
     Entity* nearest = nullptr;
     float best = 0;
+    int enemies = 0;
     for (TeamMember* m : TeamMember::Fighters(engine)) {
       if (m->team == team || m->GetEntity()->IsSelfOrUnder(self)) continue;
+      ++enemies;
       float d = Distance(m->GetEntity()->Position(), feet);
       if (!nearest || d < best) {
         nearest = m->GetEntity();
@@ -553,7 +558,8 @@ void Autopilot::OnUpdate() {
       }
     }
     if (low && nearest && lowSince_ < 0) lowSince_ = now;
-    bool hide = low && nearest && now - lowSince_ < hideSeconds;
+    // Hit by someone it cannot see: staying put is no hiding place.
+    bool hide = low && enemies >= 2 && now - lowSince_ < hideSeconds && !underFire;
     if (outOfRounds && nearest) {
       Stand();
       status = "reloading";

@@ -48,7 +48,7 @@ class Autopilot : public Component {
   float reactionTime = 0.3f;       // seconds from seeing a target to the first shot
   float reactionJitter = 0.15f;    // seconds added at random to each reaction
   float aimError = 2.5f;           // degrees of aim error when a target is first seen
-  float aimSettle = 0.4f;          // seconds for the aim error to fall to a third
+  float aimSettle = 0.3f;          // seconds for the aim error to fall to a third
   float turnSpeed = 240;           // degrees per second at most
   float minHitChance = 0.4f;       // fires when a shot would land with at least this chance (half for automatic weapons)
   float headChance = 0.5f;         // aims at a visible head when a settled shot lands on it this often
@@ -57,7 +57,7 @@ class Autopilot : public Component {
   float closeRange = 6;            // metres: within this automatic weapons fire without pause
   float aimKick = 0.25f;           // degrees the aim drifts with each shot
   float kickSettle = 0.2f;         // seconds for that drift to fall to a third
-  float preferredRange = 20;       // metres it holds back to with accurate weapons
+  float preferredRange = 12;       // metres: the farthest it fights from (accurate weapons hold there)
   float retreatHealth = 30;        // below this health it backs off into cover
   float coverHealth = 70;          // below this, fire from two or more enemies sends it to cover
   float hideSeconds = 4;           // seconds it hides with low health before it hunts again

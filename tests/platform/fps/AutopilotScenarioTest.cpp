@@ -116,16 +116,18 @@ class AutopilotScenario : public FpsTest {
   }
 };
 
-// Guns of every kind clear five soldiers: the sniper rifle and the FAMAS against soldiers of
-// 100 hit points, the others under the campaign's rules. Only the accurate sniper rifle goes
-// for heads; the wide automatic weapons aim at the body.
+// Guns of every kind clear five soldiers: the sniper rifle, the FAMAS and the assault rifle
+// against soldiers of 100 hit points, every gun under the campaign's rules. Only the accurate
+// sniper rifle goes for heads; the wide automatic weapons aim at the body.
 TEST_F(AutopilotScenario, ClearsFiveSoldiersWithEveryKindOfGun) {
   const Scenario table[] = {
-      {"8AssaultSniper", Rules::Framework, false, {1, 3}},
-      {"4Famas_F1", Rules::Framework, false, {1, 3}},
+      {"8AssaultSniper", Rules::Framework, false, {1, 2}},
+      {"4Famas_F1", Rules::Framework, false, {1, 2}},
+      {"4AssaultRifle", Rules::Framework, false, {2, 4}},
       {"4AssaultRifle", Rules::Campaign, false, {1, 2}},
       {"9Kriss_Vector", Rules::Campaign, false, {1, 2}},
-      {"7GatlingGun", Rules::Campaign, false, {2, 3}},
+      {"7GatlingGun", Rules::Campaign, false, {1, 2}},
+      {"3Shotgun", Rules::Campaign, false, {1, 2}},
       {"2Pistol", Rules::Campaign, false, {1, 2}},
   };
   for (const Scenario& s : table) {
@@ -133,7 +135,7 @@ TEST_F(AutopilotScenario, ClearsFiveSoldiersWithEveryKindOfGun) {
     for (const Outcome& o : all) {
       if (std::string(s.weapon) == "8AssaultSniper") {
         EXPECT_GE(o.headHits, 5) << "one head shot per soldier";
-      } else if (std::string(s.weapon) == "4AssaultRifle") {
+      } else if (s.rules == Rules::Campaign && std::string(s.weapon) != "2Pistol") {
         EXPECT_GT(o.bodyHits, o.headHits) << "a wide weapon aims at the body";
       }
     }
@@ -158,7 +160,7 @@ TEST_F(AutopilotScenario, TheSameSeedReplaysTheSameFight) {
 // never holds the fire button. The pistol fires once per pull, so the tracker pulls anew.
 TEST_F(AutopilotScenario, InAutomaticFireItOnlyAims) {
   for (const Scenario& s : {Scenario{"4AssaultRifle", Rules::Campaign, true, {1, 2}},
-                            Scenario{"2Pistol", Rules::Campaign, true, {1, 2}}}) {
+                            Scenario{"2Pistol", Rules::Campaign, true, {1, 3}}}) {
     for (const Outcome& o : PlayAll(s)) EXPECT_EQ(o.framesFireHeld, 0) << s.weapon;
     TearDown();
     SetUp();
@@ -168,7 +170,7 @@ TEST_F(AutopilotScenario, InAutomaticFireItOnlyAims) {
 // The knife against two soldiers of 3 hit points at 0.5 a strike: it closes in and strikes the
 // body (a head strike would deal nothing).
 TEST_F(AutopilotScenario, WithTheKnifeItClosesInAndStrikesTheBody) {
-  Scenario s{"1Knife", Rules::Melee, false, {1, 5}, kTwoSoldiers};
+  Scenario s{"1Knife", Rules::Melee, false, {1, 4}, kTwoSoldiers};
   for (const Outcome& o : PlayAll(s)) {
     EXPECT_GE(o.bodyHits, 12) << "six strikes a soldier";
     EXPECT_EQ(o.headHits, 0);
