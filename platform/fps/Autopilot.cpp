@@ -273,6 +273,11 @@ bool Autopilot::SideFree(Entity& self, Vec3 feet, Vec3 side) const {
 // A spot near by, reachable in a straight line, that none of the enemies in sight can see.
 bool Autopilot::FindCover(Entity& self, Vec3 feet, Vec3& out) {
   Engine& engine = GetEngine();
+  // The nearest few enemies in sight are the ones that shoot.
+  std::vector<const Sighting*> threats;
+  for (const Sighting& s : seen_) threats.push_back(&s);
+  std::sort(threats.begin(), threats.end(), [](const Sighting* a, const Sighting* b) { return a->distance < b->distance; });
+  if (threats.size() > 6) threats.resize(6);
   float best = 0;
   bool found = false;
   for (float radius : {1.5f, 3.0f, 4.5f, 6.5f}) {
@@ -286,9 +291,9 @@ bool Autopilot::FindCover(Entity& self, Vec3 feet, Vec3& out) {
       if (!fps::Raycast(engine, spot + Vec3{0, 0.5f, 0}, Vec3{0, -1, 0}, 1.5f, &self, hit)) continue;
       Vec3 eye = spot + Vec3{0, 1.6f, 0};
       bool hidden = true;
-      for (const Sighting& s : seen_) {
-        Vec3 enemyEye = s.root->Position() + Vec3{0, 1.6f, 0};
-        if (Visible(self, eye, enemyEye, *s.root)) {
+      for (const Sighting* s : threats) {
+        Vec3 enemyEye = s->root->Position() + Vec3{0, 1.6f, 0};
+        if (Visible(self, eye, enemyEye, *s->root)) {
           hidden = false;
           break;
         }
@@ -296,8 +301,8 @@ bool Autopilot::FindCover(Entity& self, Vec3 feet, Vec3& out) {
       if (!hidden) continue;
       // Nearer spots first; spots towards the enemies are worse.
       float cost = radius;
-      if (!seen_.empty()) {
-        Vec3 toEnemy = Flat(seen_.front().root->Position() - feet);
+      if (!threats.empty()) {
+        Vec3 toEnemy = Flat(threats.front()->root->Position() - feet);
         if (Length(toEnemy) > 1e-3f) cost += 1.5f * std::max(0.0f, Dot(dir, Normalized(toEnemy)));
       }
       if (!found || cost < best) {

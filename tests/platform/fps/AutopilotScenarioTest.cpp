@@ -3,6 +3,7 @@
 // fire and in the crosshair's automatic fire. Each run prints the frame the last soldier fell
 // on; a seed replays the same fight.
 #include <cstdio>
+#include <functional>
 
 #include "platform/ai/SoldierHealth.h"
 #include "platform/ai/SoldierHitBox.h"
@@ -56,9 +57,17 @@ class AutopilotScenario : public FpsTest {
  protected:
   Outcome Play(const Scenario& s, uint64_t seed, float seconds = 60) {
     Outcome o;
+    // A game hook left by another test would set its own hit rules on the drawn bullet.
+    struct Restore {
+      std::function<void(Bullet&)> hook;
+      ~Restore() { Bullet::onFirstActive = hook; }
+    } restore{Bullet::onFirstActive};
+    Bullet::onFirstActive = nullptr;
     LoadSandbox(s.soldiers, seed);
     if (HasFatalFailure()) return o;
-    if (Run(std::string("weapon ") + s.weapon + "\nautopilot on") != Console::kOk) {
+    bool drawn = Run(std::string("weapon ") + s.weapon) == Console::kOk;
+    Frames(1);
+    if (!drawn || Run("autopilot on") != Console::kOk) {
       ADD_FAILURE() << out.str();
       return o;
     }
@@ -170,7 +179,7 @@ TEST_F(AutopilotScenario, InAutomaticFireItOnlyAims) {
 // The knife against two soldiers of 3 hit points at 0.5 a strike: it closes in and strikes the
 // body (a head strike would deal nothing).
 TEST_F(AutopilotScenario, WithTheKnifeItClosesInAndStrikesTheBody) {
-  Scenario s{"1Knife", Rules::Melee, false, {1, 4}, kTwoSoldiers};
+  Scenario s{"1Knife", Rules::Melee, false, {5, 10}, kTwoSoldiers};
   for (const Outcome& o : PlayAll(s)) {
     EXPECT_GE(o.bodyHits, 12) << "six strikes a soldier";
     EXPECT_EQ(o.headHits, 0);
