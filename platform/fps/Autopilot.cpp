@@ -392,6 +392,7 @@ void Autopilot::OnUpdate() {
   }
   const Handling h = handling_;
   int shots = holder ? holder->ShotsFired() : 0;
+  if (shots < shotsSeen_ || shots - shotsSeen_ > 10) shotsSeen_ = shots;  // another holder, or switched on late
   for (int i = shotsSeen_; i < shots && !h.melee; ++i) kick_ = kick_ + Vec2{random.Range(-0.5f, 0.5f) * aimKick, aimKick};
   if (shots != shotsSeen_) lastShot_ = now;
   shotsSeen_ = shots;
