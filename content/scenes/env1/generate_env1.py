@@ -45,7 +45,7 @@ SPAWN_POINTS = [  # (position, yaw facing the square); the first six take the fi
     ((37, 0, -20), 270), ((-37, 0, 20), 90),
 ]
 # Barrel spots next to cover, where a shot at a barrel catches soldiers taking cover.
-BARREL_SPOTS = [  # the first six stand in every level (Explosives), layouts add from the rest
+BARREL_SPOTS = [  # the first six stand in every level (Barrels), layouts add from the rest
     (5.5, 0, 21.0), (-5.6, 0, -20.0), (19.0, 0, 5.0), (-24.5, 0, -5.3),
     (11.8, 0, 11.6), (-11.6, 0, -11.9), (22.3, 0, 18.0), (-15.5, 0, 28.0),
     (30.0, 0, -15.5), (-30.5, 0, 12.8), (35.5, 0, 30.0), (-35.0, 0, -29.5),
