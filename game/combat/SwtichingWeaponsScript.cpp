@@ -1,5 +1,6 @@
 #include "game/combat/SwtichingWeaponsScript.h"
 
+#include "game/core/WeaponCatalogue.h"
 #include "game/combat/PlayerWeapons.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
@@ -129,41 +130,16 @@ void SwtichingWeaponsScript::BtnOnWeapon2EquipClick() {
 
 void SwtichingWeaponsScript::MemoryFunction() {
   SettingsStore& store = GetEngine().Store();
-  auto owned = [&](const char* key) { return store.GetInt(key) == 1; };
-  switch (wID) {
-    case 0:
-    case 2:
-      NextWeaponUnlockCheck = true;
-      break;
-    case 1:
-      LogLine(std::to_string(store.GetInt("isShotGun")) + "  ------");
-      NextWeaponUnlockCheck = owned("isShotGun");
-      break;
-    case 3:
-      NextWeaponUnlockCheck = owned("isMp5");
-      break;
-    case 4:
-      NextWeaponUnlockCheck = owned("isAK47");
-      break;
-    case 5:
-      NextWeaponUnlockCheck = owned("4Famas_F1");
-      break;
-    case 6:
-      NextWeaponUnlockCheck = owned("isHMG");
-      break;
-    case 7:
-      NextWeaponUnlockCheck = owned("isGatling");
-      break;
-    case 8:
-    case 10: {
-      LogLine("In 13M");
-      NextWeaponUnlockCheck = owned(wID == 8 ? "isM249" : "Knife");
-      if (NextWeaponUnlockCheck) LogLine("In 13M IF ");
-      break;
-    }
-    default:
-      break;  // 9, 11 and above (and below 0): the previous answer stands
-  }
+  // Each index is tested against the ownership key of its own weapon number in the catalogue,
+  // the order `weaponsID` is configured in (the armoury's equipped weapon is drawn by number
+  // at level start, so the list must follow the catalogue). Testing 1..5 against the keys of
+  // other numbers would hand out weapons the player never bought.
+  if (wID == 1) LogLine(std::to_string(store.GetInt("isShotGun")) + "  ------");
+  if (wID == 8 || wID == 10) LogLine("In 13M");
+  if (wID < 0 || wID > 10 || wID == kGrenadePack) return;  // the previous answer stands
+  const std::string_view key = kWeaponCatalogue[static_cast<size_t>(wID)].ownershipKey;
+  NextWeaponUnlockCheck = key.empty() || store.GetInt(key) == 1;
+  if ((wID == 8 || wID == 10) && NextWeaponUnlockCheck) LogLine("In 13M IF ");
 }
 
 void SwtichingWeaponsScript::NWeapon() {

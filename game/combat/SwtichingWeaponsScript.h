@@ -4,29 +4,11 @@
 // the pause-time weapon panel; it also fits the focus (zoom) and auto-fire buttons to the
 // weapon in hand. The class name keeps its misspelling: scene data binds buttons to it.
 //
-// The level's lists. `weaponsID` is indexed two ways: by weapon number at level start and in
-// EquipedWeaponByWeaponID (the armoury's numbers), and by the walk of NWeapon/PWeapon, whose
-// ownership test (MemoryFunction) pairs indices 1..5 with other keys than the armoury does
-// (1 "isShotGun", 3 "isMp5", 4 "isAK47", 5 "4Famas_F1"). An index must draw an owned weapon
-// under both readings, so where the two keys differ the entry is a weapon owned under both:
-//
-//   index  armoury number / walk key       weaponsID entry
-//   0      starter / always                "2Pistol"
-//   1      Kriss Vector / "isShotGun"      "2Pistol"        (neither key implies the other)
-//   2      shotgun / always                "2Pistol"        (the walk owns 2 unconditionally)
-//   3      FAMAS / "isMp5"                 "4AssaultRifle"  (the MP5's model; "isMp5" is 1 from
-//   4      MP5 / "isAK47"                  "4AssaultRifle"   the first run on and nothing clears
-//   5      AK-47 / "4Famas_F1"             "4AssaultRifle"   it, so it is owned either way)
-//   6      heavy machine gun / "isHMG"     "11GrenadeLauncherGun123"
-//   7      Gatling / "isGatling"           "7GatlingGun"
-//   8      M249 / "isM249"                 "8AssaultSniper"
-//   9      grenade pack / (not walked)     "2Pistol"
-//   10     knife / "Knife"                 "1Knife"
-//   11     Maze (level start reads 0)      "1Knife"
-//   12     sword                           "1Knife"
-//
-// The Kriss, shotgun, FAMAS and AK models are drawn by name instead: the loadout slots and
-// the weapon panel, whose lists pair each button with its own key and name (docs/combat.md).
+// The level's lists. `weaponsID` is indexed by weapon number in the catalogue's order
+// (game/core/WeaponCatalogue.h): at level start (the stored "EW"), in EquipedWeaponByWeaponID
+// and in the walk of NWeapon/PWeapon, whose ownership test (MemoryFunction) asks each number's
+// own catalogue key. So a level starts with the weapon the armoury equipped, and the walk
+// passes every weapon not bought (docs/combat.md has the list Env_1 configures).
 #include <string>
 #include <vector>
 

@@ -8,29 +8,29 @@
 
 namespace outpost {
 
-enum class WeaponKind { Gun, Consumable, Melee };
+enum class CatalogueKind { Gun, Consumable, Melee };  // what the armoury sells
 
 struct CatalogueEntry {
   int number;
   std::string_view entry;         // what the entry is, for logs and docs
-  WeaponKind kind;
+  CatalogueKind kind;
   std::string_view ownershipKey;  // settings key of the owned flag; empty: always owned / not owned
 };
 
 inline constexpr std::array<CatalogueEntry, 13> kWeaponCatalogue = {{
-    {0, "starter weapon", WeaponKind::Gun, ""},
-    {1, "Kriss Vector", WeaponKind::Gun, "9Kriss_Vector"},
-    {2, "shotgun", WeaponKind::Gun, "isShotGun"},
-    {3, "FAMAS F1", WeaponKind::Gun, "4Famas_F1"},
-    {4, "MP5", WeaponKind::Gun, "isMp5"},
-    {5, "AK-47", WeaponKind::Gun, "isAK47"},
-    {6, "heavy machine gun", WeaponKind::Gun, "isHMG"},
-    {7, "Gatling gun", WeaponKind::Gun, "isGatling"},
-    {8, "M249", WeaponKind::Gun, "isM249"},
-    {9, "grenade pack", WeaponKind::Consumable, ""},  // each buy adds 6 to "GrenadeCounter"
-    {10, "knife", WeaponKind::Melee, "Knife"},
-    {11, "melee weapon Maze", WeaponKind::Melee, "Maze"},
-    {12, "sword", WeaponKind::Melee, "Sword"},
+    {0, "starter weapon", CatalogueKind::Gun, ""},
+    {1, "Kriss Vector", CatalogueKind::Gun, "9Kriss_Vector"},
+    {2, "shotgun", CatalogueKind::Gun, "isShotGun"},
+    {3, "FAMAS F1", CatalogueKind::Gun, "4Famas_F1"},
+    {4, "MP5", CatalogueKind::Gun, "isMp5"},
+    {5, "AK-47", CatalogueKind::Gun, "isAK47"},
+    {6, "heavy machine gun", CatalogueKind::Gun, "isHMG"},
+    {7, "Gatling gun", CatalogueKind::Gun, "isGatling"},
+    {8, "M249", CatalogueKind::Gun, "isM249"},
+    {9, "grenade pack", CatalogueKind::Consumable, ""},  // each buy adds 6 to "GrenadeCounter"
+    {10, "knife", CatalogueKind::Melee, "Knife"},
+    {11, "melee weapon Maze", CatalogueKind::Melee, "Maze"},
+    {12, "sword", CatalogueKind::Melee, "Sword"},
 }};
 
 inline constexpr int kStarterWeapon = 0;

@@ -64,7 +64,7 @@ WEAPON_NAMES = [  # weapon number -> the first-person framework's weapon name
     "7GatlingGun",     # 6 heavy machine gun: the heaviest automatic item
     "7GatlingGun",     # 7 Gatling gun
     "8AssaultSniper",  # 8 M249: the long-range item
-    "5GrenadeThrow",   # 9 grenade pack (thrown, never drawn by number in practice)
+    "2Pistol",         # 9 grenade pack: a consumable, never a weapon in hand (the starter weapon)
     "1Knife",          # 10 knife
     "1Knife",          # 11 Maze (the level start reads 11 as 0)
     "1Knife",          # 12 sword

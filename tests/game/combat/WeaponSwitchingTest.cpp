@@ -59,15 +59,16 @@ TEST_F(CombatTest, TapOnlyWeaponAtStartSwitchesToTapFire) {
 }
 
 TEST_F(CombatTest, NextWalksOnlyToOwnedWeaponsAndStopsAtTheEnds) {
+  // The first run owns the MP5 (number 4) and no other gun.
   for (const char* key : kGunFlags) Store().SetInt(key, 0);
   Store().SetInt("isMp5", 1);
   Store().SetString("weaponOne", "2Pistol");
-  Play(0, 3);
+  Play(0, 4);
   ASSERT_EQ(InHand(), "4AssaultRifle");
   Click("Canvas/btnNext");
-  EXPECT_EQ(Switcher().wID, 8) << "nothing owned from 4 to 8: the walk ends at 8";
+  EXPECT_EQ(Switcher().wID, 8) << "nothing owned from 5 to 8: the walk ends at 8";
   EXPECT_EQ(InHand(), "4AssaultRifle") << "the MP5 stays in hand";
-  EXPECT_EQ(LoggedCount("In IF "), 5);
+  EXPECT_EQ(LoggedCount("In IF "), 4);
   EXPECT_TRUE(Logged("WID 9"));
   EXPECT_TRUE(Logged("In 13M"));
   EXPECT_FALSE(Logged("In 13M IF "));
@@ -76,22 +77,40 @@ TEST_F(CombatTest, NextWalksOnlyToOwnedWeaponsAndStopsAtTheEnds) {
   ASSERT_EQ(InHand(), "2Pistol");
   EXPECT_EQ(Switcher().wID, 8);
   Click("Canvas/btnPrev");
-  EXPECT_EQ(Switcher().wID, 3);
+  EXPECT_EQ(Switcher().wID, 4);
   EXPECT_EQ(InHand(), "4AssaultRifle");
   EXPECT_EQ(Sprite("Canvas/weaponIcon"), "icon_mp5");
 
-  Click("Canvas/btnPrev");  // 2 is always owned
-  EXPECT_EQ(Switcher().wID, 2);
-  Click("Canvas/btnPrev");  // 1 needs the shotgun: on to 0
+  // Down from the MP5: the FAMAS (3), the shotgun (2) and the Kriss (1) are not bought, so
+  // the walk passes them and ends at the starter weapon.
+  Click("Canvas/btnPrev");
   EXPECT_EQ(Switcher().wID, 0);
+  EXPECT_EQ(InHand(), "2Pistol");
   Click("Canvas/btnPrev");
   EXPECT_EQ(Switcher().wID, 0) << "the walk stops at 0";
+}
+
+// Each number of the walk is owned by its own catalogue key: a bought shotgun (2) is found,
+// an unbought one is passed, and the Kriss (1) needs its own flag, not the shotgun's.
+TEST_F(CombatTest, TheWalkTestsEachWeaponByItsOwnCatalogueKey) {
+  for (const char* key : kGunFlags) Store().SetInt(key, 0);
+  Store().SetInt("isShotGun", 1);
+  Play(0, 0);
+  Click("Canvas/btnNext");
+  EXPECT_EQ(Switcher().wID, 2);
+  EXPECT_EQ(InHand(), "3Shotgun");
+  Click("Canvas/btnPrev");
+  EXPECT_EQ(Switcher().wID, 0) << "the Kriss is not bought, whatever the shotgun flag says";
+  Store().SetInt("9Kriss_Vector", 1);
+  Click("Canvas/btnNext");
+  EXPECT_EQ(Switcher().wID, 1);
+  EXPECT_EQ(InHand(), "9Kriss_Vector");
 }
 
 TEST_F(CombatTest, NextFindsAnOwnedGatlingAndLeavesTheFocusButtonHidden) {
   for (const char* key : kGunFlags) Store().SetInt(key, 0);
   Store().SetInt("isGatling", 1);
-  Play(0, 3);
+  Play(0, 4);
   Get("Canvas/btnFocus").SetActive(false);
   Click("Canvas/btnNext");
   EXPECT_EQ(Switcher().wID, 7);

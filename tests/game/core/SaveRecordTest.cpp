@@ -46,7 +46,7 @@ TEST(SaveRecord, CatalogueCoversEveryWeaponNumber) {
   EXPECT_FALSE(FindCatalogueEntry(-1));
   EXPECT_FALSE(FindCatalogueEntry(13));
   EXPECT_EQ(FindCatalogueEntry(3)->ownershipKey, "4Famas_F1");
-  EXPECT_EQ(FindCatalogueEntry(9)->kind, WeaponKind::Consumable);
+  EXPECT_EQ(FindCatalogueEntry(9)->kind, CatalogueKind::Consumable);
 }
 
 // A menu scene holding a selection holder, and a level scene without one.
