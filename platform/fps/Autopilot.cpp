@@ -501,7 +501,11 @@ void Autopilot::OnUpdate() {
     float flatDist = Length(toward);
     toward = flatDist > 1e-3f ? toward / flatDist : Flat(fp->ViewDirection());
     Vec3 side = Cross(Vec3::Up(), toward);
-    if (h.melee) {
+    if (h.melee && flatDist > ambushRange && now < waitUntil_ && TakeCover(*fp, *self, feet, now)) {
+      // Waiting in ambush: one seen farther off does not draw it out of hiding.
+      status = "lying in wait";
+    } else if (h.melee) {
+      if (flatDist <= ambushRange) waitUntil_ = 0;
       // Rush it, heading for where it runs to (it walks slower than the player), zig-zagging
       // while it can still shoot from afar, and strike within reach.
       float speed = std::max(1.0f, fp->walkSpeed);
@@ -566,9 +570,15 @@ void Autopilot::OnUpdate() {
     if (low && nearest && lowSince_ < 0) lowSince_ = now;
     // Hit by someone it cannot see: staying put is no hiding place.
     bool hide = low && enemies >= 2 && now - lowSince_ < hideSeconds && !underFire;
+    // With a knife, after a charge it lies in wait for the next one to come close: a soldier
+    // seen from afar backs away and shoots all the way.
+    if (h.melee && nearest && waitUntil_ <= 0) waitUntil_ = now + ambushSeconds;
     if (outOfRounds && nearest) {
       Stand();
       status = "reloading";
+    } else if (h.melee && nearest && now < waitUntil_ && !underFire) {
+      Stand();
+      status = "lying in wait";
     } else if (nearest && !hide) {
       Move(*fp, PathDirection(feet, nearest->Position()));
       Vec3 corner = path_.empty() ? nearest->Position() : path_.front();
@@ -646,6 +656,8 @@ void Autopilot::Reflect(ClassBuilder<Autopilot>& c) {
   c.Field("retreatHealth", &Autopilot::retreatHealth);
   c.Field("coverHealth", &Autopilot::coverHealth);
   c.Field("hideSeconds", &Autopilot::hideSeconds);
+  c.Field("ambushRange", &Autopilot::ambushRange);
+  c.Field("ambushSeconds", &Autopilot::ambushSeconds);
   c.Field("arriveDistance", &Autopilot::arriveDistance);
   c.Field("headTag", &Autopilot::headTag);
   c.Field("bodyTag", &Autopilot::bodyTag);

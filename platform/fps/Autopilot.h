@@ -13,9 +13,10 @@
 //     every shot, the burst ends when the crosshair slips off or after a number of rounds
 //     that falls with distance (`burstShots` beyond the weapon's effective range), and the
 //     pause lets the aim settle before the next one;
-//   - it fights at the weapon's effective range: closes in with shotguns and sub-machine
-//     guns, holds back with rifles, and rushes and strikes within reach with a melee weapon
-//     (zig-zagging on the way, aiming at the body);
+//   - it fights at the weapon's effective range: closes in with wide-spread guns, holds back
+//     with accurate ones (up to `preferredRange`), and with a melee weapon rushes and strikes
+//     within reach (heading for where the target runs, zig-zagging from afar, aiming at the
+//     body); after each charge it lies in wait, hidden, for the next one to come close;
 //   - under fire it strafes; it takes cover from the enemies in sight while it reloads, when
 //     its health is low, or when several shoot at it; it reloads an empty magazine at once
 //     and a partly empty one when no enemy is in view;
@@ -61,6 +62,8 @@ class Autopilot : public Component {
   float retreatHealth = 30;        // below this health it backs off into cover
   float coverHealth = 70;          // below this, fire from two or more enemies sends it to cover
   float hideSeconds = 4;           // seconds it hides with low health before it hunts again
+  float ambushRange = 5;           // melee: metres within which it charges a soldier at once
+  float ambushSeconds = 8;         // melee: seconds it lies in wait after a charge
   float arriveDistance = 1;        // metres: a GoTo point is reached
   std::string headTag = "Head";    // tag of the head hit zone of a target
   std::string bodyTag = "HitBox";  // tag of the body hit zone of a target
@@ -141,6 +144,7 @@ class Autopilot : public Component {
   Ref<Entity> velocityOf_;  // the target whose movement is measured
   Vec3 lastTargetPosition_{};
   Vec3 targetVelocity_{};   // metres per second, smoothed
+  double waitUntil_ = 0;    // melee: it lies in wait until then (0: not since its last charge)
   double zigUntil_ = 0;
   float zigSign_ = 1;
   std::vector<Vec3> path_;  // corners to the current walk destination
