@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/fps/PlayerDamageHandler.h"
 #include "platform/services/AdsService.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -49,18 +50,15 @@ void RewardedVideoOffer::CloseGrandparent() {
 }
 
 void RewardedVideoOffer::AddHealth() {
-  // The player framework's damage handler keeps the health in its field "CurrentHealth".
+  // Through the damage handler's own setter, so that a player brought back from 0 is alive
+  // again for the framework too (its team marker up, its next death reported).
   Entity* player = playerHandler.get();
-  for (const auto& c : player ? player->Components() : std::vector<std::shared_ptr<Component>>{}) {
-    const FieldInfo* f = c->Class().FindField("CurrentHealth");
-    if (!f) continue;
-    Json health = f->get(*c);
-    if (!health.is_number()) break;
-    CodecContext ctx;
-    f->set(*c, Json(health.get<float>() + kHealthReward), ctx);  // no cap: the offer may overfill
+  auto* handler = player ? player->GetComponent<PlayerDamageHandler>() : nullptr;
+  if (!handler) {
+    LogLine("RewardedVideoOffer: playerHandler has no PlayerDamageHandler; no health given");
     return;
   }
-  LogLine("RewardedVideoOffer: playerHandler has no CurrentHealth; no health given");
+  handler->SetHealth(handler->CurrentHealth + kHealthReward);
 }
 
 void RewardedVideoOffer::RewardAfterAd() {

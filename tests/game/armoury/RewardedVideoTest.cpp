@@ -5,6 +5,7 @@
 #include "game/armoury/BigBanner2.h"
 #include "game/armoury/RewardedVideoOffer.h"
 #include "platform/console/Console.h"
+#include "platform/fps/PlayerDamageHandler.h"
 #include "tests/game/armoury/ArmouryFixture.h"
 
 namespace outpost::test {
@@ -17,20 +18,12 @@ class MissionRewardStandIn : public Component {
   static void Reflect(ClassBuilder<MissionRewardStandIn>& c) { c.State("getRewardedAmount", &MissionRewardStandIn::getRewardedAmount); }
 };
 
-// Stands in for the player framework's damage handler.
-class HealthStandIn : public Component {
- public:
-  float CurrentHealth = 100;
-  static void Reflect(ClassBuilder<HealthStandIn>& c) { c.Field("CurrentHealth", &HealthStandIn::CurrentHealth); }
-};
-
 class RewardedVideo : public ArmouryScene {
  protected:
   void SetUp() override {
     ArmouryScene::SetUp();
     if (!Registry::Get().Find("MissionCompleteHandler"))
       Registry::Get().Add<MissionRewardStandIn>("MissionCompleteHandler");
-    if (!Registry::Get().Find("ArmouryTestHealth")) Registry::Get().Add<HealthStandIn>("ArmouryTestHealth");
     Load();
   }
   AdsService& ads() { return *AdsService::Instance.get(); }
@@ -140,14 +133,27 @@ TEST_F(RewardedVideo, RewardsByIndex) {
 
   // Health in a level, on a paused game.
   Entity* player = engine->CreateEntity("Player");
-  auto* health = static_cast<HealthStandIn*>(player->AddComponent(*Registry::Get().Find("ArmouryTestHealth")));
-  health->CurrentHealth = 30;
+  auto* health = player->AddComponent<PlayerDamageHandler>();
+  health->SetHealth(30);
   RewardedVideoOffer* heal = Offer(3);
   heal->playerHandler.Reset(player);
   engine->GetTime().timeScale = 0;
   Watch(heal);
   EXPECT_FLOAT_EQ(health->CurrentHealth, 80);
   EXPECT_EQ(engine->GetTime().timeScale, 1) << "the game resumes";
+
+  // A refill that comes after a fatal hit brings the player back for the framework too: the
+  // next fatal hit is a death again.
+  health->Damage(200);
+  ASSERT_TRUE(health->IsDead());
+  int deaths = 0;
+  health->OnDeath.Subscribe(heal, [&] { ++deaths; });
+  RewardedVideoOffer* again = Offer(3);
+  again->playerHandler.Reset(player);
+  Watch(again);
+  EXPECT_FLOAT_EQ(health->CurrentHealth, 50);
+  health->Damage(200);
+  EXPECT_EQ(deaths, 1);
 }
 
 TEST_F(RewardedVideo, TeamMatchRewardByMatchType) {
