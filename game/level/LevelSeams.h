@@ -1,8 +1,9 @@
 #pragma once
-// How the level-session components reach classes that other modules supply (the campaign and
-// team-match spawners, the gameplay sound handler, the player's input and display): by their
-// registered class name at the moment of use, never by header. A class that is not built or
-// not in the scene makes the step a logged no-op, so a level still runs without it.
+// How a game component reaches a class by its registered name at the moment of use, not by
+// header: classes of later modules a level runs without (the team-match spawner, the cutscene
+// director, the grenade controller), and framework components found by class wherever they
+// sit. A class that is not built or not in the scene makes the step a logged no-op, so a level
+// still runs without it.
 #include <string>
 #include <string_view>
 #include <vector>
