@@ -74,6 +74,9 @@ void Autopilot::OnEnable() {
   hasCover_ = false;
   lastHealth_ = -1;
   lowSince_ = -1;
+  waitUntil_ = 0;
+  hurtCount_ = 0;
+  kick_ = {};
   handlingOf_.clear();
 }
 
