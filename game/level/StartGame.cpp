@@ -31,6 +31,12 @@ void StartGame::OnCreate() {
   Bullet::onFirstActive = &StartGame::ApplyBulletDamage;
 }
 
+void StartGame::OnDestroy() {
+  // The bullets' first-draw hook belongs to the level: a scene without a bootstrap (the
+  // menu, a test range) keeps the framework's own damage.
+  if (instance.get() == this || !instance.IsLive()) Bullet::onFirstActive = nullptr;
+}
+
 void StartGame::OnEnable() {
   if (!UserStatsHolder::Instance.IsLive()) {
     LogLine("StartGame: no live UserStatsHolder; the level starts as mode " + std::to_string(modeID));

@@ -16,6 +16,7 @@ class Bullet;
 class StartGame : public Component {
  public:
   void OnCreate() override;
+  void OnDestroy() override;
   void OnEnable() override;
   void OnStart() override;
 

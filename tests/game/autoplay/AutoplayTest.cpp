@@ -1,0 +1,142 @@
+// Whole sessions as the command line's --autoplay plays them: from a fresh save through the
+// consent screen and the main menu into "Env_1", to the result screen and its payment.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/GameClasses.h"
+#include "game/autoplay/AutoplayRun.h"
+#include "platform/PlatformModules.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace outpost::test {
+namespace {
+
+struct Session {
+  int status = -1;
+  std::vector<Json> lines;
+  std::string err;
+  int ew = -1;
+};
+
+class AutoplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGameClasses();
+    DebugLog().SetEchoToStderr(false);
+    dir = std::filesystem::temp_directory_path() /
+          ("outpost-autoplay-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    DebugLog().SetEchoToStderr(true);
+  }
+
+  Session Play(AutoplayOptions o, uint64_t seed = 7) {
+    EngineConfig cfg;
+    cfg.headless = true;
+    cfg.seed = seed;
+    cfg.dataDir = dir.string();
+    cfg.clockStart = DeviceClock::Parse("2026-01-01T12:00:00");
+    Engine engine(cfg);
+    InstallPlatformModules(engine);
+    std::ostringstream out, err;
+    Session s;
+    s.status = RunAutoplay(engine, o, out, err);
+    s.err = err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) s.lines.push_back(Json::parse(line));
+    s.ew = engine.Store().GetInt("EW", -1);
+    return s;
+  }
+
+  std::filesystem::path dir;
+};
+
+// The first campaign level from a fresh save is won and paid, every campaign key moves to
+// 2, and the next-level button leads into level 2, which comes to a result of its own.
+TEST_F(AutoplayTest, WinsLevelOneThenGoesOnToLevelTwo) {
+  AutoplayOptions o;
+  o.mode = 0;
+  o.level = 1;
+  o.nextLevels = 1;
+  o.maxSeconds = 400;
+  Session s = Play(o);
+  ASSERT_EQ(s.status, 0) << s.err;
+  ASSERT_EQ(s.lines.size(), 2u) << s.err;
+  const Json& first = s.lines[0];
+  EXPECT_EQ(first["result"], "complete") << first.dump();
+  EXPECT_EQ(first["level"], 1);
+  EXPECT_EQ(first["cash_before"], 500);
+  EXPECT_EQ(first["cash_after"], 500 + 1000) << "level 1 pays 1000";
+  EXPECT_GE(first["kills"].get<int>(), 3);
+  for (const char* key : {"Env_1", "Env_2", "Env_3", "Env_4"}) EXPECT_EQ(first["progress"][key], 2) << key;
+  EXPECT_TRUE(first["progress"]["Env_21"].is_null()) << "melee progress is not written by a campaign win";
+  const Json& second = s.lines[1];
+  EXPECT_EQ(second["level"], 2);
+  EXPECT_NE(second["result"], "timeout") << second.dump();
+}
+
+// A player who stands still loses, and nothing is paid or unlocked.
+TEST_F(AutoplayTest, StandingStillLoses) {
+  AutoplayOptions o;
+  o.idle = true;
+  o.maxSeconds = 300;
+  Session s = Play(o);
+  ASSERT_EQ(s.status, 0) << s.err;
+  ASSERT_EQ(s.lines.size(), 1u);
+  EXPECT_EQ(s.lines[0]["result"], "failed") << s.lines[0].dump();
+  EXPECT_EQ(s.lines[0]["cash_after"], s.lines[0]["cash_before"]);
+  EXPECT_EQ(s.lines[0]["progress"]["Env_1"], 1);
+}
+
+// A melee level is fought with the knife and counts melee progress on a win.
+TEST_F(AutoplayTest, MeleeLevelWithTheKnife) {
+  AutoplayOptions o;
+  o.mode = 2;
+  o.maxSeconds = 400;
+  Session s = Play(o);
+  ASSERT_EQ(s.status, 0) << s.err;
+  ASSERT_EQ(s.lines.size(), 1u);
+  EXPECT_EQ(s.ew, 10) << "melee levels store the knife";
+  const Json& r = s.lines[0];
+  EXPECT_NE(r["result"], "timeout") << r.dump();
+  if (r["result"] == "complete") EXPECT_EQ(r["progress"]["Env_21"], 1);
+}
+
+// Free mode runs until the player dies; the panel pays by match type (expert: 2000).
+TEST_F(AutoplayTest, FreeModeEndsAtDeathAndPaysByMatchType) {
+  AutoplayOptions o;
+  o.mode = 4;
+  o.tdm = 1;
+  o.maxSeconds = 600;
+  Session s = Play(o);
+  ASSERT_EQ(s.status, 0) << s.err;
+  ASSERT_EQ(s.lines.size(), 1u);
+  const Json& r = s.lines[0];
+  EXPECT_EQ(r["result"], "free-mode-over") << r.dump();
+  EXPECT_EQ(r["cash_after"].get<int>() - r["cash_before"].get<int>(), 2000);
+  EXPECT_GE(r["kills"].get<int>(), 1);
+}
+
+// A level that is still locked in the list cannot be chosen: the run says so.
+TEST_F(AutoplayTest, ALockedLevelIsRefused) {
+  AutoplayOptions o;
+  o.level = 7;
+  Session s = Play(o);
+  EXPECT_EQ(s.status, 2);
+  EXPECT_NE(s.err.find("level 7"), std::string::npos) << s.err;
+  EXPECT_TRUE(s.lines.empty());
+}
+
+}  // namespace
+}  // namespace outpost::test
