@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Entity.h"
+#include "platform/fps/ThrownGrenade.h"
 
 namespace outpost::render {
 
@@ -35,6 +36,8 @@ Color Mix(Color a, Color b, float t) {
 }  // namespace
 
 EffectKind EffectKindOf(const Entity& e) {
+  // A grenade in flight is a body (ObjectShapes draws it), not yet its smoke or blast.
+  if (e.GetComponent<ThrownGrenade>()) return EffectKind::None;
   std::string name = Lower(e.Name()), tag = Lower(e.Tag());
   for (const KindRule& r : kRules)
     if (name.find(r.word) != std::string::npos || tag.find(r.word) != std::string::npos) return r.kind;

@@ -43,6 +43,7 @@ FigureKind FigureKindOf(const Entity& e) {
 PoseKind PoseFromStateName(const std::string& state) {
   std::string s = Lower(state);
   if (Has(s, "ragdoll")) return PoseKind::Ragdoll;
+  if (Has(s, "danc")) return PoseKind::Dance;
   if (Has(s, "die") || Has(s, "dead") || Has(s, "death")) return PoseKind::Die;
   if (Has(s, "run") || Has(s, "sprint")) return PoseKind::Run;
   if (Has(s, "walk") || Has(s, "move") || Has(s, "patrol")) return PoseKind::Walk;
@@ -94,6 +95,8 @@ void BuildFigure(FigureKind kind, const Pose& pose, std::vector<FigurePart>& out
     case PoseKind::Walk: legSwing = 25; armSwing = 15; rate = 6; break;
     case PoseKind::Run: legSwing = 45; armSwing = 35; rate = 11; break;
     case PoseKind::Shoot: armRaise = 85; break;
+    // Arms up and waving, stepping on the spot: the dance at the end of a mission.
+    case PoseKind::Dance: legSwing = 20; armSwing = 35; armRaise = 150; rate = 7; break;
     default: break;
   }
   float s = std::sin(pose.time * rate);
@@ -108,6 +111,15 @@ void BuildFigure(FigureKind kind, const Pose& pose, std::vector<FigurePart>& out
   out.push_back({{0.32f, 1.42f, 0}, Quat::Euler(-armRaise + armSwing * s, 0, 0), {0, -0.3f, 0}, {0.14f, 0.6f, 0.14f}, uniform});
   if (pose.kind == PoseKind::Shoot)
     out.push_back({{0.15f, 1.35f, 0.35f}, {}, {0, 0, 0.1f}, {0.08f, 0.12f, 0.7f}, gun});
+  if (pose.kind == PoseKind::Dance) {
+    // Bobs twice a step and sways from side to side.
+    float bob = 0.05f * std::fabs(s);
+    Quat sway = Quat::Euler(0, 0, 8.0f * std::sin(pose.time * rate * 0.5f));
+    for (size_t i = first; i < out.size(); ++i) {
+      out[i].pivot = sway * out[i].pivot + Vec3{0, bob, 0};
+      out[i].rotation = sway * out[i].rotation;
+    }
+  }
   if (pose.kind == PoseKind::Die || pose.kind == PoseKind::Ragdoll) {
     // Falls backwards about the feet; a ragdoll lies flat with its limbs thrown out.
     float t = pose.kind == PoseKind::Ragdoll ? 1.0f : pose.progress;

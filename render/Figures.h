@@ -15,7 +15,7 @@ namespace outpost::render {
 
 enum class FigureKind { None, Soldier, Boss, Animal };
 
-enum class PoseKind { Idle, Walk, Run, Shoot, Die, Ragdoll };
+enum class PoseKind { Idle, Walk, Run, Shoot, Die, Ragdoll, Dance };
 
 struct Pose {
   PoseKind kind = PoseKind::Idle;
@@ -36,7 +36,7 @@ struct FigurePart {
 // The figure of an object, from its tag and components; None when it is not drawn as one.
 FigureKind FigureKindOf(const Entity& e);
 // The pose of an object from its Animator's current state name ("idle", "walk", "Run",
-// "shoot", "die", "ragdoll"...; unknown names stand idle).
+// "shoot", "die", "ragdoll", "dance"...; unknown names stand idle).
 Pose PoseOf(const Entity& e);
 PoseKind PoseFromStateName(const std::string& state);
 void BuildFigure(FigureKind kind, const Pose& pose, std::vector<FigurePart>& out);

@@ -128,6 +128,49 @@ std::vector<float> WedgeVertices() {
   return v;
 }
 
+// A cylinder along y in the unit cube (diameter 1, height 1), flat-shaded facets.
+std::vector<float> CylinderVertices() {
+  constexpr int kSides = 12;
+  std::vector<float> v;
+  auto put = [&](glm::vec3 p, glm::vec3 n) { v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); };
+  for (int i = 0; i < kSides; ++i) {
+    float a0 = 6.2831853f * static_cast<float>(i) / kSides, a1 = 6.2831853f * static_cast<float>(i + 1) / kSides;
+    glm::vec3 p0(0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)), p1(0.5f * std::cos(a1), 0, 0.5f * std::sin(a1));
+    glm::vec3 n = glm::normalize(glm::vec3(std::cos((a0 + a1) * 0.5f), 0, std::sin((a0 + a1) * 0.5f)));
+    glm::vec3 top(0, 0.5f, 0), bottom(0, -0.5f, 0);
+    put(p0 + bottom, n); put(p1 + bottom, n); put(p1 + top, n);
+    put(p0 + bottom, n); put(p1 + top, n); put(p0 + top, n);
+    put(top, {0, 1, 0}); put(p0 + top, {0, 1, 0}); put(p1 + top, {0, 1, 0});
+    put(bottom, {0, -1, 0}); put(p1 + bottom, {0, -1, 0}); put(p0 + bottom, {0, -1, 0});
+  }
+  return v;
+}
+
+// A sphere of diameter 1, flat-shaded facets in latitude bands.
+std::vector<float> SphereVertices() {
+  constexpr int kSlices = 12, kStacks = 7;
+  std::vector<float> v;
+  auto at = [](int slice, int stack) {
+    float theta = 3.14159265f * static_cast<float>(stack) / kStacks;  // from the top
+    float phi = 6.2831853f * static_cast<float>(slice) / kSlices;
+    return glm::vec3(0.5f * std::sin(theta) * std::cos(phi), 0.5f * std::cos(theta), 0.5f * std::sin(theta) * std::sin(phi));
+  };
+  auto tri = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    glm::vec3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-8f) return;  // the poles' folded quads
+    n = glm::normalize(n);
+    if (glm::dot(n, a + b + c) < 0) n = -n;
+    for (auto& p : {a, b, c}) v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+  };
+  for (int st = 0; st < kStacks; ++st)
+    for (int sl = 0; sl < kSlices; ++sl) {
+      glm::vec3 a = at(sl, st), b = at(sl + 1, st), c = at(sl + 1, st + 1), d = at(sl, st + 1);
+      if (st > 0) tri(a, b, c);
+      if (st < kStacks - 1) tri(a, c, d);
+    }
+  return v;
+}
+
 glm::mat4 ToGlm(Vec3 p, Quat q, Vec3 s) {
   glm::mat4 m = glm::translate(glm::mat4(1), glm::vec3(p.x, p.y, p.z));
   m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
@@ -149,6 +192,8 @@ SceneRenderer::SceneRenderer() {
   glGenVertexArrays(1, &skyVao_);
   BuildMesh(cube_, CubeVertices());
   BuildMesh(wedge_, WedgeVertices());
+  BuildMesh(cylinder_, CylinderVertices());
+  BuildMesh(sphere_, SphereVertices());
   glGenVertexArrays(1, &levelVao_);
   glGenBuffers(1, &levelVbo_);
   glBindVertexArray(levelVao_);
@@ -164,7 +209,7 @@ SceneRenderer::SceneRenderer() {
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (Mesh* m : {&cube_, &wedge_}) {
+  for (Mesh* m : {&cube_, &wedge_, &cylinder_, &sphere_}) {
     glDeleteBuffers(1, &m->vbo);
     glDeleteBuffers(1, &m->instances);
     glDeleteVertexArrays(1, &m->vao);
@@ -280,8 +325,23 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   std::string sceneName = engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string();
   const Palette& palette = PaletteFor(sceneName);
 
+  // The player's camera when there is one (its field of view follows the zoom), else the
+  // object tagged as the camera.
+  Entity* camera = nullptr;
+  float fov = kFieldOfView;
+  bool playerView = false;  // the first-person weapon is drawn in the player's view only
+  if (const ClassInfo* cls = Registry::Get().Find("FpsCamera"))
+    if (auto* c = static_cast<FpsCamera*>(engine.FindComponent(*cls)); c && c->Enabled() && c->GetEntity()) {
+      camera = c->GetEntity();
+      playerView = true;
+      if (std::isfinite(c->fieldOfView) && c->fieldOfView >= 1 && c->fieldOfView <= 170) fov = c->fieldOfView;
+    }
+  if (!camera) camera = engine.FindWithTag(kCameraTag);
+
   cubes_.clear();
   wedges_.clear();
+  cylinders_.clear();
+  spheres_.clear();
   auto add = [](std::vector<Instance>& list, const glm::mat4& m, Color c) { AddInstance(list, m, c); };
   for (const GeometryPiece& p : pieces_)
     if (p.shape != Shape::Mesh)
@@ -305,6 +365,15 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     ++stats_.figures;
   }
 
+  // Barrels, debris, dropped guns, grenades and any other solid object without a figure.
+  solids_.clear();
+  for (Scene* sc : engine.LoadedScenes())
+    for (auto& root : sc->Roots()) stats_.solids += CollectSolids(*root, camera, solids_);
+  for (const SolidPart& p : solids_) {
+    std::vector<Instance>& list = p.mesh == SolidMesh::Cylinder ? cylinders_ : p.mesh == SolidMesh::Sphere ? spheres_ : cubes_;
+    add(list, ToGlm(p.position, p.rotation, p.size), p.color);
+  }
+
   // Particles move once an engine frame, however often the frame is drawn (screenshots).
   if (engine.GetTime().frameCount != particleFrame_) {
     particleFrame_ = engine.GetTime().frameCount;
@@ -318,18 +387,6 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   }
   stats_.particles = particles_.Live().size();
 
-  // The player's camera when there is one (its field of view follows the zoom), else the
-  // object tagged as the camera.
-  Entity* camera = nullptr;
-  float fov = kFieldOfView;
-  bool playerView = false;  // the first-person weapon is drawn in the player's view only
-  if (const ClassInfo* cls = Registry::Get().Find("FpsCamera"))
-    if (auto* c = static_cast<FpsCamera*>(engine.FindComponent(*cls)); c && c->Enabled() && c->GetEntity()) {
-      camera = c->GetEntity();
-      playerView = true;
-      if (std::isfinite(c->fieldOfView) && c->fieldOfView >= 1 && c->fieldOfView <= 170) fov = c->fieldOfView;
-    }
-  if (!camera) camera = engine.FindWithTag(kCameraTag);
   bool level = camera != nullptr || !pieces_.empty() || stats_.figures > 0;
   if (!level) {
     // Menus: a calm backdrop under the widgets.
@@ -393,6 +450,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glUniform3f(glGetUniformLocation(litProgram_, "uSkyTop"), palette.skyTop.r, palette.skyTop.g, palette.skyTop.b);
   DrawInstances(cube_, cubes_);
   DrawInstances(wedge_, wedges_);
+  DrawInstances(cylinder_, cylinders_);
+  DrawInstances(sphere_, spheres_);
   if (levelVertices_ > 0) {
     // World-space triangles: the model matrix attributes are off, so their constant values
     // (the identity) are used.
@@ -406,7 +465,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glBindVertexArray(0);
   shots_.Draw(shotSprites_, glm::value_ptr(viewProj), eye, right, up);
   glDisable(GL_DEPTH_TEST);
-  stats_.instances = cubes_.size() + wedges_.size();
+  stats_.instances = cubes_.size() + wedges_.size() + cylinders_.size() + spheres_.size();
   stats_.meshTriangles = static_cast<size_t>(levelVertices_ / 3);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The 3D pass: a sky gradient, the level geometry of the active scene, the animated objects as
-// low-poly figures, and in the player's view the weapon in hand (after the player's weapon
+// low-poly figures, the other solid objects (barrels, dropped guns, grenades: ObjectShapes.h)
+// as their colliders' shapes, and in the player's view the weapon in hand (after the player's weapon
 // holder, kicked back after a shot), lit by one sun with fog in the environment's palette.
-// Every box is one instance of one of two meshes (cube, wedge), so a busy level is a few draw
-// calls. Effect objects (blood, impacts, explosions, fire, smoke) get particles; recent shots
+// Every piece is one instance of one of four meshes (cube, wedge, cylinder, sphere), so a busy
+// level is a few draw calls. Effect objects (blood, impacts, explosions, fire, smoke) get particles; recent shots
 // (the engine's ShotTrace) get tracers, muzzle flashes and hit sparks. The view is the
 // player's FpsCamera when there is one (with its field of view: zoom), else the object tagged
 // "MainCamera" (60° vertical); without either a level is seen from above its centre, and a
@@ -18,6 +19,7 @@
 #include "render/Figures.h"
 #include "render/Gl.h"
 #include "render/LevelGeometryView.h"
+#include "render/ObjectShapes.h"
 #include "render/ShotEffects.h"
 
 namespace outpost {
@@ -31,6 +33,7 @@ namespace outpost::render {
 struct SceneStats {
   size_t instances = 0;
   size_t figures = 0;
+  size_t solids = 0;  // objects drawn as their colliders' shapes (barrels, dropped guns, debris...)
   size_t meshTriangles = 0;  // level mesh triangles drawn
   size_t particles = 0;
   size_t tracers = 0;  // shot streaks drawn
@@ -68,12 +71,13 @@ class SceneRenderer {
   void AddViewWeapon(Engine& engine, const Entity& camera, ShotView& shots);
 
   GLuint litProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
-  Mesh cube_, wedge_;
+  Mesh cube_, wedge_, cylinder_, sphere_;
   // The level's triangle meshes in world space, one draw: position, normal, colour a vertex.
   GLuint levelVao_ = 0, levelVbo_ = 0;
   GLsizei levelVertices_ = 0;
-  std::vector<Instance> cubes_, wedges_;
+  std::vector<Instance> cubes_, wedges_, cylinders_, spheres_;
   std::vector<FigurePart> parts_;
+  std::vector<SolidPart> solids_;
 
   const Scene* geometryScene_ = nullptr;  // whose geometry `pieces_` holds
   std::string geometrySceneName_;

@@ -16,6 +16,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/fps/FpsCamera.h"
+#include "platform/fps/ThrownGrenade.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -261,6 +262,10 @@ TEST(EffectParticlesTest, EffectObjectsBurstOnceStreamWhileTheyLiveAndFade) {
   EXPECT_EQ(EffectKindOf(*blood), EffectKind::Blood);
   EXPECT_EQ(EffectKindOf(*smoke), EffectKind::Smoke);
   EXPECT_EQ(EffectKindOf(*plain), EffectKind::None);
+  // A smoke grenade in flight is a body, not yet its smoke.
+  Entity* thrown = engine.CreateEntity("SmokeGrenade");
+  thrown->AddComponent<ThrownGrenade>();
+  EXPECT_EQ(EffectKindOf(*thrown), EffectKind::None);
 
   EffectParticles p;
   std::vector<const Entity*> objects{blood, smoke, plain};
