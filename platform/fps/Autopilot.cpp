@@ -89,7 +89,8 @@ void Autopilot::ReleaseAll() {
   in.SetAxis(fps::kAxisMoveX, 0);
   in.SetAxis(fps::kAxisMoveY, 0);
   if (firing_ || tapDown_) in.ReleaseButton(fps::kButtonFire);
-  firing_ = tapDown_ = false;
+  if (sprinting_) in.ReleaseButton(fps::kButtonSprint);
+  firing_ = tapDown_ = sprinting_ = false;
 }
 
 void Autopilot::GoTo(Vec3 point, const std::string& widgetPath) {
@@ -360,6 +361,7 @@ void Autopilot::OnUpdate() {
   auto* fp = self ? self->GetComponent<FpsPlayer>() : nullptr;
   if (!fp || dt <= 0) return;
   Input& in = GetInput(engine);
+  bool wantSprint = false;  // run: only on a knife charge from afar
   auto* health = self->GetComponent<PlayerDamageHandler>();
   if (health && health->IsDead()) {
     status = "dead";
@@ -511,7 +513,8 @@ void Autopilot::OnUpdate() {
       if (flatDist <= ambushRange) waitUntil_ = 0;
       // Rush it, heading for where it runs to (it walks slower than the player), zig-zagging
       // while it can still shoot from afar, and strike within reach.
-      float speed = std::max(1.0f, fp->walkSpeed);
+      wantSprint = flatDist > 6.0f;
+      float speed = std::max(1.0f, wantSprint ? fp->sprintSpeed : fp->walkSpeed);
       Vec3 meet = tpos;
       for (int i = 0; i < 3; ++i) meet = tpos + targetVelocity_ * std::min(2.0f, Length(Flat(meet - feet)) / speed);
       Vec3 dir = Flat(meet - feet);
@@ -593,6 +596,13 @@ void Autopilot::OnUpdate() {
     }
   }
   repathIn_ -= dt;
+  if (wantSprint != sprinting_) {
+    if (wantSprint)
+      in.PressButton(fps::kButtonSprint);
+    else
+      in.ReleaseButton(fps::kButtonSprint);
+    sprinting_ = wantSprint;
+  }
 
   // The trigger. In the crosshair's automatic fire mode the tracker pulls it: only aim.
   auto* tracker = self->GetComponent<CrosshairTracker>();

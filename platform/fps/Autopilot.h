@@ -122,6 +122,7 @@ class Autopilot : public Component {
 
   std::vector<Sighting> seen_;  // enemies in sight this frame
   bool firing_ = false;
+  bool sprinting_ = false;  // the run button is held
   bool tapDown_ = false;
   float seenFor_ = 0;       // seconds the current target has been tracked
   float reaction_ = 0;      // seconds to wait before firing at it

@@ -26,6 +26,7 @@ FpsInput::Frame FpsInput::Poll() {
     f.move = {Clamp(axis(fps::kAxisMoveX), -1, 1), Clamp(axis(fps::kAxisMoveY), -1, 1)};
     f.look = {axis(fps::kAxisLookX), axis(fps::kAxisLookY)};
     f.jump = in.GetButtonDown(fps::kButtonJump);
+    f.sprint = in.GetButton(fps::kButtonSprint);
     if (in.GetButtonDown(fps::kButtonFire)) FirePress();
     if (in.GetButtonUp(fps::kButtonFire)) FireRelease();
     if (in.GetButtonDown(fps::kButtonReload)) reload = true;

@@ -31,6 +31,7 @@ class FpsInput : public Component {
     Vec2 move{};            // -1..1 strafe, walk
     Vec2 look{};            // look units: right, up
     bool jump = false;
+    bool sprint = false;    // the run button is held
     bool triggerHeld = false;
     bool triggerPressed = false;  // a new pull this frame
     bool reload = false;

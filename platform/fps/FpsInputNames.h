@@ -11,6 +11,7 @@ inline constexpr const char* kAxisLookY = "Mouse Y";     // look up, look units 
 inline constexpr const char* kButtonFire = "Fire1";      // trigger: held while firing
 inline constexpr const char* kButtonZoom = "Fire2";      // press toggles the zoom
 inline constexpr const char* kButtonJump = "Jump";
+inline constexpr const char* kButtonSprint = "Sprint";  // held: run
 inline constexpr const char* kButtonCrouch = "Crouch";   // press toggles crouching
 inline constexpr const char* kButtonReload = "Reload";
 

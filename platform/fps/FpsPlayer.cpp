@@ -88,7 +88,9 @@ void FpsPlayer::OnUpdate() {
     Vec3 wish = turn * Vec3{in.move.x, 0, in.move.y};
     float len = Length(wish);
     if (len > 1) wish = wish / len;
-    float speed = crouching ? crouchSpeed : walkSpeed;
+    // Running is for moving forward: no sprinting backwards or sideways, crouched or aimed.
+    const bool running = in.sprint && !crouching && in.move.y > 0.5f && !(cam && cam->IsZooming());
+    float speed = crouching ? crouchSpeed : running ? sprintSpeed : walkSpeed;
     float jump = (in.jump && grounded && !crouching) ? jumpSpeed : 0.0f;
     grounded = fps::MoveCharacter(*self, wish * (speed * dt), jump, dt);
   }
@@ -100,6 +102,7 @@ void FpsPlayer::OnUpdate() {
 void FpsPlayer::Reflect(ClassBuilder<FpsPlayer>& c) {
   c.Field("walkSpeed", &FpsPlayer::walkSpeed);
   c.Field("crouchSpeed", &FpsPlayer::crouchSpeed);
+  c.Field("sprintSpeed", &FpsPlayer::sprintSpeed);
   c.Field("jumpSpeed", &FpsPlayer::jumpSpeed);
   c.Field("standHeight", &FpsPlayer::standHeight);
   c.Field("crouchHeight", &FpsPlayer::crouchHeight);

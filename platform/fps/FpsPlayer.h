@@ -16,6 +16,7 @@ class FpsPlayer : public Component {
 
   float walkSpeed = 5;              // m/s
   float crouchSpeed = 2.5f;         // m/s
+  float sprintSpeed = 7;            // m/s while the run button is held, walking forward, not crouched or zoomed
   float jumpSpeed = 5;              // m/s upwards at take-off
   float standHeight = 1.8f;         // capsule height standing, metres
   float crouchHeight = 1.1f;        // capsule height crouching, metres

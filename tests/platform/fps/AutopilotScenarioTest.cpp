@@ -179,7 +179,7 @@ TEST_F(AutopilotScenario, InAutomaticFireItOnlyAims) {
 // The knife against two soldiers of 3 hit points at 0.5 a strike: it closes in and strikes the
 // body (a head strike would deal nothing).
 TEST_F(AutopilotScenario, WithTheKnifeItClosesInAndStrikesTheBody) {
-  Scenario s{"1Knife", Rules::Melee, false, {4, 5}, kTwoSoldiers};
+  Scenario s{"1Knife", Rules::Melee, false, {4, 6}, kTwoSoldiers};
   for (const Outcome& o : PlayAll(s)) {
     EXPECT_GE(o.bodyHits, 12) << "six strikes a soldier";
     EXPECT_EQ(o.headHits, 0);

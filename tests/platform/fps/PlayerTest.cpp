@@ -95,4 +95,34 @@ TEST_F(FpsTest, LookFollowsTheLookAxesWithSensitivityAndPitchLimits) {
   EXPECT_NEAR(view.y, std::sin(fp.maxPitch * kDegToRad), 1e-4) << "the camera looks up";
 }
 
+// Walking speed by stance: the run button speeds up only forward walking, not crouched.
+TEST_F(FpsTest, RunningIsFasterForwardOnlyAndNotCrouched) {
+  struct Case {
+    const char* what;
+    float moveX, moveY;
+    bool sprint, crouch;
+    float speed;  // m/s expected
+  } cases[] = {
+      {"walk", 0, 1, false, false, 5}, {"run", 0, 1, true, false, 7},
+      {"run sideways", 1, 0, true, false, 5}, {"run crouched", 0, 1, true, true, 2.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    LoadRange();
+    Input& in = GetInput(*engine);
+    player->GetComponent<FpsInput>()->SetCrouch(c.crouch);
+    Frames(5);
+    const Vec3 from = player->Position();
+    in.SetAxis("Horizontal", c.moveX);
+    in.SetAxis("Vertical", c.moveY);
+    if (c.sprint) in.PressButton("Sprint");
+    Frames(60);
+    Vec3 moved = player->Position() - from;
+    moved.y = 0;
+    EXPECT_NEAR(Length(moved), c.speed, 0.35f);
+  }
+}
+
 }  // namespace outpost::test
