@@ -165,13 +165,18 @@ bool AddCollider(const Entity& e, const Collider& c, ObjectLook look, std::vecto
   return false;
 }
 
-void Walk(const Entity& e, const Entity* viewer, std::vector<SolidPart>& out, size_t& objects) {
-  if (!e.ActiveInHierarchy()) return;
+struct View {
+  const Entity* viewer;  // the camera's object
+  const Entity* body;    // the character the camera rides on, or nullptr
+};
+
+void Walk(const Entity& e, const View& view, std::vector<SolidPart>& out, size_t& objects) {
+  if (!e.ActiveInHierarchy() || &e == view.body) return;
   if (e.GetComponent<Canvas>() || e.GetComponent<UiRect>()) return;  // widgets are the UI pass's
   // A figure stands for the whole object: its hit boxes, held gun and limbs are in it.
   if (FigureKindOf(e) != FigureKind::None) return;
   // The camera's holders are the player's own body, seen from inside.
-  bool holdsViewer = viewer && viewer->IsSelfOrUnder(&e);
+  bool holdsViewer = view.viewer && view.viewer->IsSelfOrUnder(&e);
   if (!holdsViewer && !e.GetComponent<SoldierHitBox>()) {
     size_t before = out.size();
     ObjectLook look = ObjectLook::Plain;
@@ -199,7 +204,7 @@ void Walk(const Entity& e, const Entity* viewer, std::vector<SolidPart>& out, si
     }
     if (out.size() > before) ++objects;
   }
-  for (auto& child : e.Children()) Walk(*child, viewer, out, objects);
+  for (auto& child : e.Children()) Walk(*child, view, out, objects);
 }
 
 }  // namespace
@@ -225,8 +230,12 @@ Color ColorOf(ObjectLook look) {
 }
 
 size_t CollectSolids(const Entity& root, const Entity* viewer, std::vector<SolidPart>& out) {
+  // The player's whole body (what hangs under its character mover) is seen from inside.
+  View view{viewer, nullptr};
+  for (const Entity* p = viewer; p && !view.body; p = p->Parent())
+    if (p->GetComponent<CharacterMover>()) view.body = p;
   size_t objects = 0;
-  Walk(root, viewer, out, objects);
+  Walk(root, view, out, objects);
   return objects;
 }
 

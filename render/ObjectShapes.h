@@ -7,8 +7,9 @@
 // this frame, in a colour chosen by a word of the object's tag or name, or of a parent's (the
 // rule table in ObjectShapes.cpp). Not drawn: objects drawn as figures and everything under
 // them (a soldier's hit boxes, its held gun, its ragdoll limbs), hit boxes anywhere, triggers,
-// disabled colliders, character movers and the objects holding the camera (the player's own
-// body), and UI. Grenades and markers without a collider get a small body of their own.
+// disabled colliders, character movers, the objects holding the camera and everything under
+// the character the camera rides on (the player's own body), and UI. Grenades and markers
+// without a collider get a small body of their own.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -38,7 +39,8 @@ ObjectLook LookOf(const Entity& e);
 Color ColorOf(ObjectLook look);
 
 // The parts of `root` and of everything under it (active objects only); `viewer` is the
-// object the scene is seen from (its holders are not drawn), or nullptr. Returns the number
+// object the scene is seen from (its holders and its character's body are not drawn), or
+// nullptr. Returns the number
 // of objects that got parts.
 size_t CollectSolids(const Entity& root, const Entity* viewer, std::vector<SolidPart>& out);
 

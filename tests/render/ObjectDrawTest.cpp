@@ -53,7 +53,7 @@ class ObjectDrawTest : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
   Entity* Find(const char* path) { return engine_->ActiveScene()->FindPath(path); }
-  Entity* Camera() { return Find("Player/Camera"); }
+  Entity* Camera() { return Find("Player/Head/Camera"); }
   std::vector<SolidPart> Solids(size_t* objects = nullptr) {
     std::vector<SolidPart> parts;
     size_t n = 0;
@@ -87,7 +87,8 @@ TEST_F(ObjectDrawTest, SolidObjectsAreDrawnAndTheSoldiersOwnCollidersAreNot) {
   size_t objects = 0;
   std::vector<SolidPart> parts = Solids(&objects);
   // The barrel, the crate and the rock; not the soldier's hit boxes or its held gun (the figure
-  // stands for them), not the trigger zone, the disabled box or the body around the camera.
+  // stands for them), not the trigger zone, the disabled box, nor the player's mover, its head
+  // round the camera or the pack on its back.
   EXPECT_EQ(objects, 3u);
   EXPECT_EQ(CountColor(parts, ObjectLook::Barrel), 1u) << "one red drum";
   EXPECT_EQ(CountColor(parts, ObjectLook::Crate), 1u);
