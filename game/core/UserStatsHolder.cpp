@@ -1,6 +1,9 @@
 #include "game/core/UserStatsHolder.h"
 
+#include <optional>
+
 #include "platform/core/Engine.h"
+#include "platform/store/SettingsStore.h"
 
 namespace outpost {
 
@@ -12,6 +15,9 @@ void UserStatsHolder::OnCreate() {
   }
   GetEngine().DontDestroyOnLoad(GetEntity());
   Instance.Set(this);
+  // A level gives the player this weapon. Until the armoury is opened, that is the weapon
+  // the armoury has equipped ("EW"), not the starter weapon 0 of a fresh selection.
+  if (std::optional<int> ew = GetEngine().Store().FindInt("EW"); ew && *ew >= 0 && *ew <= 12) WeaponEquipedlID = *ew;
 }
 
 void UserStatsHolder::Reflect(ClassBuilder<UserStatsHolder>& c) {

@@ -165,6 +165,14 @@ TEST_F(MainMenuFlow, MeleeModeEquipsTheKnife) {
   EXPECT_EQ(Store().GetInt("EW"), 4);
 }
 
+// A first run that never opens the armoury still takes the equipped weapon (the MP5, 4) into
+// its level, not the starter weapon.
+TEST_F(MainMenuFlow, AFreshSelectionCarriesTheEquippedWeapon) {
+  OpenMenuFresh();
+  EXPECT_EQ(Store().GetInt("EW"), 4);
+  EXPECT_EQ(Holder().WeaponEquipedlID, 4);
+}
+
 TEST_F(MainMenuFlow, SoundAndAutoFireToggles) {
   OpenMenuFresh();
   auto* music = Get("menuMusic").GetComponent<AudioSource>();
