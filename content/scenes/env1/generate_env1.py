@@ -938,7 +938,7 @@ def scene():
         audios1=["Voices/firstKill_0", "Voices/firstKill_1"],
         audios2=["Voices/tripleKill_0", "Voices/tripleKill_1", "Voices/tripleKill_2"],
         audios3=["Voices/rampage_0", "Voices/rampage_1", "Voices/rampage_2"],
-        ui=HUD, dance="Dance", skip="Canvas/skip", objects=["Barrels"],
+        ui=HUD, dance="Dance", skip="Canvas/skip", objects=["Barrels", "Player/Camera"],
         deactivate=["Canvas/crosshair", "Canvas/instructionPanel"], winVO="Voices/win",
         danceSounds=["Dance/music_0", "Dance/music_1", "Dance/music_2"],
         models=[f"Dance/model_{i}" for i in range(5)], duration=5,
@@ -972,12 +972,16 @@ def scene():
         obj("collect", [comp("AudioSource", clip="reward_collect_coin", playOnAwake=False)]),
     ])
     # The dance: five character models on a stage in the square, watched from the south.
+    # The view of the dance and of the result screens behind it: the player's camera is
+    # hidden when the dance starts (LevelPlacementManager.objects), and the renderer falls
+    # back to the object tagged "MainCamera", here in front of the stage, looking at it.
+    dance_camera = obj("DanceCamera", tag="MainCamera", position=(0, 1.5, -9), rotation=(6, 0, 0))
     dance = obj("Dance", active=False, position=(0, 0, -5), children=[
         *[obj(f"music_{i}", [comp("AudioSource", clip=f"dance_music_{i + 1}", loop=True, playOnAwake=True)],
               active=False) for i in range(3)],
         *[obj(f"model_{i}", [comp("Animator", defaultState="dance", states=[
             {"name": "dance", "clip": f"character_{i}_dance", "length": 2.0, "loop": True}])],
-              position=(-4 + 2 * i, 0, 0), rotation=(0, 180, 0)) for i in range(5)],
+              position=(0, 0, 0), rotation=(0, 180, 0)) for i in range(5)],  # one shows: centre stage
     ])
 
     objects = [
@@ -1034,6 +1038,7 @@ def scene():
         player(),
         voices,
         dance,
+        dance_camera,
         canvas_obj,
     ]
     templates_list = [
@@ -1042,13 +1047,16 @@ def scene():
         obj("DeathMarker", position=(0, 0, 0)),
         # What the player's throws spawn (Player.json: "5GrenadeThrow" throws "Grenade",
         # "6GrenadeThrow" "SmokeGrenade"); the renderer's particles go by the effects' names.
-        obj("Grenade", [comp("ThrownGrenade", fuse=2.0),
+        # Thrown bodies fly: the throw sets the velocity of their rigid body.
+        obj("Grenade", [comp("SphereCollider", radius=0.07), comp("Rigidbody", mass=0.4),
+                        comp("ThrownGrenade", fuse=2.0),
                         comp("Explosion", radius=6, damage=60, falloff=True, force=600, shake=0.8,
                              effect="GrenadeBlast", effectLifetime=2)]),
         obj("GrenadeBlast", [comp("AudioSource", playOnAwake=False),
                              comp("ExplosionVoiceOver", VoiceOvers=["take_cover_voice_1", "take_cover_voice_2"],
                                   audioSource=".")]),
-        obj("SmokeGrenade", [comp("ThrownGrenade", fuse=1.5, smokeEffect="GrenadeSmoke", smokeLifetime=10)],
+        obj("SmokeGrenade", [comp("SphereCollider", radius=0.07), comp("Rigidbody", mass=0.4),
+                             comp("ThrownGrenade", fuse=1.5, smokeEffect="GrenadeSmoke", smokeLifetime=10)],
             tag="SmokeGrenade"),
         obj("GrenadeSmoke"),
         popup_template(),
