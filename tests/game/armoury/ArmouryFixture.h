@@ -2,66 +2,39 @@
 // The armoury's panels included the way the main menu includes them (tests/data/scenes/
 // armoury_menu.json with the prefabs of content/prefabs), on an engine with a simulated
 // device clock. Tests press buttons, run frames and read labels and stored values.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "game/GameClasses.h"
 #include "game/armoury/InventoryHandler.h"
 #include "game/armoury/PlayerSelcetion.h"
 #include "game/core/UserStatsHolder.h"
-#include "platform/PlatformModules.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
-#include "platform/core/Log.h"
 #include "platform/services/AdsService.h"
-#include "platform/store/SettingsStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "tests/game/GameSceneTest.h"
 
 namespace outpost::test {
 
-class ArmouryScene : public ::testing::Test {
+class ArmouryScene : public GameSceneTest {
  protected:
   static constexpr LocalSeconds kStart = 1768046400;  // 2026-01-10 12:00:00
 
   void SetUp() override {
-    namespace fs = std::filesystem;
-    RegisterGameClasses();
-    DebugLog().SetEchoToStderr(false);
-    dir = fs::temp_directory_path() / ("outpost-armoury-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    const fs::path data = fs::path(OUTPOST_CONTENT_DIR) / ".." / "tests" / "data" / "scenes";
-    fs::copy_file(data / "armoury_menu.json", dir / "scenes" / "armoury_menu.json");
-    std::ofstream(dir / "scenes" / "build.json") << R"({"scenes": ["armoury_menu"]})";
-    fs::create_directory_symlink(fs::path(OUTPOST_CONTENT_DIR) / "prefabs", dir / "prefabs");
-    UserStatsHolder::Instance.Clear();
-    AdsService::Instance.Clear();
-    AdsService::SetFill(true);
-    InventoryHandler::Instance.Clear();
-    PlayerSelcetion::instance.Clear();
+    GameSceneTest::SetUp();
+    MakeContentFolder("armoury", {"armoury_menu"});
+    AddScene(TestScene("armoury_menu"));
+    ClearClassRefs();
     EngineConfig cfg;
-    cfg.contentDir = dir.string();
     cfg.clockStart = kStart;
-    engine = std::make_unique<Engine>(cfg);
-    InstallPlatformModules(*engine);
+    StartEngine(cfg);
   }
 
-  void TearDown() override {
-    engine.reset();
+  // The ads' fill is reset with them: a test may have switched it off.
+  void ClearClassRefs() override {
     UserStatsHolder::Instance.Clear();
     AdsService::Instance.Clear();
     AdsService::SetFill(true);
     InventoryHandler::Instance.Clear();
     PlayerSelcetion::instance.Clear();
-    std::filesystem::remove_all(dir);
-    DebugLog().SetEchoToStderr(true);
   }
 
   // Loads the scene and runs its first frame (starts, first updates).
@@ -70,13 +43,9 @@ class ArmouryScene : public ::testing::Test {
     Frame();
   }
 
-  void Frame() { engine->RunFrame(1.0 / 60); }
-  void Seconds(double s) {
-    for (int i = 0, n = static_cast<int>(s * 60 + 0.5); i < n; ++i) Frame();
-  }
-
-  SettingsStore& Store() { return engine->Store(); }
-
+  // The armoury's own reading of a scene, in place of the base's Get/Label/Click: a missing
+  // object fails the test but lets it go on, a label may sit on a child (a button's caption),
+  // and a press that the button refuses is an answer to check rather than a failure.
   Entity* At(const std::string& path) {
     Entity* e = engine->ActiveScene()->FindPath(path);
     EXPECT_NE(e, nullptr) << "no object " << path;
@@ -103,14 +72,6 @@ class ArmouryScene : public ::testing::Test {
   }
   // Logged lines since the last call.
   std::vector<std::string> TakeLog() { return DebugLog().TakeUnread(); }
-  bool Logged(const std::string& part) {
-    for (const auto& l : DebugLog().Lines())
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> engine;
 };
 
 inline const std::string kShop = "Canvas/inventorySelectionPanel";

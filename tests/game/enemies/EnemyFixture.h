@@ -5,14 +5,9 @@
 // seeded engine. The selection arrives as the menu leaves it; tests may change the level's
 // tables and total before its first frame, then hit soldiers through their hit boxes, run
 // game time and read counters, lists and stored values.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "game/GameClasses.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/enemies/AIHealthEvents.h"
 #include "game/enemies/EnemyController.h"
@@ -20,55 +15,32 @@
 #include "game/enemies/MyEnemySpawner.h"
 #include "game/frontend/MainMenuManager.h"
 #include "game/level/LevelPlacementManager.h"
-#include "game/level/LevelSeams.h"
 #include "game/level/TeamCounters.h"
-#include "platform/PlatformModules.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/ai/SoldierHitBox.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/store/SettingsStore.h"
+#include "tests/game/GameSceneTest.h"
 
 namespace outpost::test {
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public GameSceneTest {
  protected:
-  static constexpr double kFrame = 1.0 / 60;
   static constexpr float kBodyHit = 2;    // the player's campaign bullet on a body zone
   static constexpr float kHeadHit = 100;  // ... and on a head
 
   void SetUp() override {
-    namespace fs = std::filesystem;
-    RegisterGameClasses();
-    DebugLog().SetEchoToStderr(false);
-    level_seams::ResetLogOnce();
-    logMark = DebugLog().Lines().size();
-    dir = fs::temp_directory_path() / ("outpost-enemies-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
-    const fs::path content(OUTPOST_CONTENT_DIR);
-    fs::copy_file(content / ".." / "tests" / "data" / "scenes" / "enemies_level.json",
-                  dir / "scenes" / "enemies_level.json");
-    fs::create_directory_symlink(content / "prefabs", dir / "prefabs");
-    std::ofstream(dir / "scenes" / "build.json") << R"({"scenes": ["enemies_level"]})";
+    GameSceneTest::SetUp();
+    MakeContentFolder("enemies", {"enemies_level"});
+    AddScene(TestScene("enemies_level"));
     ClearClassRefs();
     TeamCounters::Zero();
-    EngineConfig cfg;
-    cfg.contentDir = dir.string();
-    engine = std::make_unique<Engine>(cfg);
-    InstallPlatformModules(*engine);
+    StartEngine();
   }
-
   void TearDown() override {
-    engine.reset();
-    ClearClassRefs();
+    GameSceneTest::TearDown();
     TeamCounters::Zero();
-    std::filesystem::remove_all(dir);
-    DebugLog().SetEchoToStderr(true);
   }
 
-  static void ClearClassRefs() {
+  void ClearClassRefs() override {
     UserStatsHolder::Instance.Clear();
     MyEnemySpawner::instance.Clear();
     MainMenuManager::lastID = 0;
@@ -96,25 +68,8 @@ class EnemyTest : public ::testing::Test {
     Frame();
   }
 
-  void Frame() { engine->RunFrame(kFrame); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-
-  Entity* Find(const std::string& path) {
-    Scene* s = engine->ActiveScene();
-    return s ? s->FindPath(path) : nullptr;
-  }
-  Entity& Get(const std::string& path) {
-    Entity* e = Find(path);
-    if (!e) throw std::runtime_error("no object " + path);
-    return *e;
-  }
-
   LevelPlacementManager& Lpm() { return *Get("LevelPlacementManager").GetComponent<LevelPlacementManager>(); }
   MyEnemySpawner& Spawner() { return *Get("Spawner").GetComponent<MyEnemySpawner>(); }
-  SettingsStore& Store() { return engine->Store(); }
 
   // The live soldiers of the spawner's list, in order.
   std::vector<Entity*> Listed() {
@@ -129,19 +84,6 @@ class EnemyTest : public ::testing::Test {
     ASSERT_TRUE(engine->SendMessage(soldier->FindChild(zone), "Damage", OpArg(damage))) << zone;
   }
   void Kill(Entity* soldier) { Hit(soldier, "Head", kHeadHit); }
-
-  bool Logged(const std::string& part) { return LoggedCount(part) > 0; }
-  int LoggedCount(const std::string& part) {
-    int n = 0;
-    const auto& lines = DebugLog().Lines();
-    for (size_t i = logMark; i < lines.size(); ++i)
-      if (lines[i].find(part) != std::string::npos) ++n;
-    return n;
-  }
-
-  std::filesystem::path dir;
-  size_t logMark = 0;
-  std::unique_ptr<Engine> engine;
 };
 
 }  // namespace outpost::test

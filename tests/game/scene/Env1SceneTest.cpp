@@ -31,17 +31,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tests/game/GameSceneTest.h"
 
 namespace outpost::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-class Env1SceneTest : public ::testing::Test {
+class Env1SceneTest : public GameSceneTest {
  protected:
   void SetUp() override {
-    RegisterGameClasses();
-    DebugLog().SetEchoToStderr(false);
+    GameSceneTest::SetUp();
     Fresh();
   }
   // A new engine on the shipped content with a memory-only save.
@@ -49,16 +47,10 @@ class Env1SceneTest : public ::testing::Test {
     engine.reset();
     ClearClassRefs();
     TeamCounters::Zero();
-    logMark = DebugLog().Lines().size();
-    engine = std::make_unique<Engine>(EngineConfig{});
-    InstallPlatformModules(*engine);
+    MarkLog();
+    StartEngine();
   }
-  void TearDown() override {
-    engine.reset();
-    ClearClassRefs();
-    DebugLog().SetEchoToStderr(true);
-  }
-  static void ClearClassRefs() {
+  void ClearClassRefs() override {
     UserStatsHolder::Instance.Clear();
     MainMenuManager::Instance.Clear();
     LevelManagerScript::instance.Clear();
@@ -70,13 +62,7 @@ class Env1SceneTest : public ::testing::Test {
   // The selection as the menu leaves it, then the scene and the bootstrap's first 0.5 s and a
   // little more.
   bool Play(int mode, int level) {
-    Entity* holder = engine->CreateEntity("MenuHolder");
-    holder->SetTag("MainDataHolder");
-    auto* h = holder->AddComponent<UserStatsHolder>();
-    h->modeID = mode;
-    h->selectedLevelID = level;
-    h->selectedEnvID = 1;
-    h->WeaponEquipedlID = 4;
+    MenuSelection(mode, level).WeaponEquipedlID = 4;
     MainMenuManager::lastID = level;  // the level list's last choice, which sizes the first batch
     if (!engine->LoadSceneNow("Env_1")) {
       ADD_FAILURE() << engine->LastLoadError();
@@ -85,11 +71,6 @@ class Env1SceneTest : public ::testing::Test {
     Seconds(0.7);
     return true;
   }
-  void Seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine->RunFrame(kFrame);
-  }
-
-  Entity* Find(const std::string& path) { return engine->ActiveScene()->FindPath(path); }
   // A component by registered class name, or null when the class or the component is missing.
   static Component* Part(Entity* e, const char* cls) {
     const ClassInfo* info = Registry::Get().Find(cls);
@@ -112,9 +93,6 @@ class Env1SceneTest : public ::testing::Test {
     for (size_t i = logMark; i < lines.size(); ++i) out += lines[i] + "\n";
     return out;
   }
-
-  size_t logMark = 0;
-  std::unique_ptr<Engine> engine;
 };
 
 // Modes 0, 2 and 4 on level 1: the layout of level 1 alone is on, the player stands at one of
