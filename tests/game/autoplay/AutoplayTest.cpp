@@ -110,7 +110,9 @@ TEST_F(AutoplayTest, MeleeLevelWithTheKnife) {
   EXPECT_EQ(s.ew, 10) << "melee levels store the knife";
   const Json& r = s.lines[0];
   EXPECT_NE(r["result"], "timeout") << r.dump();
-  if (r["result"] == "complete") EXPECT_EQ(r["progress"]["Env_21"], 1);
+  if (r["result"] == "complete") {
+    EXPECT_EQ(r["progress"]["Env_21"], 1);
+  }
 }
 
 // Free mode runs until the player dies; the panel pays by match type (expert: 2000).

@@ -20,6 +20,8 @@ struct HeadCase {
   bool logo;
   int popups;
 };
+// Test names and failure messages show the mode, not the struct's raw bytes.
+void PrintTo(const HeadCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 
 class HeadHitTest : public CombatTest, public ::testing::WithParamInterface<HeadCase> {};
 
