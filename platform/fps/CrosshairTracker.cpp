@@ -52,12 +52,17 @@ void CrosshairTracker::Tick() {
   Entity* view = cam ? cam->GetEntity() : self;
   Entity* target = nullptr;
   if (reach != 0) {
+    const float distance = reach < 0 ? kShotUnlimited : reach;
+    auto hostile = [&](const FpsHit& hit) -> Entity* {
+      auto* member = hit.object ? hit.object->GetComponentInParent<TeamMember>() : nullptr;
+      return member && member->team != team && member->CanBeTargeted() ? member->GetEntity() : nullptr;
+    };
+    // What the crosshair's centre is on comes first: the sphere alone would catch the edge
+    // of the cover a head peeks over and miss the head the shot would hit.
     FpsHit hit;
-    float distance = reach < 0 ? kShotUnlimited : reach;
-    if (fps::SphereCast(GetEngine(), view->Position(), radius, view->Forward(), distance, self, hit) && hit.object) {
-      auto* member = hit.object->GetComponentInParent<TeamMember>();
-      if (member && member->team != team && member->CanBeTargeted()) target = member->GetEntity();
-    }
+    if (fps::Raycast(GetEngine(), view->Position(), view->Forward(), distance, self, hit)) target = hostile(hit);
+    if (!target && fps::SphereCast(GetEngine(), view->Position(), radius, view->Forward(), distance, self, hit))
+      target = hostile(hit);
   }
   if (!target) {
     Stop();

@@ -84,6 +84,25 @@ TEST_F(FpsTest, TrackingStartsAndStopsAsATargetCrossesTheView) {
   EXPECT_EQ(events, (std::vector<std::string>{"start Dummy"}));
 }
 
+// A head over the top of a wall: the crosshair's centre is on the head while the tracking
+// sphere around it already touches the wall, and the head is what a shot would hit.
+TEST_F(FpsTest, AHeadPeekingOverCoverIsTracked) {
+  LoadRange(kDummy);
+  auto* tracker = player->GetComponent<CrosshairTracker>();
+  Entity* wall = engine->CreateEntity("Wall");
+  wall->SetPosition({0, 0.8f, 8});  // top at 1.6 m, the head's centre at 1.75 m
+  wall->AddComponent<BoxCollider>()->size = {4, 1.6f, 0.4f};
+  Frames(1);
+  ASSERT_EQ(Run("aim Dummy/Head"), Console::kOk) << out.str();
+  Frames(2);
+  EXPECT_TRUE(tracker->isTracking);
+  EXPECT_EQ(tracker->tracked.get(), engine->ActiveScene()->FindPath("Dummy"));
+  // Aimed at the wall itself: nothing is tracked.
+  Controller().SetLook(Controller().yaw, Controller().pitch - 3);
+  Frames(2);
+  EXPECT_FALSE(tracker->isTracking);
+}
+
 TEST_F(FpsTest, ExplosionsHurtWhatHasHealthWithinTheRadiusOnceAndPushBodies) {
   LoadRange(R"({"name": "Near", "position": [3, 0, 10], "components": [{"type": "SoldierHealth", "health": 100}],
      "children": [{"name": "Body", "position": [0, 1, 0], "components": [{"type": "CapsuleCollider", "radius": 0.3, "height": 1.2}]},
