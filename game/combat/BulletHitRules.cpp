@@ -64,11 +64,7 @@ SoldierHitBox* HitBoxOf(const BulletHit& h) {
   return box;
 }
 
-LevelPlacementManager* LevelPlacement(Engine& engine) {
-  if (Entity* e = engine.FindWithTag("LevelPlacementManager"))
-    if (auto* lpm = e->GetComponent<LevelPlacementManager>()) return lpm;
-  return engine.FindComponent<LevelPlacementManager>();
-}
+LevelPlacementManager* LevelPlacement(Engine& engine) { return LevelPlacementManager::Find(engine, false); }
 
 void SwitchOff(Component* collider) {
   if (collider) collider->SetEnabled(false);

@@ -30,11 +30,7 @@ T* OnSoldier(Entity& soldier) {
   return soldier.GetComponentInParent<T>();
 }
 
-LevelPlacementManager* LevelPlacement(Engine& engine) {
-  if (Entity* tagged = engine.FindWithTag("LevelPlacementManager"))
-    if (auto* lpm = tagged->GetComponent<LevelPlacementManager>()) return lpm;
-  return engine.FindComponent<LevelPlacementManager>(true);
-}
+LevelPlacementManager* LevelPlacement(Engine& engine) { return LevelPlacementManager::Find(engine); }
 
 // Removes the soldier (or the listed object it lies under) from a list of objects.
 void RemoveFrom(std::vector<Ref<Entity>>& list, Entity& soldier) {

@@ -13,14 +13,7 @@
 namespace outpost {
 
 LevelPlacementManager* EnemyGenerator::Lpm() {
-  if (!lpm_) {
-    Engine& engine = GetEngine();
-    LevelPlacementManager* found = nullptr;
-    if (Entity* tagged = engine.FindWithTag("LevelPlacementManager"))
-      found = tagged->GetComponent<LevelPlacementManager>();
-    if (!found) found = engine.FindComponent<LevelPlacementManager>(true);
-    lpm_.Reset(found);
-  }
+  if (!lpm_) lpm_.Reset(LevelPlacementManager::Find(GetEngine()));
   return lpm_.get();
 }
 

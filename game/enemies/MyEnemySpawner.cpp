@@ -77,14 +77,7 @@ int MyEnemySpawner::SelectedLevel() const {
 }
 
 LevelPlacementManager* MyEnemySpawner::Lpm() {
-  if (!lpm_) {
-    Engine& engine = GetEngine();
-    LevelPlacementManager* found = nullptr;
-    if (Entity* tagged = engine.FindWithTag("LevelPlacementManager"))
-      found = tagged->GetComponent<LevelPlacementManager>();
-    if (!found) found = engine.FindComponent<LevelPlacementManager>(true);
-    lpm_.Reset(found);
-  }
+  if (!lpm_) lpm_.Reset(LevelPlacementManager::Find(GetEngine()));
   return lpm_.get();
 }
 

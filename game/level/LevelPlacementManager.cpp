@@ -181,6 +181,12 @@ void LevelPlacementManager::ChooseDanceModel() {
     if (static_cast<int>(i) != c) Show(models[i], false);
 }
 
+LevelPlacementManager* LevelPlacementManager::Find(Engine& engine, bool includeInactive) {
+  if (Entity* tagged = engine.FindWithTag("LevelPlacementManager"))
+    if (auto* lpm = tagged->GetComponent<LevelPlacementManager>()) return lpm;
+  return engine.FindComponent<LevelPlacementManager>(includeInactive);
+}
+
 std::string LevelPlacementManager::PerformanceNote(int level) {
   switch (level) {
     case 6: return "Great! You are doing better than 15% players.";

@@ -80,6 +80,9 @@ class LevelPlacementManager : public Component {
 
   // Performance notes by level number; empty for a level without one.
   static std::string PerformanceNote(int level);
+  // The level's placement manager: the one on the object tagged "LevelPlacementManager", else
+  // the first in the loaded scenes (inactive ones too when `includeInactive`); nullptr if none.
+  static LevelPlacementManager* Find(Engine& engine, bool includeInactive = true);
   // The selected level number (0 without a selection).
   int LevelNumber() const;
   int Mode() const;
