@@ -118,6 +118,8 @@ void BodyHit(BulletHit& h, Bullet& bullet, Engine& engine) {
   Popup(h.hit.point);
   if (Entity* blood = bullet.bloodfx.get()) {
     Entity* made = engine.Spawn(*blood, h.hit.point, Quat::Identity());
+    // The effect may be kept as a hidden part of the player: the copy shows.
+    if (made && !made->ActiveSelf()) made->SetActive(true);
     // Blood lasts as long as the bullet's impact marks, so long fights do not pile it up.
     if (made) engine.Destroy(made, bullet.impactLifetime);
   } else {

@@ -79,6 +79,22 @@ TEST_F(CombatTest, BodyHitBleedsShowsAPopupAndSendsTheBulletsDamage) {
   EXPECT_EQ(Find("Blood"), nullptr) << "blood goes with the bullet's impact marks";
 }
 
+// The player's weapons keep their blood effect as a hidden part of the player; the copy left
+// at the hit shows.
+TEST_F(CombatTest, ThePlayersOwnHiddenBloodEffectShowsWhereABodyIsHit) {
+  Play(4, 0);
+  Seconds(0.5);
+  ASSERT_EQ(ArmedBullet().bloodfx.get(), Find("Player/BloodFx"));
+  ASSERT_TRUE(ShootAt("Target/Body"));
+  Entity* spilled = nullptr;
+  for (const auto& root : engine->ActiveScene()->Roots())
+    if (root->Name() == "BloodFx") spilled = root.get();
+  ASSERT_NE(spilled, nullptr);
+  EXPECT_TRUE(spilled->ActiveInHierarchy());
+  EXPECT_LT(Distance(spilled->Position(), Get("Target/Body").Position()), 0.5f);
+  EXPECT_FALSE(Get("Player/BloodFx").ActiveSelf()) << "the player's own part stays hidden";
+}
+
 TEST_F(CombatTest, HitZoneTagWithoutAHitBoxIsLoggedOnceAndStillBleeds) {
   Play(3, 0);
   ASSERT_TRUE(ShootAt("Dummy"));
