@@ -16,6 +16,7 @@
 
 #include "game/GameClasses.h"
 #include "game/core/UserStatsHolder.h"
+#include "game/enemies/MyEnemySpawner.h"
 #include "game/frontend/MainMenuManager.h"
 #include "game/level/EpisodeOneManagerScript.h"
 #include "game/level/LevelHandler.h"
@@ -23,6 +24,8 @@
 #include "game/level/StartGame.h"
 #include "game/level/TeamCounters.h"
 #include "platform/PlatformModules.h"
+#include "platform/ai/SoldierGun.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavigationSystem.h"
@@ -416,11 +419,27 @@ TEST_F(Env1SceneTest, WarehouseAmbushWakesWhenThePlayerReachesTheDoor) {
 // menu after its 3 s wait, as a player sees it.
 TEST_F(Env1SceneTest, PauseButtonFreezesAndResumeClosesTheMenu) {
   ASSERT_TRUE(Play(0, 1));
+  Seconds(1.0);
+  MyEnemySpawner& spawner = *MyEnemySpawner::instance.get();
+  ASSERT_FALSE(spawner.enemies.empty());
+  auto gunsOn = [&] {
+    int on = 0;
+    for (const Ref<Entity>& s : spawner.enemies)
+      if (s && s->GetComponent<SoldierGun>() && s->GetComponent<SoldierGun>()->Enabled()) ++on;
+    return on;
+  };
+  const int guns = gunsOn();
+  ASSERT_EQ(guns, static_cast<int>(spawner.enemies.size()));
+  AudioSource* room = spawner.roomSound->GetComponent<AudioSource>();
   ASSERT_TRUE(Find("Canvas/HUD/btnPause")->GetComponent<Button>()->Press());
   EXPECT_TRUE(Find("Canvas/PauseMenu")->ActiveSelf());
   EXPECT_EQ(engine->GetTime().timeScale, 0.0f);
+  EXPECT_EQ(gunsOn(), 0) << "the soldiers hold their fire while paused";
+  EXPECT_FALSE(room->Enabled());
   ASSERT_TRUE(Find("Canvas/PauseMenu/resume")->GetComponent<Button>()->Press());
   EXPECT_EQ(engine->GetTime().timeScale, 1.0f);
+  EXPECT_EQ(gunsOn(), guns);
+  EXPECT_TRUE(room->Enabled());
   EXPECT_TRUE(Find("Canvas/PauseMenu")->ActiveSelf());
   Seconds(3.2);
   EXPECT_FALSE(Find("Canvas/PauseMenu")->ActiveSelf());
