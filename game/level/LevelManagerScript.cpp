@@ -2,6 +2,7 @@
 
 #include "game/audio/GamePlaySoundHandler.h"
 #include "game/core/UserStatsHolder.h"
+#include "game/enemies/MyEnemySpawner.h"
 #include "game/level/LevelSeams.h"
 #include "game/level/TeamCounters.h"
 #include "platform/audio/AudioListener.h"
@@ -175,11 +176,15 @@ void LevelManagerScript::SetSoldierGuns(bool enabled) {
     }
     return;
   }
-  Component* spawner = level_seams::FindLive(engine, "MyEnemySpawner");
-  if (!spawner) return;  // a level without a campaign spawner: nothing to stop
-  for (Entity* e : level_seams::ObjectsOf(engine, *spawner, "roomSound", kWho))
+  MyEnemySpawner* spawner = MyEnemySpawner::instance.get();
+  // A level without a live campaign spawner (a team match): nothing to stop.
+  if (!spawner || !spawner->Enabled() || !spawner->GetEntity()->ActiveInHierarchy()) return;
+  if (Entity* e = spawner->roomSound.get())
     if (auto* room = e->GetComponent<AudioSource>()) room->SetEnabled(enabled);
-  setGuns(level_seams::ObjectsOf(engine, *spawner, "enemies", kWho));
+  std::vector<Entity*> soldiers;
+  for (const Ref<Entity>& soldier : spawner->enemies)
+    if (soldier) soldiers.push_back(soldier.get());
+  setGuns(soldiers);
 }
 
 void LevelManagerScript::PauseGame() {
