@@ -5,85 +5,25 @@
 
 #include <unistd.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
-
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsModules.h"
 #include "platform/ui/UiRect.h"
 #include "render/SpriteStyles.h"
+#include "tests/render/GameScreenshot.h"
 #include "tests/render/RenderTestWindow.h"
-
-extern char** environ;
 
 namespace outpost::render {
 namespace {
 
-int RunGame(const std::vector<std::string>& args) {
-  std::vector<std::string> copy = args;
-  std::string binary = OUTPOST_GAME_BINARY;
-  std::vector<char*> argv{binary.data()};
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  bool Load(const std::string& path) {
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3);
-    if (!data) return false;
-    rgb.assign(data, data + static_cast<size_t>(w) * h * 3);
-    stbi_image_free(data);
-    return true;
-  }
-  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
-  // Share of the pixels of a rect (3 px in from its edges) within `tol` of a colour.
-  double Share(ScreenRectPx r, Color c, int tol = 12) const {
-    int hits = 0, all = 0;
-    for (int y = static_cast<int>(r.y) + 3; y < static_cast<int>(r.y + r.h) - 3; ++y)
-      for (int x = static_cast<int>(r.x) + 3; x < static_cast<int>(r.x + r.w) - 3; ++x, ++all) {
-        const unsigned char* p = At(x, y);
-        hits += std::abs(p[0] - c.r * 255) <= tol && std::abs(p[1] - c.g * 255) <= tol && std::abs(p[2] - c.b * 255) <= tol;
-      }
-    return all ? static_cast<double>(hits) / all : 0;
-  }
-  // Pixels light enough to be glyphs of a white or gold label on a dark face.
-  int Ink(ScreenRectPx r) const {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
-        const unsigned char* p = At(x, y);
-        n += p[0] + p[1] + p[2] > 480;
-      }
-    return n;
-  }
-  int Bright(ScreenRectPx r) const {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
-        const unsigned char* p = At(x, y);
-        n += p[0] > 215 && p[1] > 215 && p[2] > 215;
-      }
-    return n;
-  }
-};
+// Colour tolerance and the white-glyph threshold of this test's pixel checks.
+constexpr int kTol = 12, kWhite = 215;
 
 TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLayoutSays) {
   std::string why;
@@ -94,13 +34,8 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
   RegisterGameClasses();
   Engine headless;
   InstallPlatformModules(headless);
-  InstallPhysicsModules(headless);
   ASSERT_TRUE(headless.LoadSceneNow("Env_1")) << headless.LastLoadError();
-  auto rectOf = [&](const std::string& path) {
-    Entity* e = headless.ActiveScene()->FindPath(path);
-    UiRect* r = e ? e->GetComponent<UiRect>() : nullptr;
-    return r ? r->ScreenRect() : ScreenRectPx{};
-  };
+  auto rectOf = [&](const std::string& path) { return RectOf(headless, path); };
   ScreenRectPx fill = rectOf("Canvas/HUD/healthBar/fill"), caption = rectOf("Canvas/HUD/healthBar/caption");
   ScreenRectPx crosshair = rectOf("Canvas/crosshair"), title = rectOf("Canvas/MissionComplete/title");
   ScreenRectPx kills = rectOf("Canvas/MissionComplete/kills"), cashCaption = rectOf("Canvas/MissionComplete/cash/caption");
@@ -128,21 +63,21 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
 
   // In play: the full health bar in its red, its caption's glyphs, the crosshair picture in
   // the middle, the sky above (bluer than red) and the level drawn below the horizon.
-  EXPECT_GT(level.Share(fill, StyleOfSprite("health").color), 0.6);
-  EXPECT_GT(level.Bright(caption), 60);
-  EXPECT_GT(level.Bright(crosshair), 80);
+  EXPECT_GT(level.Share(fill, StyleOfSprite("health").color, kTol), 0.6);
+  EXPECT_GT(level.Bright(caption, kWhite), 60);
+  EXPECT_GT(level.Bright(crosshair, kWhite), 80);
   const unsigned char* sky = level.At(640, 8);
   EXPECT_GT(sky[2], sky[0] + 30);
 
   // Mission complete: the title, the rows on their dark stat faces (no crosshair over the
   // middle one), the captions left in their rows, the buttons' faces.
   EXPECT_GT(complete.Ink(title), 1500) << "MISSION COMPLETE";
-  EXPECT_GT(complete.Share({title.x, title.y, 60, title.h}, StyleOfSprite("dialog").color), 0.8) << "the panel's face";
-  EXPECT_GT(complete.Share({kills.x + kills.w * 0.25f, kills.y, kills.w * 0.1f, kills.h}, StyleOfSprite("stats").color), 0.6);
-  EXPECT_GT(complete.Share({620, kills.y, 40, kills.h}, StyleOfSprite("stats").color), 0.6);
-  EXPECT_GT(complete.Bright(cashCaption), 150) << "REWARD";
-  EXPECT_GT(complete.Share(next, StyleOfSprite("button").color), 0.4);
-  EXPECT_GT(complete.Bright(next), 150) << "NEXT LEVEL";
+  EXPECT_GT(complete.Share({title.x, title.y, 60, title.h}, StyleOfSprite("dialog").color, kTol), 0.8) << "the panel's face";
+  EXPECT_GT(complete.Share({kills.x + kills.w * 0.25f, kills.y, kills.w * 0.1f, kills.h}, StyleOfSprite("stats").color, kTol), 0.6);
+  EXPECT_GT(complete.Share({620, kills.y, 40, kills.h}, StyleOfSprite("stats").color, kTol), 0.6);
+  EXPECT_GT(complete.Bright(cashCaption, kWhite), 150) << "REWARD";
+  EXPECT_GT(complete.Share(next, StyleOfSprite("button").color, kTol), 0.4);
+  EXPECT_GT(complete.Bright(next, kWhite), 150) << "NEXT LEVEL";
   if (const char* dump = std::getenv("OUTPOST_DUMP_SCREENSHOTS")) {
     std::filesystem::copy_file(dir + "/level.png", std::string(dump) + "/env1_level.png",
                                std::filesystem::copy_options::overwrite_existing);

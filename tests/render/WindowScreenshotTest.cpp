@@ -5,8 +5,6 @@
 
 #include <unistd.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,73 +12,19 @@
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
-
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiRect.h"
 #include "render/SpriteStyles.h"
+#include "tests/render/GameScreenshot.h"
 #include "tests/render/RenderTestWindow.h"
-
-extern char** environ;
 
 namespace outpost::render {
 namespace {
 
-int RunGame(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::string binary = OUTPOST_GAME_BINARY;
-  argv.push_back(binary.data());
-  std::vector<std::string> copy = args;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct Png {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  bool Load(const std::string& path) {
-    int n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3);
-    if (!data) return false;
-    rgb.assign(data, data + static_cast<size_t>(w) * h * 3);
-    stbi_image_free(data);
-    return true;
-  }
-  // Share of the pixels in a rect within `tol` of a colour.
-  double Share(ScreenRectPx r, Color c, int tol = 10) const {
-    int hits = 0, all = 0;
-    for (int y = static_cast<int>(r.y) + 3; y < static_cast<int>(r.y + r.h) - 3; ++y)
-      for (int x = static_cast<int>(r.x) + 3; x < static_cast<int>(r.x + r.w) - 3; ++x) {
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-        ++all;
-        if (std::abs(p[0] - c.r * 255) <= tol && std::abs(p[1] - c.g * 255) <= tol && std::abs(p[2] - c.b * 255) <= tol)
-          ++hits;
-      }
-    return all ? static_cast<double>(hits) / all : 0;
-  }
-  int Bright(ScreenRectPx r) const {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-        if (p[0] > 220 && p[1] > 220 && p[2] > 220) ++n;
-      }
-    return n;
-  }
-};
-
-ScreenRectPx RectOf(Engine& engine, const std::string& path) {
-  Entity* e = engine.ActiveScene() ? engine.ActiveScene()->FindPath(path) : nullptr;
-  UiRect* r = e ? e->GetComponent<UiRect>() : nullptr;
-  return r ? r->ScreenRect() : ScreenRectPx{};
-}
+// Colour tolerance and the white-glyph threshold of this test's pixel checks.
+constexpr int kTol = 10, kWhite = 220;
 
 TEST(WindowScreenshotTest, MainMenuAndSettingsDrawWhereTheirLayoutSays) {
   std::string why;
@@ -110,17 +54,17 @@ TEST(WindowScreenshotTest, MainMenuAndSettingsDrawWhereTheirLayoutSays) {
                         "--screenshot", dir + "/settings.png", "--no-vsync"});
   ASSERT_EQ(status, 0);
 
-  Png menu, settings;
+  Shot menu, settings;
   ASSERT_TRUE(menu.Load(dir + "/menu.png"));
   ASSERT_TRUE(settings.Load(dir + "/settings.png"));
   ASSERT_EQ(menu.w, 1280);
   ASSERT_EQ(menu.h, 720);
   // The play button's face fills its rect (its label's glyphs cover a part), and the label
   // "PLAY" puts white glyph pixels inside it.
-  EXPECT_GT(menu.Share(play, StyleOfSprite("button").color), 0.5);
-  EXPECT_GT(menu.Bright(play), 200);
+  EXPECT_GT(menu.Share(play, StyleOfSprite("button").color, kTol), 0.5);
+  EXPECT_GT(menu.Bright(play, kWhite), 200);
   // Before the settings open, their title's place shows no title; after, it does.
-  EXPECT_GT(settings.Bright(title), menu.Bright(title) + 300);
+  EXPECT_GT(settings.Bright(title, kWhite), menu.Bright(title, kWhite) + 300);
   EXPECT_GT(settings.Share(title, StyleOfSprite("dialog_bg").color, 12), 0.3);
   std::filesystem::remove_all(dir);
 }

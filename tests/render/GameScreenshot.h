@@ -1,0 +1,88 @@
+#pragma once
+// For tests that run the game binary in its window build and read the screenshots it writes:
+// run it with arguments, load a PNG, and measure pixels inside a widget's rectangle (the rect
+// read from the same scene loaded headless).
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/UiRect.h"
+
+extern char** environ;
+
+namespace outpost::render {
+
+// Runs the game binary with `args` and returns its exit status (-1 when it did not run or end).
+inline int RunGame(const std::vector<std::string>& args) {
+  std::vector<std::string> copy = args;
+  std::string binary = OUTPOST_GAME_BINARY;
+  std::vector<char*> argv{binary.data()};
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The screen rectangle of the widget at `path` in the engine's active scene (empty if none).
+inline ScreenRectPx RectOf(Engine& engine, const std::string& path) {
+  Entity* e = engine.ActiveScene() ? engine.ActiveScene()->FindPath(path) : nullptr;
+  UiRect* r = e ? e->GetComponent<UiRect>() : nullptr;
+  return r ? r->ScreenRect() : ScreenRectPx{};
+}
+
+// A screenshot's RGB pixels.
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  bool Load(const std::string& path) {
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!data) return false;
+    rgb.assign(data, data + static_cast<size_t>(w) * h * 3);
+    stbi_image_free(data);
+    return true;
+  }
+  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+  // Share of the pixels of a rect (3 px in from its edges) within `tol` of a colour.
+  double Share(ScreenRectPx r, Color c, int tol) const {
+    int hits = 0, all = 0;
+    for (int y = static_cast<int>(r.y) + 3; y < static_cast<int>(r.y + r.h) - 3; ++y)
+      for (int x = static_cast<int>(r.x) + 3; x < static_cast<int>(r.x + r.w) - 3; ++x, ++all) {
+        const unsigned char* p = At(x, y);
+        hits += std::abs(p[0] - c.r * 255) <= tol && std::abs(p[1] - c.g * 255) <= tol && std::abs(p[2] - c.b * 255) <= tol;
+      }
+    return all ? static_cast<double>(hits) / all : 0;
+  }
+  // Pixels light enough to be glyphs of a white or gold label on a dark face.
+  int Ink(ScreenRectPx r) const {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+        const unsigned char* p = At(x, y);
+        n += p[0] + p[1] + p[2] > 480;
+      }
+    return n;
+  }
+  // Pixels whose three channels are all above `threshold` (white glyphs).
+  int Bright(ScreenRectPx r, int threshold) const {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+        const unsigned char* p = At(x, y);
+        n += p[0] > threshold && p[1] > threshold && p[2] > threshold;
+      }
+    return n;
+  }
+};
+
+}  // namespace outpost::render
