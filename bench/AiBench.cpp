@@ -9,7 +9,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsModules.h"
 
 namespace outpost {
 namespace {
@@ -21,7 +20,6 @@ void BM_FightFramePerSoldier(benchmark::State& state) {
   DebugLog().SetEchoToStderr(false);
   Engine engine;
   InstallPlatformModules(engine);
-  InstallPhysicsModules(engine);
   if (!engine.LoadSceneNow("SoldierArena")) {
     state.SkipWithError("the soldier arena does not load");
     return;

@@ -17,7 +17,6 @@
 #include "platform/core/Engine.h"
 #include "platform/fps/FpsTemplates.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsModules.h"
 #include "render/FrameRenderer.h"
 #include "render/ObjectShapes.h"
 #include "tests/render/RenderTestWindow.h"
@@ -43,7 +42,6 @@ class ObjectDrawTest : public ::testing::Test {
     config.contentDir = dir_.string();
     engine_ = std::make_unique<Engine>(config);
     InstallPlatformModules(*engine_);
-    InstallPhysicsModules(*engine_);
     ASSERT_TRUE(engine_->LoadSceneNow("render_objects")) << engine_->LastLoadError();
     engine_->RunFrame(1.0 / 60);
   }
@@ -207,7 +205,6 @@ TEST(ObjectDrawEnv1, BarrelsAreDrumsAndTheDanceModelsDance) {
   RegisterGameClasses();
   Engine engine;
   InstallPlatformModules(engine);
-  InstallPhysicsModules(engine);
   ASSERT_TRUE(engine.LoadSceneNow("Env_1")) << engine.LastLoadError();
   engine.RunFrame(1.0 / 60);
   Scene* scene = engine.ActiveScene();

@@ -15,7 +15,6 @@
 #include "platform/core/Engine.h"
 #include "platform/fps/ShotTrace.h"
 #include "platform/fps/WeaponHolder.h"
-#include "platform/physics/PhysicsModules.h"
 #include "platform/ui/UiRect.h"
 #include "render/FrameRenderer.h"
 #include "render/ShotEffects.h"
@@ -97,7 +96,6 @@ class FirefightDrawTest : public ::testing::Test {
     config.contentDir = dir_.string();
     engine_ = std::make_unique<Engine>(config);
     InstallPlatformModules(*engine_);
-    InstallPhysicsModules(*engine_);
     renderer_ = std::make_unique<FrameRenderer>();
     ASSERT_TRUE(engine_->LoadSceneNow("render_firefight")) << engine_->LastLoadError();
     for (int i = 0; i < 20; ++i) engine_->RunFrame(1.0 / 60);  // past the weapon's equip time

@@ -23,7 +23,6 @@
 #include "platform/fps/FpsCamera.h"
 #include "platform/fps/FpsPlayer.h"
 #include "platform/fps/WeaponHolder.h"
-#include "platform/physics/PhysicsModules.h"
 #include "tests/game/GameSceneTest.h"
 
 namespace outpost::test {
@@ -36,7 +35,6 @@ class CombatTest : public GameSceneTest {
     AddScene(TestScene("combat_range"));
     ClearClassRefs();
     StartEngine();
-    InstallPhysicsModules(*engine);
   }
 
   void ClearClassRefs() override {

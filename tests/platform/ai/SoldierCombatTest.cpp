@@ -77,7 +77,6 @@ int FiveBerserkersAgainstAnIdlePlayer(uint64_t seed, int* hitsTaken) {
   config.seed = seed;
   Engine engine(config);
   InstallPlatformModules(engine);
-  InstallPhysicsModules(engine);
   if (!engine.LoadSceneNow("Sandbox")) {
     ADD_FAILURE() << engine.LastLoadError();
     return -1;
@@ -146,7 +145,6 @@ int FiveTemplateBerserkersAgainstThePlayer(uint64_t seed) {
   config.seed = seed;
   Engine engine(config);
   InstallPlatformModules(engine);
-  InstallPhysicsModules(engine);
   if (!engine.LoadSceneNow("SoldierDuel")) {
     ADD_FAILURE() << engine.LastLoadError();
     return -1;

@@ -18,7 +18,6 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsModules.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -57,7 +56,6 @@ class SoldierTest : public ::testing::Test {
   SoldierTest() {
     RegisterSoldierTestClasses();
     InstallPlatformModules(engine);
-    InstallPhysicsModules(engine);
   }
 
   // A floor 200 m across with its top at y = 0.

@@ -15,7 +15,6 @@
 
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
-#include "platform/physics/PhysicsModules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -89,7 +88,6 @@ class FpsTest : public ::testing::Test {
     cfg.seed = seed;
     engine = std::make_unique<Engine>(cfg);
     InstallPlatformModules(*engine);
-    InstallPhysicsModules(*engine);
     ASSERT_TRUE(engine->LoadSceneNow("Range")) << engine->LastLoadError();
     Frames(1);
     player = engine->ActiveScene()->FindPath("Player");
