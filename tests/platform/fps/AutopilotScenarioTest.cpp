@@ -16,13 +16,6 @@ namespace outpost::test {
 
 namespace {
 
-const char* kFiveSoldiers = R"(
-  {"name": "Soldier1", "prefab": "Soldier", "position": [-16, 0, -4]},
-  {"name": "Soldier2", "prefab": "Soldier", "position": [16, 0, -4]},
-  {"name": "Soldier3", "prefab": "Soldier", "position": [-16, 0, 4]},
-  {"name": "Soldier4", "prefab": "Soldier", "position": [16, 0, 4]},
-  {"name": "Soldier5", "prefab": "Soldier", "position": [0, 0, 14]})";
-
 const char* kTwoSoldiers = R"(
   {"name": "Soldier1", "prefab": "Soldier", "position": [-16, 0, -4]},
   {"name": "Soldier2", "prefab": "Soldier", "position": [16, 0, 4]})";

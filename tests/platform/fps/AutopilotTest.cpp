@@ -7,17 +7,6 @@
 
 namespace outpost::test {
 
-namespace {
-
-const char* kFiveSoldiers = R"(
-  {"name": "Soldier1", "prefab": "Soldier", "position": [-16, 0, -4]},
-  {"name": "Soldier2", "prefab": "Soldier", "position": [16, 0, -4]},
-  {"name": "Soldier3", "prefab": "Soldier", "position": [-16, 0, 4]},
-  {"name": "Soldier4", "prefab": "Soldier", "position": [16, 0, 4]},
-  {"name": "Soldier5", "prefab": "Soldier", "position": [0, 0, 14]})";
-
-}  // namespace
-
 // The frame the last of five soldiers fell on, -1 if some stand after three minutes.
 class AutopilotRoom : public FpsTest {
  protected:

@@ -27,6 +27,15 @@
 
 namespace outpost::test {
 
+// The autopilot's room: five template soldiers around the sandbox's middle (objects for
+// LoadSandbox).
+inline const char* kFiveSoldiers = R"(
+  {"name": "Soldier1", "prefab": "Soldier", "position": [-16, 0, -4]},
+  {"name": "Soldier2", "prefab": "Soldier", "position": [16, 0, -4]},
+  {"name": "Soldier3", "prefab": "Soldier", "position": [-16, 0, 4]},
+  {"name": "Soldier4", "prefab": "Soldier", "position": [16, 0, 4]},
+  {"name": "Soldier5", "prefab": "Soldier", "position": [0, 0, 14]})";
+
 // Records the "Damage" messages an object receives.
 class DamageProbe : public Component {
  public:
