@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "game/GameClasses.h"
@@ -83,25 +84,33 @@ std::string WriteBusyScene() {
   return dir;
 }
 
-void BM_BusyLevelFrame(benchmark::State& state) {
+// The busy level loaded and one frame run, ready to draw; nullptr (and the benchmark skipped)
+// without a GL context or when the scene does not load.
+std::unique_ptr<Engine> StartBusyLevel(benchmark::State& state) {
   if (!BenchWindow()) {
     state.SkipWithError("no GL context");
-    return;
+    return nullptr;
   }
   RegisterGameClasses();
   DebugLog().SetEchoToStderr(false);
   EngineConfig config;
   config.contentDir = WriteBusyScene();
-  Engine engine(config);
-  InstallPlatformModules(engine);
-  render::FrameRenderer renderer;
-  if (!engine.LoadSceneNow("Busy")) {
-    state.SkipWithError(engine.LastLoadError().c_str());
-    return;
+  auto engine = std::make_unique<Engine>(config);
+  InstallPlatformModules(*engine);
+  if (!engine->LoadSceneNow("Busy")) {
+    state.SkipWithError(engine->LastLoadError().c_str());
+    return nullptr;
   }
-  engine.RunFrame(1.0 / 60);
+  engine->RunFrame(1.0 / 60);
+  return engine;
+}
+
+void BM_BusyLevelFrame(benchmark::State& state) {
+  std::unique_ptr<Engine> engine = StartBusyLevel(state);
+  if (!engine) return;
+  render::FrameRenderer renderer;
   for (auto _ : state) {
-    renderer.Draw(engine, 1280, 720);
+    renderer.Draw(*engine, 1280, 720);
     glFinish();
   }
   state.counters["instances"] = static_cast<double>(renderer.Scene().LastStats().instances);
@@ -112,29 +121,16 @@ BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond);
 // The same frame in a firefight: 40 live shots (a tracer, a flash and a spark each) from the
 // soldiers at the camera's side of the level.
 void BM_BusyLevelFrameWithShots(benchmark::State& state) {
-  if (!BenchWindow()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
-  RegisterGameClasses();
-  DebugLog().SetEchoToStderr(false);
-  EngineConfig config;
-  config.contentDir = WriteBusyScene();
-  Engine engine(config);
-  InstallPlatformModules(engine);
+  std::unique_ptr<Engine> engine = StartBusyLevel(state);
+  if (!engine) return;
   render::FrameRenderer renderer;
-  if (!engine.LoadSceneNow("Busy")) {
-    state.SkipWithError(engine.LastLoadError().c_str());
-    return;
-  }
-  engine.RunFrame(1.0 / 60);
   // Recorded at the frame's game time, so every shot is in its first moment when drawn.
   for (int i = 0; i < 40; ++i) {
     Vec3 from{static_cast<float>((i % 10) * 3 - 15), 1.4f, static_cast<float>((i / 10) * 6)};
-    RecordShot(engine, from, from + Vec3{static_cast<float>(i % 7) - 3, 0, -25}, nullptr, true);
+    RecordShot(*engine, from, from + Vec3{static_cast<float>(i % 7) - 3, 0, -25}, nullptr, true);
   }
   for (auto _ : state) {
-    renderer.Draw(engine, 1280, 720);
+    renderer.Draw(*engine, 1280, 720);
     glFinish();
   }
   state.counters["tracers"] = static_cast<double>(renderer.Scene().LastStats().tracers);
