@@ -48,10 +48,9 @@
 
 namespace outpost {
 
-void RegisterGameClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+namespace {
+
+void RegisterAll() {
   RegisterPlatformClasses();
   auto& r = Registry::Get();
 
@@ -111,6 +110,16 @@ void RegisterGameClasses() {
   // Enemies (game/enemies) and player combat (game/combat)
   RegisterEnemyClasses();
   RegisterCombatClasses();
+}
+
+}  // namespace
+
+void RegisterGameClasses() {
+  // Once per process, before any engine reads the registry; it is read-only from then on.
+  [[maybe_unused]] static const bool registered = [] {
+    RegisterAll();
+    return true;
+  }();
 }
 
 }  // namespace outpost

@@ -34,6 +34,7 @@
 #include "platform/physics/PhysicsClasses.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/DailyRewards.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -47,12 +48,10 @@
 
 namespace outpost {
 
-// Each engine module lists its classes here, in dependency order (bases first).
-void RegisterPlatformClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+namespace {
 
+// Each engine module lists its classes here, in dependency order (bases first).
+void RegisterAll() {
   // Physics and navigation (platform/physics, platform/nav): colliders before what uses them
   RegisterPhysicsClasses();
 
@@ -79,6 +78,7 @@ void RegisterPlatformClasses() {
   services.Add<DailyRewards>("DailyRewards");
   services.Add<AdsService>("AdsService");
   AdsService::RegisterConsoleCommands();
+  LocalNotifications::RegisterConsoleForms();
 
   // Player framework (platform/fps)
   auto& player = Registry::Get();
@@ -111,6 +111,16 @@ void RegisterPlatformClasses() {
   soldiers.Add<SquadCaptain>("SquadCaptain");
   soldiers.Add<SquadMember>("SquadMember");
   soldiers.Add<DamageReceiver>("DamageReceiver");
+}
+
+}  // namespace
+
+void RegisterPlatformClasses() {
+  // Once per process, before any engine reads the registry; it is read-only from then on.
+  [[maybe_unused]] static const bool registered = [] {
+    RegisterAll();
+    return true;
+  }();
 }
 
 }  // namespace outpost

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace outpost::render {
 
@@ -187,7 +188,7 @@ void EnsureClipSamples(AudioClips& clips, const std::string& name) {
 }
 
 void ClipSynthSystem::SceneLoading(Engine& engine, Scene& scene, std::vector<std::string>&) {
-  AudioClips& clips = Audio(engine).Clips();
+  AudioClips& clips = engine.Get<AudioSystem>().Clips();
   const Json& section = scene.Section("audioClips");
   if (section.is_array())
     for (const Json& item : section)
@@ -203,7 +204,7 @@ void ClipSynthSystem::SceneLoading(Engine& engine, Scene& scene, std::vector<std
 }
 
 void ClipSynthSystem::AddCommonClips(Engine& engine) {
-  AudioClips& clips = Audio(engine).Clips();
+  AudioClips& clips = engine.Get<AudioSystem>().Clips();
   for (const char* name : {"click", "coin", "gunshot", "explosion", "footstep", "announce", "music"})
     EnsureClipSamples(clips, name);
 }

@@ -12,6 +12,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "render/Gl.h"
 
 namespace outpost::render {
@@ -225,14 +228,14 @@ void DebugOverlay::InspectorWindow(Engine& engine) {
     return;
   }
   ImGui::BeginChild("tree", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.45f), true);
-  for (Scene* s : engine.LoadedScenes()) {
+  for (Scene* s : engine.Scenes().LoadedScenes()) {
     if (ImGui::TreeNodeEx(s, ImGuiTreeNodeFlags_DefaultOpen, "scene %s", s->Name().c_str())) {
       for (auto& root : s->Roots()) TreeNode(*root);
       ImGui::TreePop();
     }
   }
   ImGui::EndChild();
-  Entity* e = selected_ ? engine.FindById(selected_) : nullptr;
+  Entity* e = selected_ ? engine.Objects().FindById(selected_) : nullptr;
   if (e && e->IsAlive()) {
     ImGui::Text("%s", e->Path().c_str());
     bool active = e->ActiveSelf();

@@ -9,7 +9,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/input/InputSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/PointerRouter.h"
 #include "render/UiViewport.h"
@@ -70,7 +72,7 @@ DeviceInput::~DeviceInput() {
 }
 
 void DeviceInput::Button(Engine& engine, const char* name, bool down) {
-  Input& in = GetInput(engine);
+  Input& in = engine.Get<Input>();
   if (down)
     in.PressButton(name);
   else
@@ -89,7 +91,7 @@ void DeviceInput::ReleaseMouse() {
 }
 
 void DeviceInput::ReleaseAll(Engine& engine) {
-  Input& in = GetInput(engine);
+  Input& in = engine.Get<Input>();
   for (auto& [sdlId, f] : fingers_) in.PointerUp(f.id, f.last);
   fingers_.clear();
   if (mouseDown_) in.PointerUp(0, lastMouse_);
@@ -103,7 +105,7 @@ void DeviceInput::ReleaseAll(Engine& engine) {
 
 bool DeviceInput::TypeIntoField(Engine& engine, const SDL_Event& ev) {
   InputField* field = nullptr;
-  for (InputField* f : engine.FindComponents<InputField>())
+  for (InputField* f : engine.Objects().FindComponents<InputField>())
     if (f->focused && f->CanEdit()) field = f;
   if (!field) return false;
   if (ev.type == SDL_TEXTINPUT) {
@@ -132,7 +134,7 @@ bool DeviceInput::TypeIntoField(Engine& engine, const SDL_Event& ev) {
 }
 
 void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev, bool inLevel) {
-  Input& in = GetInput(engine);
+  Input& in = engine.Get<Input>();
   switch (ev.type) {
     case SDL_TEXTINPUT:
       TypeIntoField(engine, ev);
@@ -286,7 +288,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
 }
 
 void DeviceInput::Update(Engine& engine, float unscaledSeconds, bool inLevel) {
-  Input& in = GetInput(engine);
+  Input& in = engine.Get<Input>();
   if (!inLevel) ReleaseMouse();
   float h = keys_[1] - keys_[0] + padMove_.x + stickAxes_.x;
   float v = keys_[3] - keys_[2] + padMove_.y + stickAxes_.y;

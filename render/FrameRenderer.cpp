@@ -2,20 +2,20 @@
 
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 
 namespace outpost::render {
 
-FrameRenderer::FrameRenderer() {
-  // The renderer reads level geometry from scene files (the physics module does too).
-  SceneBuilder::AllowSection("geometry");
-}
+// The renderer reads level geometry from scene files; the physics module, installed with the
+// platform's, lets scenes carry that section.
+FrameRenderer::FrameRenderer() = default;
 
 bool FrameRenderer::SceneHasCrosshair(Engine& engine) {
   // A scene with its own crosshair picture shows and hides it itself (the result screens
   // hide it): then the overlay's would be a second one that never goes away.
-  for (const Image* image : engine.FindComponents<Image>(true))
+  for (const Image* image : engine.Objects().FindComponents<Image>(true))
     if (image->sprite == kCrosshairSprite) return true;
   return false;
 }

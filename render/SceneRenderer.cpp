@@ -8,6 +8,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/FpsCamera.h"
 #include "platform/fps/ShotTrace.h"
 #include "platform/fps/WeaponHolder.h"
@@ -245,7 +248,7 @@ void SceneRenderer::BuildMesh(Mesh& mesh, const std::vector<float>& vertices) {
 }
 
 void SceneRenderer::RefreshGeometry(Engine& engine) {
-  Scene* scene = engine.ActiveScene();
+  Scene* scene = engine.Scenes().ActiveScene();
   std::string name = scene ? scene->Name() : std::string();
   if (scene == geometryScene_ && name == geometrySceneName_) return;
   geometryScene_ = scene;
@@ -288,7 +291,7 @@ void SceneRenderer::AddViewWeapon(Engine& engine, const Entity& camera, ShotView
   if (holder && !def) kind = ViewWeaponKind::None;  // nothing drawn yet
   float kick = 0;
   uint64_t playerId = holder && holder->GetEntity() ? holder->GetEntity()->Id() : 0;
-  if (const ShotTrace* trace = ShotTrace::Find(engine); trace && playerId)
+  if (const ShotTrace* trace = engine.Find<ShotTrace>(); trace && playerId)
     for (size_t i = trace->Size(); i-- > 0;)
       if (trace->At(i).shooterId == playerId) {
         double age = engine.GetTime().time - trace->At(i).time;
@@ -322,7 +325,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   RefreshGeometry(engine);
-  std::string sceneName = engine.ActiveScene() ? engine.ActiveScene()->Name() : std::string();
+  std::string sceneName = engine.Scenes().ActiveScene() ? engine.Scenes().ActiveScene()->Name() : std::string();
   const Palette& palette = PaletteFor(sceneName);
 
   // The player's camera when there is one (its field of view follows the zoom), else the
@@ -331,12 +334,12 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   float fov = kFieldOfView;
   bool playerView = false;  // the first-person weapon is drawn in the player's view only
   if (const ClassInfo* cls = Registry::Get().Find("FpsCamera"))
-    if (auto* c = static_cast<FpsCamera*>(engine.FindComponent(*cls)); c && c->Enabled() && c->GetEntity()) {
+    if (auto* c = static_cast<FpsCamera*>(engine.Objects().FindComponent(*cls)); c && c->Enabled() && c->GetEntity()) {
       camera = c->GetEntity();
       playerView = true;
       if (std::isfinite(c->fieldOfView) && c->fieldOfView >= 1 && c->fieldOfView <= 170) fov = c->fieldOfView;
     }
-  if (!camera) camera = engine.FindWithTag(kCameraTag);
+  if (!camera) camera = engine.Objects().FindWithTag(kCameraTag);
 
   cubes_.clear();
   wedges_.clear();
@@ -348,7 +351,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
       add(p.shape == Shape::Wedge ? wedges_ : cubes_, ToGlm(p.position, p.rotation, p.size), p.color);
 
   std::vector<const Entity*> objects;
-  for (Scene* s : engine.LoadedScenes())
+  for (Scene* s : engine.Scenes().LoadedScenes())
     for (auto& root : s->Roots()) Collect(*root, objects);
   for (const Entity* e : objects) {
     FigureKind kind = FigureKindOf(*e);
@@ -367,7 +370,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
   // Barrels, debris, dropped guns, grenades and any other solid object without a figure.
   solids_.clear();
-  for (Scene* sc : engine.LoadedScenes())
+  for (Scene* sc : engine.Scenes().LoadedScenes())
     for (auto& root : sc->Roots()) stats_.solids += CollectSolids(*root, camera, solids_);
   for (const SolidPart& p : solids_) {
     std::vector<Instance>& list = p.mesh == SolidMesh::Cylinder ? cylinders_ : p.mesh == SolidMesh::Sphere ? spheres_ : cubes_;
@@ -408,7 +411,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   }
   shotView.eye = eye;
   shotSprites_.clear();
-  BuildShotSprites(ShotTrace::Find(engine), shotView, shotSprites_);
+  BuildShotSprites(engine.Find<ShotTrace>(), shotView, shotSprites_);
   for (const ShotSprite& s : shotSprites_) {
     if (s.kind == ShotSpriteKind::Tracer) ++stats_.tracers;
     if (s.kind == ShotSpriteKind::Flash) ++stats_.flashes;

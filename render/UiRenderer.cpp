@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -109,7 +110,7 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
   images_.SetFolder(engine.Config().contentDir + "/images");
   Begin(width, height);
   std::vector<Canvas*> canvases;
-  for (Canvas* c : engine.FindComponents<Canvas>())
+  for (Canvas* c : engine.Objects().FindComponents<Canvas>())
     if (c->Enabled() && c->IsScreenSpace() && c->GetEntity() && c->GetEntity()->ActiveInHierarchy())
       canvases.push_back(c);
   // Equal orders keep the order the engine lists them in (scene order).

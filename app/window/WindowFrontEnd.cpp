@@ -12,8 +12,10 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/console/Console.h"
 #include "platform/console/ConsoleText.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 #include "render/ClipSynth.h"
 #include "render/DebugOverlay.h"
 #include "render/DeviceInput.h"
@@ -80,7 +82,7 @@ void RegisterScreenshotCommand() {
 }
 
 void FrontEnd::StartAudio() {
-  AudioSystem& audio = Audio(engine_);
+  AudioSystem& audio = engine_.Get<AudioSystem>();
   std::string error;
   if (auto device = render::SdlAudioBackend::Open(audio.Clips(), error)) {
     LogLine("Audio: playing through " + device->DriverName());
@@ -131,7 +133,7 @@ int FrontEnd::Run() {
   });
   if (!scriptConsole_->LoadStartScene(options_.startScene)) return Console::kError;
   // A scene loaded before the clip system was added still gets its sounds.
-  for (Scene* s : engine_.LoadedScenes()) {
+  for (Scene* s : engine_.Scenes().LoadedScenes()) {
     std::vector<std::string> ignored;
     synth_.SceneLoading(engine_, *s, ignored);
   }
@@ -190,7 +192,7 @@ int FrontEnd::Run() {
   // The overlay and the renderer free GL objects: the context must still be there.
   overlay_.reset();
   renderer_.reset();
-  Audio(engine_).SetBackend(nullptr);  // the silent backend again: no callback into freed state
+  engine_.Get<AudioSystem>().SetBackend(nullptr);  // the silent backend again: no callback into freed state
   window_.reset();
   return status;
 }
@@ -309,7 +311,7 @@ std::string WindowUsage() {
 
 int RunWindowed(Engine& engine, const WindowOptions& options) {
   // Input and audio are the engine's modules; the front end only feeds and plays them.
-  if (!FindPlatformModules(engine)) InstallPlatformModules(engine);
+  InstallPlatformModules(engine);  // once per engine; a second call does nothing
   // SDL stays initialised until the process ends: shutting it down unloads the GL driver,
   // and the leak checker of sanitizer builds could then no longer tell the driver's
   // lifetime allocations (suppressed by module) from ours.

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "game/level/LevelSeams.h"
+#include "platform/core/Engine.h"
 #include "platform/fps/PlayerInventory.h"
 
 namespace outpost {
@@ -12,7 +12,7 @@ namespace outpost {
 void AssignWeaponHandlerScript::OnCreate() {
   inventory_.Reset(GetComponent<PlayerInventory>());
   if (!inventory_)
-    level_seams::LogOnce("AssignWeaponHandlerScript.inventory/" + GetEntity()->Path(),
+    GetEngine().LogOnce("AssignWeaponHandlerScript.inventory/" + GetEntity()->Path(),
                          "AssignWeaponHandlerScript: " + GetEntity()->Path() + " has no PlayerInventory; no items given");
 }
 

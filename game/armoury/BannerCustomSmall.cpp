@@ -5,11 +5,11 @@
 namespace outpost {
 
 void BannerCustomSmall::OnEnable() {
-  if (AdsService::Instance.IsLive()) AdsService::Instance->ShowSmallBanner();
+  if (AdsService::Instance.IsLive(GetEngine())) AdsService::Instance.Get(GetEngine())->ShowSmallBanner();
 }
 
 void BannerCustomSmall::OnDisable() {
-  if (AdsService::Instance.IsLive()) AdsService::Instance->HideSmallBanner();
+  if (AdsService::Instance.IsLive(GetEngine())) AdsService::Instance.Get(GetEngine())->HideSmallBanner();
 }
 
 }  // namespace outpost

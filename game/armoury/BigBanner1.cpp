@@ -5,11 +5,11 @@
 namespace outpost {
 
 void BigBanner1::OnEnable() {
-  if (AdsService::Instance.IsLive()) AdsService::Instance->ShowBigBanner();
+  if (AdsService::Instance.IsLive(GetEngine())) AdsService::Instance.Get(GetEngine())->ShowBigBanner();
 }
 
 void BigBanner1::OnDisable() {
-  if (AdsService::Instance.IsLive()) AdsService::Instance->HideBigBanner();
+  if (AdsService::Instance.IsLive(GetEngine())) AdsService::Instance.Get(GetEngine())->HideBigBanner();
 }
 
 }  // namespace outpost

@@ -5,7 +5,7 @@
 namespace outpost {
 
 void BigBanner2::OnEnable() {
-  if (AdsService::Instance.IsLive()) AdsService::Instance->HideBigBanner();
+  if (AdsService::Instance.IsLive(GetEngine())) AdsService::Instance.Get(GetEngine())->HideBigBanner();
 }
 
 }  // namespace outpost

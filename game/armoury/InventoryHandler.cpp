@@ -94,7 +94,7 @@ void InventoryHandler::OnWeaponClick(int clickID) {
   SettingsStore& store = GetEngine().Store();
   SetActive(dialog, false);
   selectedWeaponID = clickID;
-  if (UserStatsHolder::Instance.IsLive()) UserStatsHolder::Instance->WeaponEquipedlID = clickID;
+  if (UserStatsHolder::Instance.IsLive(GetEngine())) UserStatsHolder::Instance.Get(GetEngine())->WeaponEquipedlID = clickID;
 
   for (int i = 0; i < static_cast<int>(weaponModels.size()); ++i)
     if (i != clickID) SetActive(weaponModels[static_cast<size_t>(i)], false);

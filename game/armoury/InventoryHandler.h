@@ -46,7 +46,7 @@ class InventoryHandler : public Component {
 
   int selectedWeaponID = 0;  // the entry on show
 
-  static inline ClassRef<InventoryHandler> Instance;
+  static constexpr ClassInstance<InventoryHandler> Instance{};
 
   void OnWeaponClick(int clickID);
   void BtnBuy();

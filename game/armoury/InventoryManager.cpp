@@ -37,9 +37,9 @@ void InventoryManager::OnStart() {
   SettingsStore& store = GetEngine().Store();
   if (Text* t = eqiupWeaponOneText.get()) t->SetText(store.GetString("weaponOne"));
   if (Text* t = eqiupWeaponTwoText.get()) t->SetText(store.GetString("weaponTwo"));
-  if (UserStatsHolder::Instance.IsLive()) {
-    if (Text* t = eqiupWeaponOneText.get()) UserStatsHolder::Instance->selectedWeaponOneName = t->GetText();
-    if (Text* t = eqiupWeaponTwoText.get()) UserStatsHolder::Instance->selectedWeaponTwoName = t->GetText();
+  if (UserStatsHolder::Instance.IsLive(GetEngine())) {
+    if (Text* t = eqiupWeaponOneText.get()) UserStatsHolder::Instance.Get(GetEngine())->selectedWeaponOneName = t->GetText();
+    if (Text* t = eqiupWeaponTwoText.get()) UserStatsHolder::Instance.Get(GetEngine())->selectedWeaponTwoName = t->GetText();
   }
 }
 
@@ -78,9 +78,9 @@ void InventoryManager::Save() {
   const std::string two = eqiupWeaponTwoText->GetText();
   store.SetString("weaponOne", one);
   store.SetString("weaponTwo", two);
-  if (UserStatsHolder::Instance.IsLive()) {
-    UserStatsHolder::Instance->selectedWeaponOneName = one;
-    UserStatsHolder::Instance->selectedWeaponTwoName = two;
+  if (UserStatsHolder::Instance.IsLive(GetEngine())) {
+    UserStatsHolder::Instance.Get(GetEngine())->selectedWeaponOneName = one;
+    UserStatsHolder::Instance.Get(GetEngine())->selectedWeaponTwoName = two;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -10,7 +11,7 @@ namespace {
 Component* FirstOf(Engine& engine, std::string_view className) {
   const ClassInfo* cls = Registry::Get().Find(className);
   if (!cls) return nullptr;
-  return engine.FindComponent(*cls);
+  return engine.Objects().FindComponent(*cls);
 }
 }  // namespace
 
@@ -18,7 +19,7 @@ bool CallOnFirst(Engine& engine, std::string_view className, std::string_view op
   Component* c = FirstOf(engine, className);
   if (!c) return false;
   std::string error;
-  return engine.CallOp(*c, op, arg, error);
+  return engine.Objects().CallOp(*c, op, arg, error);
 }
 
 std::optional<int> ReadIntOfFirst(Engine& engine, std::string_view className, std::string_view field) {
@@ -40,7 +41,7 @@ std::vector<Entity*> ReadObjectsOfFirst(Engine& engine, std::string_view classNa
   Json v = f->get(*c);
   auto add = [&](const Json& ref) {
     if (ref.is_object() && ref.contains("$id") && ref["$id"].is_number_unsigned())
-      out.push_back(engine.FindById(ref["$id"].get<uint64_t>()));
+      out.push_back(engine.Objects().FindById(ref["$id"].get<uint64_t>()));
     else
       out.push_back(nullptr);
   };

@@ -38,7 +38,7 @@ void PlayerSelcetion::Weapons::Reflect(RecordBuilder<Weapons>& r) {
 }
 
 void PlayerSelcetion::OnCreate() {
-  if (!instance.IsLive()) instance.Set(this);
+  if (!instance.IsLive(GetEngine())) instance.Set(this);
 }
 
 void PlayerSelcetion::OnStart() {
@@ -164,7 +164,7 @@ void PlayerSelcetion::Equip() {
   for (Entity* m : markers)
     if (m) m->SetActive(false);
   if (!markers.empty() && markers[0]) markers[0]->SetActive(true);
-  if (UserStatsHolder::Instance.IsLive()) UserStatsHolder::Instance->modeID = 0;
+  if (UserStatsHolder::Instance.IsLive(GetEngine())) UserStatsHolder::Instance.Get(GetEngine())->modeID = 0;
 }
 
 void PlayerSelcetion::Reflect(ClassBuilder<PlayerSelcetion>& c) {

@@ -49,7 +49,7 @@ class PlayerSelcetion : public Component {
 
   int WeaponID = 0;  // the character on show, 0..4
 
-  static inline ClassRef<PlayerSelcetion> instance;
+  static constexpr ClassInstance<PlayerSelcetion> instance{};
 
   void NextPlayer();
   void PreviousPlayer();

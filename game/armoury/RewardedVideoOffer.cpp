@@ -18,19 +18,20 @@ constexpr float kHealthReward = 50;
 }
 
 void RewardedVideoOffer::OnStart() {
-  if (UserStatsHolder::Instance) TDMID = UserStatsHolder::Instance->tdmID;
+  // The selection's match type, even from a holder whose scene is gone.
+  if (const UserStatsHolder* h = UserStatsHolder::Instance.Last(GetEngine())) TDMID = h->tdmID;
   // An offer on screen needs the ad network; a scene without the service starts it here so
   // that a video is loading by the time the player presses.
   AdsService::Ensure(GetEngine());
 }
 
 void RewardedVideoOffer::ShowRewardedVideo() {
-  if (!AdsService::Instance.IsLive()) {
+  if (!AdsService::Instance.IsLive(GetEngine())) {
     LogLine("RewardedVideoOffer: no ad service in the game; nothing shown");
     return;
   }
   Ref<RewardedVideoOffer> me(this);
-  AdsService::Instance->ShowRewardedVideo(this, [me] {
+  AdsService::Instance.Get(GetEngine())->ShowRewardedVideo(this, [me] {
     if (me) me->RewardAfterAd();
   });
 }

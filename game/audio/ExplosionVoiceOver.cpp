@@ -1,6 +1,5 @@
 #include "game/audio/ExplosionVoiceOver.h"
 
-#include "game/level/LevelSeams.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 
@@ -10,7 +9,7 @@ void ExplosionVoiceOver::OnStart() {
   if (!audioSource) audioSource.Reset(GetComponent<AudioSource>());
   if (VoiceOvers.empty() || !audioSource) {
     // Explosions spawn this many times a level: one line says what is missing.
-    level_seams::LogOnce("ExplosionVoiceOver/" + std::to_string(VoiceOvers.size()) + "/" + (audioSource ? "1" : "0"),
+    GetEngine().LogOnce("ExplosionVoiceOver/" + std::to_string(VoiceOvers.size()) + "/" + (audioSource ? "1" : "0"),
                          "ExplosionVoiceOver on " + GetEntity()->Path() + ": " +
                              (VoiceOvers.empty() ? "VoiceOvers is empty" : "no audioSource") + "; no shout");
     return;

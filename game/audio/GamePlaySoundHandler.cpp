@@ -1,6 +1,5 @@
 #include "game/audio/GamePlaySoundHandler.h"
 
-#include "game/level/LevelSeams.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -14,12 +13,12 @@ constexpr float kCoinVolumeMin = 0.1f, kCoinVolumeMax = 0.3f;  // a random volum
 void GamePlaySoundHandler::OnCreate() {
   Instance.Set(this);
   if (!GetEntity()->CompareTag("GP_SoundManager"))
-    level_seams::LogOnce("GamePlaySoundHandler.tag/" + GetEntity()->Path(),
+    GetEngine().LogOnce("GamePlaySoundHandler.tag/" + GetEntity()->Path(),
                          "GamePlaySoundHandler on " + GetEntity()->Path() + ": tag \"" + GetEntity()->Tag() +
                              "\", not \"GP_SoundManager\"; callers that look it up by tag will not find it");
   if (!source) source.Reset(GetEntity());
   if (!MainSource())
-    level_seams::LogOnce("GamePlaySoundHandler.source/" + GetEntity()->Path(),
+    GetEngine().LogOnce("GamePlaySoundHandler.source/" + GetEntity()->Path(),
                          "GamePlaySoundHandler.source: no AudioSource on " +
                              (source ? source->Path() : std::string("(none)")) + "; music and jingles stay silent");
 }
@@ -42,7 +41,7 @@ AudioSource* GamePlaySoundHandler::EffectSource() const {
 const std::string* GamePlaySoundHandler::Slot(const std::vector<std::string>& list, int slot,
                                               const char* field) const {
   if (slot >= 0 && slot < static_cast<int>(list.size())) return &list[static_cast<size_t>(slot)];
-  level_seams::LogOnce(std::string("GamePlaySoundHandler.") + field + "/" + std::to_string(slot),
+  GetEngine().LogOnce(std::string("GamePlaySoundHandler.") + field + "/" + std::to_string(slot),
                        std::string("GamePlaySoundHandler.") + field + ": no slot " + std::to_string(slot) +
                            " (list of " + std::to_string(list.size()) + "); nothing played");
   return nullptr;
@@ -51,7 +50,7 @@ const std::string* GamePlaySoundHandler::Slot(const std::vector<std::string>& li
 AudioSource* GamePlaySoundHandler::Need(const Ref<Entity>& holder, const char* field) const {
   AudioSource* s = holder ? holder->GetComponent<AudioSource>() : nullptr;
   if (!s)
-    level_seams::LogOnce(std::string("GamePlaySoundHandler.") + field + "/missing",
+    GetEngine().LogOnce(std::string("GamePlaySoundHandler.") + field + "/missing",
                          std::string("GamePlaySoundHandler.") + field + ": no AudioSource on " +
                              (holder ? holder->Path() : std::string("(none)")) + "; nothing played");
   return s;

@@ -28,7 +28,7 @@ class GamePlaySoundHandler : public Component {
   std::string throwSoundEffect;            // grenade throw
   std::vector<std::string> footStepsSFX;   // configured; the footstep call plays nothing
 
-  static inline ClassRef<GamePlaySoundHandler> Instance;
+  static constexpr ClassInstance<GamePlaySoundHandler> Instance{};
 
   // Sets the mute flag of every active audio source of the loaded scenes; needs no handler.
   static void SetAllAudioSource(Engine& engine, bool isActive);

@@ -29,7 +29,7 @@ class MMSoundHandler : public Component {
   bool SoundSetUp = false;             // configured; no behaviour
   std::vector<std::string> coinSFX;    // coin sounds, one drawn per coin step
 
-  static inline ClassRef<MMSoundHandler> Instance;
+  static constexpr ClassInstance<MMSoundHandler> Instance{};
 
   // Sets the mute flag of every active audio source of the loaded scenes; needs no handler.
   static void SetAllAudioSource(Engine& engine, bool isActive);

@@ -13,6 +13,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/Autopilot.h"
 #include "platform/fps/FpsPlayer.h"
 #include "platform/store/SettingsStore.h"
@@ -30,7 +32,7 @@ bool IsActive(const Component* c) { return c && c->GetEntity() && c->GetEntity()
 
 template <class T>
 T* ActiveOne(Engine& engine) {
-  for (T* c : engine.FindComponents<T>(true))
+  for (T* c : engine.Objects().FindComponents<T>(true))
     if (IsActive(c)) return c;
   return nullptr;
 }
@@ -60,7 +62,7 @@ bool BindsTo(const Button& b, const Answer& a) {
 
 // The pressable button a player would press now, or nullptr.
 Button* PanelButton(Engine& engine) {
-  std::vector<Button*> buttons = engine.FindComponents<Button>(true);
+  std::vector<Button*> buttons = engine.Objects().FindComponents<Button>(true);
   for (const Answer& a : kAnswers)
     for (Button* b : buttons)
       if (IsActive(b) && b->CanPress() && BindsTo(*b, a)) return b;
@@ -68,7 +70,7 @@ Button* PanelButton(Engine& engine) {
 }
 
 Button* ButtonBoundTo(Engine& engine, const char* call) {
-  for (Button* b : engine.FindComponents<Button>(true))
+  for (Button* b : engine.Objects().FindComponents<Button>(true))
     if (IsActive(b) && b->CanPress() && BindsTo(*b, {call, -1})) return b;
   return nullptr;
 }
@@ -103,7 +105,7 @@ class Run {
 
   void Frame() { engine_.RunFrame(console_.FrameTime()); }
   void Frames(double seconds) { console_.RunFrames(console_.FramesFor(seconds)); }
-  std::string SceneName() const { return engine_.ActiveScene() ? engine_.ActiveScene()->Name() : std::string(); }
+  std::string SceneName() const { return engine_.Scenes().ActiveScene() ? engine_.Scenes().ActiveScene()->Name() : std::string(); }
 
   bool Line(const std::string& line) {
     if (console_.RunLine(line, "autoplay") == Console::kOk) return true;
@@ -115,7 +117,7 @@ class Run {
   bool ThroughConsent() {
     for (int i = 0; i < 600 && SceneName() != "MainMenu"; ++i) {
       Frame();
-      for (Button* b : engine_.FindComponents<Button>(true))
+      for (Button* b : engine_.Objects().FindComponents<Button>(true))
         if (IsActive(b) && b->CanPress() && b->GetEntity()->Name() == "Yes") {
           b->Press();
           break;
@@ -147,7 +149,7 @@ class Run {
   bool WaitForLevel(const LevelPlacementManager* previous) {
     for (int i = 0; i < 60 * 30; ++i) {
       Frame();
-      auto* lpm = engine_.FindComponent<LevelPlacementManager>(true);
+      auto* lpm = engine_.Objects().FindComponent<LevelPlacementManager>(true);
       if (SceneName().rfind("Env_", 0) == 0 && lpm && lpm != previous) return true;
     }
     return false;
@@ -155,7 +157,7 @@ class Run {
 
   void StartAutopilot() {
     if (o_.idle || autopilotOn_) return;
-    if (auto* player = engine_.FindComponent<FpsPlayer>()) {
+    if (auto* player = engine_.Objects().FindComponent<FpsPlayer>()) {
       if (!player->GetComponent<Autopilot>()) player->GetEntity()->AddComponent<Autopilot>();
       autopilotOn_ = true;
     }
@@ -170,7 +172,8 @@ class Run {
     engineStart_ = engine_.GetTime().unscaledTime;
     SettingsStore& store = engine_.Store();
     r.cashBefore = store.GetInt("currentCash");
-    r.level = UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->selectedLevelID : o_.level;
+    const UserStatsHolder* holder = UserStatsHolder::Instance.Get(engine_);
+    r.level = holder ? holder->selectedLevelID : o_.level;
     const double start = engine_.GetTime().time;
     double nextAnswer = 0;
     for (;;) {
@@ -210,7 +213,7 @@ class Run {
       }
     }
     r.seconds = engine_.GetTime().time - start;
-    if (auto* lpm = engine_.FindComponent<LevelPlacementManager>(true)) {
+    if (auto* lpm = engine_.Objects().FindComponent<LevelPlacementManager>(true)) {
       r.kills = lpm->KilledEnemies;
       r.headshots = lpm->headShots;
       lastLpm_ = lpm;

@@ -3,6 +3,7 @@
 #include "platform/ai/SoldierHealth.h"
 #include "platform/ai/SoldierHitBox.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace outpost {
@@ -12,7 +13,7 @@ constexpr float kLifetime = 2;     // s of game time
 constexpr float kZoneDamage = 20;  // damage units per hit zone entering
 }  // namespace
 
-void BarrelDamage::OnStart() { GetEngine().Destroy(GetEntity(), kLifetime); }
+void BarrelDamage::OnStart() { GetEngine().Objects().Destroy(GetEntity(), kLifetime); }
 
 void BarrelDamage::OnTriggerEnter(Collider& other) {
   Entity* e = other.GetEntity();

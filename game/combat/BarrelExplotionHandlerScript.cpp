@@ -6,6 +6,7 @@
 #include "platform/ai/SoldierHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/fps/Explosion.h"
 #include "platform/fps/FpsQueries.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,7 +20,7 @@ constexpr float kDebrisSpeed = 8;      // m/s the pieces leave at (less with dis
 
 // A copy of a template at a place; templates kept as inactive parts of a prefab come alive.
 Entity* SpawnAt(Engine& engine, Entity& original, Vec3 position) {
-  Entity* made = engine.Spawn(original, position, Quat{});
+  Entity* made = engine.Objects().Spawn(original, position, Quat{});
   if (made && !made->ActiveSelf()) made->SetActive(true);
   return made;
 }
@@ -70,7 +71,7 @@ void BarrelExplotionHandlerScript::BreakApart(Entity* debris) {
     for (Rigidbody* piece : debris->GetComponentsInChildren<Rigidbody>())
       piece->AddExplosionForce(kDebrisSpeed, center, explosiveRadius, kDebrisLift, ForceMode::VelocityChange);
   GetEntity()->SetActive(false);
-  GetEngine().Destroy(GetEntity());
+  GetEngine().Objects().Destroy(GetEntity());
 }
 
 void BarrelExplotionHandlerScript::Reflect(ClassBuilder<BarrelExplotionHandlerScript>& c) {

@@ -8,17 +8,17 @@
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
-#include "game/level/LevelSeams.h"
+#include "game/core/AnimalDamage.h"
 #include "platform/ai/SoldierHitBox.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/fps/Bullet.h"
 #include "platform/store/SettingsStore.h"
 
 namespace outpost {
 
 namespace {
-constexpr const char* kWho = "ApplyBulletHitRules";
 constexpr float kHeadshotDamage = 100;  // damage units a counted head hit sends
 
 // A value as the hit logs have always shown it: "100", "37.5".
@@ -28,20 +28,23 @@ std::string Number(float v) {
   return buf;
 }
 
-int Mode() { return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0; }
-
-void Headshot() {
-  if (LevelManagerScript::instance.IsLive())
-    LevelManagerScript::instance->Headshot();
-  else
-    level_seams::LogOnce("ApplyBulletHitRules/LevelManagerScript", "ApplyBulletHitRules: no live LevelManagerScript; headshot not shown");
+int Mode(const Engine& engine) {
+  const UserStatsHolder* h = UserStatsHolder::Instance.Get(engine);
+  return h ? h->modeID : 0;
 }
 
-void Popup(Vec3 where) {
-  if (FloatingTextController::instance.IsLive())
-    FloatingTextController::instance->CreateFloatingText("", where);
+void Headshot(Engine& engine) {
+  if (LevelManagerScript* shell = LevelManagerScript::instance.Get(engine))
+    shell->Headshot();
   else
-    level_seams::LogOnce("ApplyBulletHitRules/FloatingTextController",
+    engine.LogOnce("ApplyBulletHitRules/LevelManagerScript", "ApplyBulletHitRules: no live LevelManagerScript; headshot not shown");
+}
+
+void Popup(Engine& engine, Vec3 where) {
+  if (FloatingTextController* popups = FloatingTextController::instance.Get(engine))
+    popups->CreateFloatingText("", where);
+  else
+    engine.LogOnce("ApplyBulletHitRules/FloatingTextController",
                          "ApplyBulletHitRules: no live FloatingTextController; no popup");
 }
 
@@ -58,7 +61,7 @@ void LogIds(const SoldierHitBox* box) {
 SoldierHitBox* HitBoxOf(const BulletHit& h) {
   auto* box = h.hit.object->GetComponentInParent<SoldierHitBox>();
   if (!box)
-    level_seams::LogOnce("ApplyBulletHitRules.hitbox/" + h.hit.object->Path(),
+    h.bullet->GetEngine().LogOnce("ApplyBulletHitRules.hitbox/" + h.hit.object->Path(),
                          "ApplyBulletHitRules: \"" + h.tag + "\" object " + h.hit.object->Path() +
                              " has no SoldierHitBox; its IDs and health steps are skipped");
   return box;
@@ -71,14 +74,14 @@ void SwitchOff(Component* collider) {
 }
 
 void HeadHit(BulletHit& h, Bullet& bullet, Engine& engine) {
-  const int mode = Mode();
+  const int mode = Mode(engine);
   if (mode == 2) {
     bullet.Damage = 0;  // a melee level's head hit deals no damage at all
     return;
   }
   SettingsStore& store = engine.Store();
   SoldierHitBox* box = HitBoxOf(h);
-  Headshot();
+  Headshot(engine);
   if (UserStatsHolder::IsTeamMatch(mode)) {
     bullet.Damage = kHeadshotDamage;
     SetScore(store);
@@ -88,7 +91,7 @@ void HeadHit(BulletHit& h, Bullet& bullet, Engine& engine) {
   } else if (LevelPlacementManager* lpm = LevelPlacement(engine)) {
     lpm->headShots += 1;
   } else {
-    level_seams::LogOnce("ApplyBulletHitRules/LevelPlacementManager",
+    engine.LogOnce("ApplyBulletHitRules/LevelPlacementManager",
                          "ApplyBulletHitRules: no LevelPlacementManager in the level; headShots not counted");
   }
   SwitchOff(h.hit.collider);  // the head cannot be hit again
@@ -96,14 +99,14 @@ void HeadHit(BulletHit& h, Bullet& bullet, Engine& engine) {
   LogIds(box);
   bullet.Damage = kHeadshotDamage;
   // The logo is showing now, so this second call counts nothing.
-  Headshot();
+  Headshot(engine);
   SwitchOff(h.hit.collider);
-  Popup(h.hit.point);
+  Popup(engine, h.hit.point);
   bullet.Damage = kHeadshotDamage;
 }
 
 void BodyHit(BulletHit& h, Bullet& bullet, Engine& engine) {
-  const int mode = Mode();
+  const int mode = Mode(engine);
   SoldierHitBox* box = HitBoxOf(h);
   if (box && (mode == 1 || mode == 3 || mode == 4)) {
     if (box->health > 0) {
@@ -115,34 +118,41 @@ void BodyHit(BulletHit& h, Bullet& bullet, Engine& engine) {
     }
   }
   LogLine("BloodEffect");
-  Popup(h.hit.point);
+  Popup(engine, h.hit.point);
   if (Entity* blood = bullet.bloodfx.get()) {
-    Entity* made = engine.Spawn(*blood, h.hit.point, Quat::Identity());
+    Entity* made = engine.Objects().Spawn(*blood, h.hit.point, Quat::Identity());
     // The effect may be kept as a hidden part of the player: the copy shows.
     if (made && !made->ActiveSelf()) made->SetActive(true);
     // Blood lasts as long as the bullet's impact marks, so long fights do not pile it up.
-    if (made) engine.Destroy(made, bullet.impactLifetime);
+    if (made) engine.Objects().Destroy(made, bullet.impactLifetime);
   } else {
-    level_seams::LogOnce("ApplyBulletHitRules.bloodfx/" + bullet.GetEntity()->Name(),
+    engine.LogOnce("ApplyBulletHitRules.bloodfx/" + bullet.GetEntity()->Name(),
                          "ApplyBulletHitRules: bullet " + bullet.GetEntity()->Name() + " has no bloodfx; no blood shown");
   }
 }
 
-void BarrelHit(BulletHit& h) {
-  Popup(h.hit.point);
+void BarrelHit(BulletHit& h, Engine& engine) {
+  Popup(engine, h.hit.point);
   if (auto* barrel = h.hit.object->GetComponent<BarrelExplotionHandlerScript>())
     barrel->DoDamageExplodeBarrel();
   else
-    level_seams::LogOnce("ApplyBulletHitRules.barrel/" + h.hit.object->Path(),
+    engine.LogOnce("ApplyBulletHitRules.barrel/" + h.hit.object->Path(),
                          "ApplyBulletHitRules: \"Barrel\" object " + h.hit.object->Path() +
                              " has no BarrelExplotionHandlerScript; no barrel damage");
 }
 
-void AnimalHit(BulletHit& h) {
-  if (Component* animal = level_seams::OnObject(h.hit.object, "AnimalCharacterDamage"))
-    level_seams::Call(*animal, "ApplyDamage", {}, kWho);
+// The animal's damage component, among the components of the object hit.
+AnimalDamage* AnimalOf(const Entity& e) {
+  for (const auto& c : e.Components())
+    if (auto* animal = dynamic_cast<AnimalDamage*>(c.get()); animal && c->IsAlive()) return animal;
+  return nullptr;
+}
+
+void AnimalHit(BulletHit& h, Engine& engine) {
+  if (AnimalDamage* animal = AnimalOf(*h.hit.object))
+    animal->ApplyDamage();
   else
-    level_seams::LogOnce("ApplyBulletHitRules.animal/" + h.hit.object->Path(),
+    engine.LogOnce("ApplyBulletHitRules.animal/" + h.hit.object->Path(),
                          "ApplyBulletHitRules: \"Hen\" object " + h.hit.object->Path() +
                              " has no AnimalCharacterDamage; no animal damage");
 }
@@ -153,13 +163,13 @@ void ApplyBulletHitRules(BulletHit& h) {
   Bullet& bullet = *h.bullet;
   Engine& engine = bullet.GetEngine();
   if (h.tag == "Hen")
-    AnimalHit(h);
+    AnimalHit(h, engine);
   else if (h.tag == "Head")
     HeadHit(h, bullet, engine);
   else if (h.tag == "HitBox")
     BodyHit(h, bullet, engine);
   else if (h.tag == "Barrel")
-    BarrelHit(h);
+    BarrelHit(h, engine);
 }
 
 }  // namespace outpost

@@ -1,6 +1,6 @@
 #include "game/combat/CrossHairHandler.h"
 
-#include "game/level/LevelSeams.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 
 namespace outpost {
@@ -11,14 +11,14 @@ void CrossHairHandler::SetWeaponOffCrossHair(int weaponID) { SetPicture(weaponID
 
 void CrossHairHandler::SetPicture(int index) {
   if (index < 0 || index >= static_cast<int>(idleCrossHair.size())) {
-    level_seams::LogOnce("CrossHairHandler.idleCrossHair/" + std::to_string(index),
+    GetEngine().LogOnce("CrossHairHandler.idleCrossHair/" + std::to_string(index),
                          "CrossHairHandler.idleCrossHair: no picture " + std::to_string(index) + " (" +
                              std::to_string(idleCrossHair.size()) + " pictures); crosshair unchanged");
     return;
   }
   Image* picture = crossHair ? crossHair->GetComponent<Image>() : nullptr;
   if (!picture) {
-    level_seams::LogOnce("CrossHairHandler.crossHair", "CrossHairHandler.crossHair: no object with an Image; crosshair unchanged");
+    GetEngine().LogOnce("CrossHairHandler.crossHair", "CrossHairHandler.crossHair: no object with an Image; crosshair unchanged");
     return;
   }
   picture->SetSprite(idleCrossHair[static_cast<size_t>(index)]);

@@ -1,8 +1,8 @@
 #include "game/combat/FloatingText.h"
 
-#include "game/level/LevelSeams.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
 namespace outpost {
@@ -13,10 +13,10 @@ void FloatingText::OnEnable() {
   if (Animator* a = animator.get())
     seconds = a->CurrentStateLength();
   if (seconds <= 0)
-    level_seams::LogOnce("FloatingText.animator/" + GetEntity()->Name(),
+    GetEngine().LogOnce("FloatingText.animator/" + GetEntity()->Name(),
                          "FloatingText.animator: " + GetEntity()->Name() +
                              " plays no clip with a length; the popup goes at the end of the frame");
-  GetEngine().Destroy(GetEntity(), seconds);  // game time
+  GetEngine().Objects().Destroy(GetEntity(), seconds);  // game time
   text.Reset(GetComponentInChildren<Text>(true));
 }
 

@@ -1,27 +1,27 @@
 #include "game/combat/FloatingTextController.h"
 
-#include "game/level/LevelSeams.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
 void FloatingTextController::OnCreate() {
   instance.Set(this);
-  canvas.Reset(GetEngine().FindWithTag("MainCanvas"));
+  canvas.Reset(GetEngine().Objects().FindWithTag("MainCanvas"));
 }
 
 Entity* FloatingTextController::CreateFloatingText(const std::string& /*text*/, Vec3 /*location*/) {
   // The canvas may come alive after this controller: look again until it is found.
-  if (!canvas) canvas.Reset(GetEngine().FindWithTag("MainCanvas"));
+  if (!canvas) canvas.Reset(GetEngine().Objects().FindWithTag("MainCanvas"));
   Entity* parent = canvas.get();
   Entity* popup = popupText.get();
   if (!parent || !popup) {
-    level_seams::LogOnce("FloatingTextController/" + std::string(parent ? "popupText" : "canvas"),
+    GetEngine().LogOnce("FloatingTextController/" + std::string(parent ? "popupText" : "canvas"),
                          std::string("FloatingTextController.") + (parent ? "popupText" : "canvas") +
                              ": not set; no popup shown");
     return nullptr;
   }
-  return GetEngine().Spawn(*popup, parent);
+  return GetEngine().Objects().Spawn(*popup, parent);
 }
 
 void FloatingTextController::Reflect(ClassBuilder<FloatingTextController>& c) {

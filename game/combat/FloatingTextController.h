@@ -15,7 +15,7 @@ class FloatingTextController : public Component {
   Ref<Entity> popupText;  // the popup template (FloatingText, Text, Animator)
   Ref<Entity> canvas;     // the screen canvas, the object tagged "MainCanvas" (found at creation)
 
-  static inline ClassRef<FloatingTextController> instance;
+  static constexpr ClassInstance<FloatingTextController> instance{};
 
   // The popup shows its template's content: `text` and `location` are not used.
   Entity* CreateFloatingText(const std::string& text, Vec3 location);

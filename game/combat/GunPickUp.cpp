@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/level/LevelSeams.h"
+#include "game/core/GrenadeStock.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/fps/FpsQueries.h"
@@ -41,11 +41,10 @@ void GunPickUp::OnButtonClick() {
   if (pickUpAudio) pickUpAudio->Play();
   for (auto& g : guns)
     if (Entity* e = g.get()) e->SetActive(false);
-  if (Component* grenades = level_seams::FindLive(GetEngine(), "GranadeController"))
-    level_seams::Call(*grenades, "SmokeGrenadeAddition", {}, kWho);
+  if (GrenadeStock* grenades = GetEngine().Find<GrenadeStock>())
+    grenades->SmokeGrenadeAddition();
   else
-    level_seams::LogOnce("GunPickUp/GranadeController",
-                         "GunPickUp: no live GranadeController; no smoke grenade added");
+    GetEngine().LogOnce("GunPickUp/GranadeController", "GunPickUp: no live GranadeController; no smoke grenade added");
 }
 
 void GunPickUp::Reflect(ClassBuilder<GunPickUp>& c) {

@@ -2,7 +2,6 @@
 
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
-#include "game/level/LevelSeams.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
@@ -18,15 +17,14 @@ void ShowAll(const std::vector<Ref<Entity>>& list, bool on) {
     if (e) e->SetActive(on);
 }
 
-LevelManagerScript* LiveShell() {
-  return LevelManagerScript::instance.IsLive() ? LevelManagerScript::instance.get() : nullptr;
-}
+LevelManagerScript* LiveShell(const Engine& engine) { return LevelManagerScript::instance.Get(engine); }
 }  // namespace
 
 void InGameWeaponSwitcherScreenHandler::OnEnable() {
   Engine& engine = GetEngine();
   SettingsStore& store = engine.Store();
-  const int mode = UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0;
+  const UserStatsHolder* holder = UserStatsHolder::Instance.Get(engine);
+  const int mode = holder ? holder->modeID : 0;
   if (mode == 2) {
     ShowAll(melee, true);
     ShowAll(nonMelee, false);
@@ -34,13 +32,13 @@ void InGameWeaponSwitcherScreenHandler::OnEnable() {
     ShowAll(melee, false);
   }
   LogLine("Vector:" + std::to_string(store.GetInt("9Kriss_Vector")));
-  if (LevelManagerScript* shell = LiveShell()) {
+  if (LevelManagerScript* shell = LiveShell(GetEngine())) {
     shell->StopEnemyAnimationScript(false);
     shell->SetGUIStatus(false);
   }
   for (size_t i = 0; i < weaponButtons.size(); ++i) {
     if (i >= weaponsStatus.size()) {
-      level_seams::LogOnce(std::string(kWho) + ".weaponsStatus/" + std::to_string(i),
+      GetEngine().LogOnce(std::string(kWho) + ".weaponsStatus/" + std::to_string(i),
                            std::string(kWho) + ".weaponsStatus: no key for button " + std::to_string(i) + " (" +
                                std::to_string(weaponsStatus.size()) + " keys); the button stays as configured");
       continue;
@@ -50,7 +48,7 @@ void InGameWeaponSwitcherScreenHandler::OnEnable() {
     if (i < locks.size()) {
       if (Entity* lock = locks[i].get()) lock->SetActive(false);
     } else {
-      level_seams::LogOnce(std::string(kWho) + ".locks/" + std::to_string(i),
+      GetEngine().LogOnce(std::string(kWho) + ".locks/" + std::to_string(i),
                            std::string(kWho) + ".locks: no lock for button " + std::to_string(i) + " (" +
                                std::to_string(locks.size()) + " locks); nothing hidden");
     }
@@ -60,7 +58,7 @@ void InGameWeaponSwitcherScreenHandler::OnEnable() {
 
 void InGameWeaponSwitcherScreenHandler::OnDisable() {
   GetEngine().GetTime().timeScale = 1;
-  if (LevelManagerScript* shell = LiveShell()) {
+  if (LevelManagerScript* shell = LiveShell(GetEngine())) {
     shell->StopEnemyAnimationScript(true);
     shell->SetGUIStatus(true);
   }

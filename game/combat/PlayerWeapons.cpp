@@ -1,21 +1,21 @@
 #include "game/combat/PlayerWeapons.h"
 
-#include "game/level/LevelSeams.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/WeaponHolder.h"
 
 namespace outpost::combat {
 
 WeaponHolder* PlayerWeaponHolder(Engine& engine) {
-  if (Entity* player = engine.FindWithTag("Player"))
+  if (Entity* player = engine.Objects().FindWithTag("Player"))
     if (auto* holder = player->GetComponentInChildren<WeaponHolder>(true)) return holder;
-  return engine.FindComponent<WeaponHolder>();
+  return engine.Objects().FindComponent<WeaponHolder>();
 }
 
 bool DrawWeapon(Engine& engine, const std::string& name, const char* who) {
   WeaponHolder* holder = PlayerWeaponHolder(engine);
   if (!holder) {
-    level_seams::LogOnce(std::string(who) + "/no-holder",
+    engine.LogOnce(std::string(who) + "/no-holder",
                          std::string(who) + ": no player WeaponHolder in the scene; \"" + name + "\" not drawn");
     return false;
   }

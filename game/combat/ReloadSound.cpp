@@ -1,16 +1,16 @@
 #include "game/combat/ReloadSound.h"
 
-#include "game/level/LevelSeams.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace outpost::combat {
 
 AudioSource* FindWeaponSource(Engine& engine, const char* who) {
-  Entity* e = engine.FindWithTag("WeaponSource");
+  Entity* e = engine.Objects().FindWithTag("WeaponSource");
   AudioSource* source = e ? e->GetComponent<AudioSource>() : nullptr;
   if (!source)
-    level_seams::LogOnce(std::string(who) + "/WeaponSource",
+    engine.LogOnce(std::string(who) + "/WeaponSource",
                          std::string(who) + ": no AudioSource on an object tagged \"WeaponSource\"; reload sounds silent");
   return source;
 }
@@ -18,7 +18,7 @@ AudioSource* FindWeaponSource(Engine& engine, const char* who) {
 void PlayReloadClip(const Ref<AudioSource>& source, const std::string& clip, const char* who, const char* field) {
   if (!source) return;  // said once when the source was looked for
   if (clip.empty()) {
-    level_seams::LogOnce(std::string(who) + "." + field, std::string(who) + "." + field + ": no clip set; nothing played");
+    source->GetEngine().LogOnce(std::string(who) + "." + field, std::string(who) + "." + field + ": no clip set; nothing played");
     return;
   }
   source->PlayOneShot(clip, 1.0f);

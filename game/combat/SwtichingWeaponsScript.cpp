@@ -4,7 +4,6 @@
 #include "game/combat/PlayerWeapons.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
-#include "game/level/LevelSeams.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/fps/WeaponHolder.h"
@@ -29,7 +28,6 @@ void Show(const Ref<Entity>& e, bool on) {
   if (e) e->SetActive(on);
 }
 
-int Mode() { return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0; }
 }  // namespace
 
 void SwtichingWeaponsScript::OnCreate() {
@@ -58,7 +56,7 @@ void SwtichingWeaponsScript::OnStart() {
     Draw(*name);
     ShowIcon(wID);
   }
-  if (Mode() == 2) {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) {
     store.SetInt("isAutoFire", 0);
     Show(btnFocus, false);
     Show(grenade, false);
@@ -68,12 +66,12 @@ void SwtichingWeaponsScript::OnStart() {
 
 LevelManagerScript* SwtichingWeaponsScript::Shell() const {
   if (LevelManagerScript* shell = levelManager.get()) return shell;
-  return LevelManagerScript::instance.IsLive() ? LevelManagerScript::instance.get() : nullptr;
+  return LevelManagerScript::instance.IsLive(GetEngine()) ? LevelManagerScript::instance.Get(GetEngine()) : nullptr;
 }
 
 const std::string* SwtichingWeaponsScript::WeaponAt(int index, const char* step) const {
   if (index >= 0 && index < static_cast<int>(weaponsID.size())) return &weaponsID[static_cast<size_t>(index)];
-  level_seams::LogOnce(std::string(kWho) + ".weaponsID/" + std::to_string(index),
+  GetEngine().LogOnce(std::string(kWho) + ".weaponsID/" + std::to_string(index),
                        std::string(kWho) + ".weaponsID: no entry " + std::to_string(index) + " (" +
                            std::to_string(weaponsID.size()) + " entries) for " + step + "; nothing drawn");
   return nullptr;
@@ -82,7 +80,7 @@ const std::string* SwtichingWeaponsScript::WeaponAt(int index, const char* step)
 void SwtichingWeaponsScript::ShowIcon(int index) {
   if (!weaponIcon) return;
   if (index < 0 || index >= static_cast<int>(weaponIconArray.size())) {
-    level_seams::LogOnce(std::string(kWho) + ".weaponIconArray/" + std::to_string(index),
+    GetEngine().LogOnce(std::string(kWho) + ".weaponIconArray/" + std::to_string(index),
                          std::string(kWho) + ".weaponIconArray: no icon " + std::to_string(index) + " (" +
                              std::to_string(weaponIconArray.size()) + " entries); icon unchanged");
     return;
@@ -199,7 +197,7 @@ void SwtichingWeaponsScript::BtnOnWeaponClick(int weaponID) {
 Sequence SwtichingWeaponsScript::ChangeWeapon(int weaponID) {
   co_await Wait(kPanelDrawDelay);  // game time: the panel has let time run again
   if (weaponID < 0 || weaponID >= static_cast<int>(weaponNameArray.size())) {
-    level_seams::LogOnce(std::string(kWho) + ".weaponNameArray/" + std::to_string(weaponID),
+    GetEngine().LogOnce(std::string(kWho) + ".weaponNameArray/" + std::to_string(weaponID),
                          std::string(kWho) + ".weaponNameArray: no entry " + std::to_string(weaponID) + " (" +
                              std::to_string(weaponNameArray.size()) + " entries); nothing drawn");
     co_return;

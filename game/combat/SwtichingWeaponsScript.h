@@ -40,7 +40,7 @@ class SwtichingWeaponsScript : public Component {
   int modeRuntimeChange = 0;          // 1 when level start switched to tap fire
 
   // The live switcher; the name keeps its misspelling (other parts call through it).
-  static inline ClassRef<SwtichingWeaponsScript> instanse;
+  static constexpr ClassInstance<SwtichingWeaponsScript> instanse{};
 
   void BtnOnWeapon1EquipClick();
   void BtnOnWeapon2EquipClick();

@@ -2,8 +2,8 @@
 
 #include "game/level/EpisodeOneManagerScript.h"
 #include "game/level/LevelManagerScript.h"
-#include "game/level/LevelSeams.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/CrosshairTracker.h"
 #include "platform/fps/PlayerEventHandler.h"
 #include "platform/fps/WeaponHolder.h"
@@ -35,7 +35,7 @@ void ToGetActiveWeaponStatus::OnCreate() {
   if (auto* handler = GetComponent<PlayerEventHandler>())
     eventHandler.Set(handler);
   else
-    level_seams::LogOnce(std::string(kWho) + ".eventHandler/" + GetEntity()->Path(),
+    GetEngine().LogOnce(std::string(kWho) + ".eventHandler/" + GetEntity()->Path(),
                          std::string(kWho) + ": " + GetEntity()->Path() + " has no PlayerEventHandler");
   if (auto* holder = GetComponentInChildren<WeaponHolder>(true))
     holder->OnWeaponSet.Subscribe(this, [this](std::string name) { AfterWeaponSet(name); });
@@ -61,9 +61,9 @@ void ToGetActiveWeaponStatus::AfterWeaponSet(const std::string& weaponName) {
   // Throws are not set through the touch switcher: the crosshair and label stay as they were.
   if (weaponName == "5GrenadeThrow" || weaponName == "6GrenadeThrow") return;
   // The holder sets its instance when it starts, which may come after a draw at level start.
-  EpisodeOneManagerScript* crosshair = EpisodeOneManagerScript::instance.IsLive()
-                                           ? EpisodeOneManagerScript::instance.get()
-                                           : GetEngine().FindComponent<EpisodeOneManagerScript>();
+  EpisodeOneManagerScript* crosshair = EpisodeOneManagerScript::instance.IsLive(GetEngine())
+                                           ? EpisodeOneManagerScript::instance.Get(GetEngine())
+                                           : GetEngine().Objects().FindComponent<EpisodeOneManagerScript>();
   if (crosshair) {
     if (weaponName == "1Knife")
       crosshair->DisbleCrossHair();
@@ -71,8 +71,8 @@ void ToGetActiveWeaponStatus::AfterWeaponSet(const std::string& weaponName) {
       crosshair->EnableCrossHair();
   }
   if (const char* label = WeaponLabel(weaponName))
-    if (LevelManagerScript::instance.IsLive())
-      if (Text* text = LevelManagerScript::instance->equipName.get()) text->SetText(label);
+    if (LevelManagerScript::instance.IsLive(GetEngine()))
+      if (Text* text = LevelManagerScript::instance.Get(GetEngine())->equipName.get()) text->SetText(label);
 }
 
 void ToGetActiveWeaponStatus::Reflect(ClassBuilder<ToGetActiveWeaponStatus>& c) {

@@ -20,9 +20,9 @@ class ToGetActiveWeaponStatus : public Component {
 
   std::string activeWeaponName;  // the weapon in hand (state)
 
-  static inline ClassRef<ToGetActiveWeaponStatus> instance;
+  static constexpr ClassInstance<ToGetActiveWeaponStatus> instance{};
   // The player's event handler of the first-person framework, found on this object.
-  static inline ClassRef<PlayerEventHandler> eventHandler;
+  static constexpr ClassInstance<PlayerEventHandler> eventHandler{};
 
   // Metres of crosshair tracking for a weapon name; below 0 is unlimited, 0 is none.
   static float CrosshairReach(const std::string& weaponName);

@@ -3,17 +3,18 @@
 #include <optional>
 
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 
 namespace outpost {
 
 void UserStatsHolder::OnCreate() {
-  if (Instance.IsLive() && Instance.get() != this) {
+  if (UserStatsHolder* live = Instance.Get(GetEngine()); live && live != this) {
     // The menu scene was loaded again while the first holder lives on: keep that one.
-    GetEngine().Destroy(GetEntity());
+    GetEngine().Objects().Destroy(GetEntity());
     return;
   }
-  GetEngine().DontDestroyOnLoad(GetEntity());
+  GetEngine().Objects().DontDestroyOnLoad(GetEntity());
   Instance.Set(this);
   // A level gives the player this weapon. Until the armoury is opened, that is the weapon
   // the armoury has equipped ("EW"), not the starter weapon 0 of a fresh selection.

@@ -21,9 +21,14 @@ class UserStatsHolder : public Component {
   int WeaponEquipedlID = 0;           // weapon number the level gives the player at its start
 
   // The one live holder (kept readable after its scene is gone).
-  static inline ClassRef<UserStatsHolder> Instance;
+  static constexpr ClassInstance<UserStatsHolder> Instance{};
 
   // Team matches are modes 1 and 3; level-list modes 0 and 2.
+  // The live selection's mode; 0 (campaign) when there is no live holder.
+  static int ModeOf(const Engine& engine) {
+    const UserStatsHolder* h = Instance.Get(engine);
+    return h ? h->modeID : 0;
+  }
   static bool IsTeamMatch(int mode) { return (mode | 2) == 3; }
   static bool IsLevelListMode(int mode) { return mode == 0 || mode == 2; }
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "game/enemies/EnemyDeathHandling.h"
-#include "game/level/LevelSeams.h"
 #include "platform/ai/AiQueries.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -26,9 +26,9 @@ void EnemyController::DropEnemyGun() {
       dropped_ = true;
       ai::SetPartPhysics(*gun, true);  // it falls, with its colliders on
       gun->SetParent(nullptr, true);
-      GetEngine().Destroy(gun, static_cast<float>(WeaponDestroyerTime));
+      GetEngine().Objects().Destroy(gun, static_cast<float>(WeaponDestroyerTime));
     } else {
-      level_seams::LogOnce("EnemyController.enemyWeapon/" + GetEntity()->Name(),
+      GetEngine().LogOnce("EnemyController.enemyWeapon/" + GetEntity()->Name(),
                            "EnemyController.enemyWeapon: " + GetEntity()->Path() + " holds no gun; nothing dropped");
     }
   }

@@ -5,10 +5,10 @@
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyDeathHandling.h"
 #include "game/level/LevelPlacementManager.h"
-#include "game/level/LevelSeams.h"
 #include "platform/ai/SoldierBrain.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -37,7 +37,7 @@ Sequence EnemyGenerator::SpawnSequence() {
   LevelPlacementManager* lpm = Lpm();
   const char* listName = isBoss ? "boss" : "goons";
   if (!lpm || (isBoss ? lpm->boss : lpm->goons).empty()) {
-    level_seams::LogOnce("EnemyGenerator." + std::string(listName) + "/" + GetEntity()->Path(),
+    GetEngine().LogOnce("EnemyGenerator." + std::string(listName) + "/" + GetEntity()->Path(),
                          who + ": LevelPlacementManager." + listName + " is empty" +
                              (lpm ? "" : " (no LevelPlacementManager)") + "; no soldier spawned");
     co_return;
@@ -45,7 +45,7 @@ Sequence EnemyGenerator::SpawnSequence() {
   const auto& list = isBoss ? lpm->boss : lpm->goons;
   Entity* prefab = list[static_cast<size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(list.size())))].get();
   if (!prefab || !spawnPoint) {
-    level_seams::LogOnce(
+    GetEngine().LogOnce(
         "EnemyGenerator.spawn/" + GetEntity()->Path(),
         who +
             (spawnPoint ? ": a template of LevelPlacementManager." + std::string(listName) + " is empty"
@@ -53,25 +53,25 @@ Sequence EnemyGenerator::SpawnSequence() {
             "; no soldier spawned");
     co_return;
   }
-  Entity* soldier = GetEngine().Spawn(*prefab, spawnPoint->Position(), Quat{});
+  Entity* soldier = GetEngine().Objects().Spawn(*prefab, spawnPoint->Position(), Quat{});
   if (!soldier) co_return;
   if (auto* health = soldier->GetComponentInChildren<SoldierHealth>(true)) {
     health->health = static_cast<float>(enemyPower);
     if (!soldier->GetComponentInChildren<EnemyController>(true)) {
       // Without the death handling the soldier would never count.
-      level_seams::LogOnce(
+      GetEngine().LogOnce(
           "EnemyGenerator.EnemyController/" + prefab->Name(),
           who + ": template " + prefab->Name() + " has no EnemyController; its death is counted, no gun is dropped");
       health->onDeath = &HandleSoldierDeath;
     }
   } else
-    level_seams::LogOnce("EnemyGenerator.SoldierHealth/" + prefab->Name(),
+    GetEngine().LogOnce("EnemyGenerator.SoldierHealth/" + prefab->Name(),
                          who + ": template " + prefab->Name() + " has no SoldierHealth; its health is not set");
   if (auto* brain = soldier->GetComponentInChildren<SoldierBrain>(true)) {
     brain->SetStyleId(AI_ID);
     brain->SetIdleId(behaviour_ID);
   } else {
-    level_seams::LogOnce("EnemyGenerator.SoldierBrain/" + prefab->Name(),
+    GetEngine().LogOnce("EnemyGenerator.SoldierBrain/" + prefab->Name(),
                          who + ": template " + prefab->Name() + " has no SoldierBrain; style and idle not set");
   }
 }

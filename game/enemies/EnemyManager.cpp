@@ -1,13 +1,12 @@
 #include "game/enemies/EnemyManager.h"
 
-#include "game/level/LevelSeams.h"
 #include "platform/core/Engine.h"
 
 namespace outpost {
 
 Entity* EnemyManager::GetEnemy() {
   if (Enemies.empty()) {
-    level_seams::LogOnce("EnemyManager.Enemies/" + GetEntity()->Path(),
+    GetEngine().LogOnce("EnemyManager.Enemies/" + GetEntity()->Path(),
                          "EnemyManager.Enemies: " + GetEntity()->Path() + " has no entries; no enemy picked");
     return nullptr;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace outpost {
@@ -14,7 +15,7 @@ void LevelEnemySpawningDetector::OnTriggerEnter(Collider& other) {
   } else {
     LogLine("LevelEnemySpawningDetector.enemies: " + GetEntity()->Path() + " names no group; nothing woken");
   }
-  GetEngine().Destroy(GetEntity());
+  GetEngine().Objects().Destroy(GetEntity());
 }
 
 void LevelEnemySpawningDetector::Reflect(ClassBuilder<LevelEnemySpawningDetector>& c) {

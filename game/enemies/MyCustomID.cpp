@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "game/level/LevelSeams.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
@@ -42,7 +41,7 @@ void MyCustomID::OnUpdate() {
   if (soundID < static_cast<int>(sounds.size())) {
     if (Entity* s = sounds[static_cast<size_t>(soundID)].get(); s && !s->ActiveSelf()) s->SetActive(true);
   } else {
-    level_seams::LogOnce("MyCustomID.sounds/" + GetEntity()->Name() + "/" + std::to_string(sounds.size()),
+    GetEngine().LogOnce("MyCustomID.sounds/" + GetEntity()->Name() + "/" + std::to_string(sounds.size()),
                          "MyCustomID.sounds: " + GetEntity()->Path() + " has " + std::to_string(sounds.size()) +
                              " death sounds, no entry " + std::to_string(soundID) + "; no death sound");
   }

@@ -2,19 +2,23 @@
 
 #include <algorithm>
 
+#include "game/core/MainMenuMemory.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/enemies/AIHealthEvents.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyDeathHandling.h"
 #include "game/enemies/MyCustomID.h"
-#include "game/frontend/MainMenuManager.h"
 #include "game/level/LevelPlacementManager.h"
-#include "game/level/LevelSeams.h"
+#include "game/combat/SwtichingWeaponsScript.h"
+#include "game/core/CampaignSpawner.h"
+#include "game/core/CutsceneDirector.h"
+#include "game/core/SoldierGuns.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
 namespace outpost {
@@ -30,9 +34,10 @@ constexpr float kHintSeconds = 3.8f;      // s of game time the hint stays
 
 // The entry of a per-level table for level number `level`, or false after one log line
 // naming the table and the level.
-bool TableEntry(const std::vector<int>& table, const char* name, int level, const char* skipped, int& out) {
+bool TableEntry(Engine& engine, const std::vector<int>& table, const char* name, int level, const char* skipped,
+                int& out) {
   if (level < 1 || level > static_cast<int>(table.size())) {
-    level_seams::LogOnce(
+    engine.LogOnce(
         std::string(kWho) + "/" + name + "#" + std::to_string(level) + "/" + std::to_string(table.size()),
         std::string(kWho) + ": LevelPlacementManager." + name + " has no entry for level " + std::to_string(level) +
             " (the table has " + std::to_string(table.size()) + "); " + skipped);
@@ -44,7 +49,8 @@ bool TableEntry(const std::vector<int>& table, const char* name, int level, cons
 }  // namespace
 
 void MyEnemySpawner::OnCreate() {
-  if (!instance.IsLive()) instance.Set(this);
+  if (!instance.IsLive(GetEngine())) instance.Set(this);
+  GetEngine().ProvideBy<CampaignSpawner>(*this, *this);
   AudioListener::SetVolume(GetEngine(), 1);
   if (audioListener) audioListener->SetEnabled(false);
   Lpm();
@@ -52,28 +58,29 @@ void MyEnemySpawner::OnCreate() {
 
 void MyEnemySpawner::OnEnable() {
   if (deathConnection_ == 0)
-    deathConnection_ = AIHealthEvents::OnEnemyDeathEvent.Subscribe(this, [this] { EnemyDeath(); });
+    deathConnection_ = GetEngine().Get<AIHealthEvents>().OnEnemyDeathEvent.Subscribe(this, [this] { EnemyDeath(); });
 }
 
 void MyEnemySpawner::OnDisable() {
-  if (deathConnection_ != 0) AIHealthEvents::OnEnemyDeathEvent.Unsubscribe(deathConnection_);
+  if (deathConnection_ != 0) GetEngine().Get<AIHealthEvents>().OnEnemyDeathEvent.Unsubscribe(deathConnection_);
   deathConnection_ = 0;
 }
 
-int MyEnemySpawner::Mode() const { return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0; }
+int MyEnemySpawner::Mode() const { return UserStatsHolder::ModeOf(GetEngine()); }
 
 int MyEnemySpawner::ListLevel() const {
-  if (MainMenuManager::lastID > 0) return MainMenuManager::lastID;
+  const int lastID = GetEngine().Get<MainMenuMemory>().lastID;
+  if (lastID > 0) return lastID;
   // No level was chosen in the menu's list this run (a level opened some other way): the
   // selected level is the one the list would have given.
-  level_seams::LogOnce("MyEnemySpawner.ID", "MyEnemySpawner: no level chosen in the level list (ID " +
-                                                std::to_string(MainMenuManager::lastID) + "); using level " +
+  GetEngine().LogOnce("MyEnemySpawner.ID", "MyEnemySpawner: no level chosen in the level list (ID " +
+                                                std::to_string(lastID) + "); using level " +
                                                 std::to_string(SelectedLevel()));
   return SelectedLevel();
 }
 
 int MyEnemySpawner::SelectedLevel() const {
-  return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->selectedLevelID : 0;
+  return UserStatsHolder::Instance.IsLive(GetEngine()) ? UserStatsHolder::Instance.Get(GetEngine())->selectedLevelID : 0;
 }
 
 LevelPlacementManager* MyEnemySpawner::Lpm() {
@@ -92,23 +99,31 @@ void MyEnemySpawner::OnStart() {
     totalEnemies = lpm->totalEnemies;
     enemiesWithoutBoss = totalEnemies - lpm->TableAt(lpm->bossInLevel, "bossInLevel", 0);
   } else {
-    level_seams::LogOnce("MyEnemySpawner.lpm", "MyEnemySpawner: " + GetEntity()->Path() +
+    GetEngine().LogOnce("MyEnemySpawner.lpm", "MyEnemySpawner: " + GetEntity()->Path() +
                                                    " finds no LevelPlacementManager; the level's total is 0");
   }
   EnemySpawner();
-  EquipWeapon(UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->WeaponEquipedlID : 0);
+  EquipWeapon(UserStatsHolder::Instance.IsLive(GetEngine()) ? UserStatsHolder::Instance.Get(GetEngine())->WeaponEquipedlID : 0);
   if (mode == 2) {
-    if (UserStatsHolder::Instance.IsLive()) UserStatsHolder::Instance->WeaponEquipedlID = kKnife;
+    if (UserStatsHolder::Instance.IsLive(GetEngine())) UserStatsHolder::Instance.Get(GetEngine())->WeaponEquipedlID = kKnife;
     EquipWeapon(kKnife);
   }
 }
 
+void MyEnemySpawner::SetSoldierGuns(bool enabled) {
+  // A spawner that does not run (a team match hides the campaign set) has nothing to stop.
+  if (!IsRunning()) return;
+  if (Entity* e = roomSound.get())
+    if (auto* room = e->GetComponent<AudioSource>()) room->SetEnabled(enabled);
+  SetGunsOf(enemies, enabled);
+}
+
 void MyEnemySpawner::EquipWeapon(int weaponID) {
-  // Weapon switching lives on the player; reached by its registered name.
-  if (Component* switching = level_seams::FindLive(GetEngine(), "SwtichingWeaponsScript"))
-    level_seams::Call(*switching, "EquipedWeaponByWeaponID", OpArg(weaponID), kWho);
+  // Weapon switching lives on the player.
+  if (auto* switching = GetEngine().Objects().FindRunning<SwtichingWeaponsScript>())
+    switching->EquipedWeaponByWeaponID(weaponID);
   else
-    level_seams::LogOnce(
+    GetEngine().LogOnce(
         "MyEnemySpawner.SwtichingWeaponsScript",
         "MyEnemySpawner: no live SwtichingWeaponsScript; weapon " + std::to_string(weaponID) + " not drawn");
 }
@@ -127,7 +142,7 @@ void MyEnemySpawner::EnemySpawner() {
   Invoke("ShowInstructions", kHintDelay);
   int firstBatch = 0;
   if (LevelPlacementManager* lpm = Lpm())
-    TableEntry(lpm->enemyToSpawnAtFirst, "enemyToSpawnAtFirst", ListLevel(), "no first batch", firstBatch);
+    TableEntry(GetEngine(), lpm->enemyToSpawnAtFirst, "enemyToSpawnAtFirst", ListLevel(), "no first batch", firstBatch);
   for (int i = 0; i < firstBatch; ++i)
     if (!SpawnSoldier(i)) break;  // a missing point or template is logged; the rest would fail alike
   PlacePlayer();
@@ -138,14 +153,14 @@ void MyEnemySpawner::PlacePlayer() {
   const int k = GetEngine().GetRandom().Range(0, SelectedLevel() <= kAnyPlayerPointLevel ? kFirstPlayerPoints : count);
   Entity* point = k < count ? playerPoints[static_cast<size_t>(k)].get() : nullptr;
   if (!point) {
-    level_seams::LogOnce("MyEnemySpawner.playerPoints#" + std::to_string(k) + "/" + std::to_string(count),
+    GetEngine().LogOnce("MyEnemySpawner.playerPoints#" + std::to_string(k) + "/" + std::to_string(count),
                          "MyEnemySpawner.playerPoints: no point " + std::to_string(k) + " (the list has " +
                              std::to_string(count) +
                              "; levels 1 to 10 draw from the first 5); the player is not moved");
     return;
   }
   if (!Player) {
-    level_seams::LogOnce("MyEnemySpawner.Player", "MyEnemySpawner.Player: none configured; the player is not moved");
+    GetEngine().LogOnce("MyEnemySpawner.Player", "MyEnemySpawner.Player: none configured; the player is not moved");
     return;
   }
   Player->SetPosition(point->Position());  // the position only: the player keeps its view
@@ -156,7 +171,7 @@ Entity* MyEnemySpawner::SpawnPoint(int point) {
   Entity* p = point >= 0 && point < static_cast<int>(spawnPoints.size()) ? spawnPoints[static_cast<size_t>(point)].get()
                                                                          : nullptr;
   if (!p)
-    level_seams::LogOnce(
+    GetEngine().LogOnce(
         "MyEnemySpawner.spawnPoints#" + std::to_string(point) + "/" + std::to_string(spawnPoints.size()),
         "MyEnemySpawner.spawnPoints: no point " + std::to_string(point) + " (the list has " +
             std::to_string(spawnPoints.size()) + "); no soldier spawned there");
@@ -167,22 +182,22 @@ Entity* MyEnemySpawner::SpawnAt(Entity& prefab, int point, const char* list) {
   Entity* p = SpawnPoint(point);
   if (!p) return nullptr;
   if (!prefab.GetComponentInChildren<SoldierHealth>(true)) {
-    level_seams::LogOnce("MyEnemySpawner.template/" + prefab.Name(),
+    GetEngine().LogOnce("MyEnemySpawner.template/" + prefab.Name(),
                          std::string("MyEnemySpawner: LevelPlacementManager.") + list + " template " + prefab.Name() +
                              " has no SoldierHealth; not spawned");
     return nullptr;
   }
-  Entity* soldier = GetEngine().Spawn(prefab, p->Position(), p->Rotation(), p);
+  Entity* soldier = GetEngine().Objects().Spawn(prefab, p->Position(), p->Rotation(), p);
   if (!soldier) return nullptr;
   if (!soldier->GetComponentInChildren<EnemyController>(true)) {
     // Without the death handling the soldier would never count and the level never end.
-    level_seams::LogOnce("MyEnemySpawner.EnemyController/" + prefab.Name(),
+    GetEngine().LogOnce("MyEnemySpawner.EnemyController/" + prefab.Name(),
                          std::string("MyEnemySpawner: LevelPlacementManager.") + list + " template " + prefab.Name() +
                              " has no EnemyController; its death is counted, no gun is dropped");
     soldier->GetComponentInChildren<SoldierHealth>(true)->onDeath = &HandleSoldierDeath;
   }
   if (!soldier->GetComponentInChildren<MyCustomID>(true))
-    level_seams::LogOnce("MyEnemySpawner.MyCustomID/" + prefab.Name(),
+    GetEngine().LogOnce("MyEnemySpawner.MyCustomID/" + prefab.Name(),
                          std::string("MyEnemySpawner: LevelPlacementManager.") + list + " template " + prefab.Name() +
                              " has no MyCustomID; no overlay, counted as an ordinary soldier");
   ++totalEnemiesSpawned;
@@ -192,7 +207,7 @@ Entity* MyEnemySpawner::SpawnAt(Entity& prefab, int point, const char* list) {
 Entity* MyEnemySpawner::SpawnSoldier(int point) {
   LevelPlacementManager* lpm = Lpm();
   if (!lpm || lpm->goons.empty()) {
-    level_seams::LogOnce("MyEnemySpawner.goons", "MyEnemySpawner: LevelPlacementManager.goons is empty" +
+    GetEngine().LogOnce("MyEnemySpawner.goons", "MyEnemySpawner: LevelPlacementManager.goons is empty" +
                                                      std::string(lpm ? "" : " (no LevelPlacementManager)") +
                                                      "; no soldier spawned");
     return nullptr;
@@ -200,7 +215,7 @@ Entity* MyEnemySpawner::SpawnSoldier(int point) {
   const int pick = GetEngine().GetRandom().Range(0, static_cast<int>(lpm->goons.size()));
   Entity* prefab = lpm->goons[static_cast<size_t>(pick)].get();
   if (!prefab) {
-    level_seams::LogOnce("MyEnemySpawner.goons#" + std::to_string(pick),
+    GetEngine().LogOnce("MyEnemySpawner.goons#" + std::to_string(pick),
                          "MyEnemySpawner: LevelPlacementManager.goons[" + std::to_string(pick) +
                              "] names no template; no soldier spawned");
     return nullptr;
@@ -222,15 +237,14 @@ Sequence MyEnemySpawner::Replacement() {
   }
   LevelPlacementManager* lpm = Lpm();
   if (totalEnemiesSpawned == enemiesWithoutBoss) {
-    int picker = 0;  // the cutscene director's boss choice; boss 0 without a director
-    if (Component* director = level_seams::FindLive(GetEngine(), "CutSceneManagerSM"))
-      picker = level_seams::GetIntField(*director, "spawnPicker", kWho, 0);
+    // The cutscene director's boss choice; boss 0 without a director.
+    const int picker = GetEngine().Get<CutsceneDirector>().SpawnPicker();
     Entity* prefab = lpm && picker >= 0 && picker < static_cast<int>(lpm->boss.size())
                          ? lpm->boss[static_cast<size_t>(picker)].get()
                          : nullptr;
     if (!prefab) {
       // The level's total counts the boss: an ordinary soldier in its place keeps the level winnable.
-      level_seams::LogOnce("MyEnemySpawner.boss#" + std::to_string(picker),
+      GetEngine().LogOnce("MyEnemySpawner.boss#" + std::to_string(picker),
                            "MyEnemySpawner: LevelPlacementManager.boss has no template at spawnPicker " +
                                std::to_string(picker) + " (the list has " + std::to_string(lpm ? lpm->boss.size() : 0) +
                                "); an ordinary soldier comes instead");
@@ -244,7 +258,7 @@ Sequence MyEnemySpawner::Replacement() {
     co_return;
   }
   int bosses = 0;
-  if (lpm) TableEntry(lpm->bossInLevel, "bossInLevel", ListLevel(), "counted without bosses", bosses);
+  if (lpm) TableEntry(GetEngine(), lpm->bossInLevel, "bossInLevel", ListLevel(), "counted without bosses", bosses);
   LogLine("Remaining Enemies: " + std::to_string(totalEnemiesSpawned - bosses));
   SpawnSoldier(p);
 }
@@ -253,12 +267,12 @@ Sequence MyEnemySpawner::ShowInstructions() {
   if (AudioSource* sound = roomSound ? roomSound->GetComponent<AudioSource>() : nullptr)
     sound->Play();
   else
-    level_seams::LogOnce("MyEnemySpawner.roomSound",
+    GetEngine().LogOnce("MyEnemySpawner.roomSound",
                          "MyEnemySpawner.roomSound: no AudioSource; the hint plays no sound");
   if (instructionPanel) instructionPanel->SetActive(true);
   if (insText) {
     if (instructions.empty())
-      level_seams::LogOnce("MyEnemySpawner.instructions",
+      GetEngine().LogOnce("MyEnemySpawner.instructions",
                            "MyEnemySpawner.instructions: no hint texts; the label stays empty");
     else
       insText->SetText(

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/CampaignSpawner.h"
 #include "platform/core/Registry.h"
 
 namespace outpost {
@@ -15,7 +16,7 @@ class AudioListener;
 class LevelPlacementManager;
 class Text;
 
-class MyEnemySpawner : public Component {
+class MyEnemySpawner : public Component, public CampaignSpawner {
  public:
   void OnCreate() override;
   void OnEnable() override;
@@ -43,9 +44,11 @@ class MyEnemySpawner : public Component {
   void EnemyDeath();
   // The hint message: shown for 3.8 s of game time.
   Sequence ShowInstructions();
+  // Pause and resume: the spawned soldiers' guns and the room sound (while the spawner runs).
+  void SetSoldierGuns(bool enabled) override;
 
   // The live spawner (kept readable after its scene is gone).
-  static inline ClassRef<MyEnemySpawner> instance;
+  static constexpr ClassInstance<MyEnemySpawner> instance{};
 
   static void Reflect(ClassBuilder<MyEnemySpawner>& c);
 

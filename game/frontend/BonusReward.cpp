@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -76,7 +77,7 @@ void BonusReward::ClaimPrize() {
     return;
   }
   // The blueprint may sit hidden in the scene; its copy is shown where it lands.
-  if (Entity* copy = GetEngine().Spawn(*loot, spot->Position(), spot->Rotation())) copy->SetActive(true);
+  if (Entity* copy = GetEngine().Objects().Spawn(*loot, spot->Position(), spot->Rotation())) copy->SetActive(true);
 }
 
 void BonusReward::Reflect(ClassBuilder<BonusReward>& c) {

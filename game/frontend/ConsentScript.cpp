@@ -1,7 +1,9 @@
 #include "game/frontend/ConsentScript.h"
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/SettingsStore.h"
 
@@ -14,18 +16,18 @@ void ConsentScript::OnCreate() {
     No();
   else if (dialog)
     dialog->SetActive(true);
-  Analytics::Install(GetEngine()).Initialise();  // installed already by the app; here if not
+  GetEngine().Get<Analytics>().Initialise();
 }
 
 void ConsentScript::Continue() {
   if (dialog) dialog->SetActive(false);
-  const auto& build = GetEngine().BuildList();
+  const auto& build = GetEngine().Scenes().BuildList();
   if (nextSceneIndex < 0 || nextSceneIndex >= static_cast<int>(build.size())) {
     LogLine("ConsentScript.nextSceneIndex: " + std::to_string(nextSceneIndex) + " is not in the build list of " +
             std::to_string(build.size()) + " scenes; staying here");
     return;
   }
-  GetEngine().LoadScene(nextSceneIndex);
+  GetEngine().Scenes().LoadScene(nextSceneIndex);
 }
 
 void ConsentScript::Yes() {

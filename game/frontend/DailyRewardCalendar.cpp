@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/services/DailyRewards.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
@@ -23,7 +24,7 @@ void DailyRewardCalendar::OnCreate() {
   bool holdsCalendar = false;
   for (Entity* e = GetEntity(); e && c; e = e->Parent()) holdsCalendar = holdsCalendar || e == c;
   if (c && !holdsCalendar) c->SetActive(false);
-  if (!kit) kit.Reset(GetEngine().FindComponent<DailyRewards>(true));
+  if (!kit) kit.Reset(GetEngine().Objects().FindComponent<DailyRewards>(true));
   if (!kit) LogLine("DailyRewardCalendar: no DailyRewards kit in the scene; the calendar does nothing");
   coins = GetEngine().Store().GetInt("RewardCoins");
 }

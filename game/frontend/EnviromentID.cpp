@@ -7,12 +7,14 @@
 namespace outpost {
 
 void EnviromentID::OnEnable() {
-  if (!UserStatsHolder::Instance) {
+  // The selection, even from a holder whose scene is gone.
+  const UserStatsHolder* holder = UserStatsHolder::Instance.Last(GetEngine());
+  if (!holder) {
     LogLine("EnviromentID: no UserStatsHolder; no environment marker shown");
     markers::AllOff(isSelected);
     return;
   }
-  markers::ShowOnly(isSelected, UserStatsHolder::Instance->selectedEnvID, "EnviromentID.isSelected");
+  markers::ShowOnly(isSelected, holder->selectedEnvID, "EnviromentID.isSelected");
 }
 
 void EnviromentID::Reflect(ClassBuilder<EnviromentID>& c) {

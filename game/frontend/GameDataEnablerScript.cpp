@@ -2,13 +2,15 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
 void GameDataEnablerScript::OnEnable() {
   Engine& engine = GetEngine();
   // The holder may itself be switched off in the scene file; look among inactive ones too.
-  std::vector<Entity*> holders = engine.FindAllWithTag("EnvHolder", true);
+  std::vector<Entity*> holders = engine.Objects().FindAllWithTag("EnvHolder", true);
   if (holders.empty())
     LogLine("GameDataEnablerScript: no object tagged \"EnvHolder\"; environment content stays off");
   else if (Entity* first = holders.front()->Child(0))
@@ -24,7 +26,7 @@ void GameDataEnablerScript::OnEnable() {
     LogLine("GameDataEnablerScript: no template \"Env_Data/Env_1_Data\" in this scene; nothing spawned");
     return;
   }
-  engine.Spawn(*data, data->LocalPosition(), data->LocalRotation());
+  engine.Objects().Spawn(*data, data->LocalPosition(), data->LocalRotation());
 }
 
 void GameDataEnablerScript::Reflect(ClassBuilder<GameDataEnablerScript>& c) {

@@ -26,9 +26,9 @@ void LevelSelectionScript::OnCreate() { Instance.Set(this); }
 
 void LevelSelectionScript::OnEnable() {
   LockLevels();
-  if (MMSoundHandler::Instance.IsLive()) MMSoundHandler::Instance->TriggerLSSound();
-  if (MainMenuManager::Instance.IsLive())
-    clickedEnvID = MainMenuManager::Instance->tempEnvID;
+  if (MMSoundHandler::Instance.IsLive(GetEngine())) MMSoundHandler::Instance.Get(GetEngine())->TriggerLSSound();
+  if (MainMenuManager::Instance.IsLive(GetEngine()))
+    clickedEnvID = MainMenuManager::Instance.Get(GetEngine())->tempEnvID;
   else
     LogLine("LevelSelectionScript: no live MainMenuManager; showing environment " + std::to_string(clickedEnvID));
   SetUnLockingStatus(clickedEnvID);
@@ -49,11 +49,11 @@ int LevelSelectionScript::UnlockedCount(SettingsStore& store, int mode, int envI
 }
 
 void LevelSelectionScript::SetUnLockingStatus(int envID) {
-  if (!UserStatsHolder::Instance.IsLive()) {
+  if (!UserStatsHolder::Instance.IsLive(GetEngine())) {
     LogLine("LevelSelectionScript: no live UserStatsHolder; levels stay locked");
     return;
   }
-  int mode = UserStatsHolder::Instance->modeID;
+  int mode = UserStatsHolder::Instance.Get(GetEngine())->modeID;
   if (!UserStatsHolder::IsLevelListMode(mode)) return;
   if (envID < 1 || envID > 4) return;
 
@@ -86,8 +86,8 @@ void LevelSelectionScript::SetUnLockingStatus(int envID) {
     ShowLock(b, false);
   }
   if (levelScrollRect) levelScrollRect->SetNormalizedPosition(count >= 6 ? count * 0.05f : 0.0f);
-  if (MainMenuManager::Instance.IsLive())
-    MainMenuManager::Instance->GetClickLevelID(count);
+  if (MainMenuManager::Instance.IsLive(GetEngine()))
+    MainMenuManager::Instance.Get(GetEngine())->GetClickLevelID(count);
   else
     LogLine("LevelSelectionScript: no live MainMenuManager; level " + std::to_string(count) + " not preselected");
 }

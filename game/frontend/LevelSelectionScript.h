@@ -22,7 +22,7 @@ class LevelSelectionScript : public Component {
   int clickedEnvID = 0;                   // environment shown, 1..4, copied from the menu's tempEnvID
   Ref<ScrollView> levelScrollRect;        // holds the buttons
 
-  static inline ClassRef<LevelSelectionScript> Instance;
+  static constexpr ClassInstance<LevelSelectionScript> Instance{};
 
   // Buttons shown: environment 1 has five levels, the others ten.
   static int ButtonsOfEnvironment(int envID) { return envID == 1 ? 5 : 10; }

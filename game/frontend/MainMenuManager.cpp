@@ -3,12 +3,16 @@
 #include <charconv>
 
 #include "game/audio/MMSoundHandler.h"
+#include "game/core/MainMenuMemory.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/frontend/Markers.h"
 #include "game/frontend/PlayerProfile.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -29,7 +33,7 @@ void MainMenuManager::OnCreate() {
   Engine& engine = GetEngine();
   SettingsStore& store = engine.Store();
   Instance.Set(this);
-  lastID = ID;
+  engine.Get<MainMenuMemory>().lastID = ID;
   engine.App().SetKeepScreenAwake(true);
   store.SetInt("currentCash", store.GetInt("currentCash") + 500);
   AudioListener::SetVolume(engine, 1.0f);
@@ -47,7 +51,7 @@ void MainMenuManager::OnCreate() {
 }
 
 UserStatsHolder* MainMenuManager::Holder() const {
-  if (UserStatsHolder::Instance.IsLive()) return UserStatsHolder::Instance.get();
+  if (UserStatsHolder::Instance.IsLive(GetEngine())) return UserStatsHolder::Instance.Get(GetEngine());
   LogLine("MainMenuManager: no live UserStatsHolder (object tagged \"MainDataHolder\"); the selection is not kept");
   return nullptr;
 }
@@ -57,8 +61,8 @@ void MainMenuManager::RefreshNameAndAvatar() {
   if (name) name->SetText(store.GetString("Name"));
   if (!avatarImage) return;
   // The pictures belong to the profile screen, which may not have been shown yet.
-  PlayerProfile* p = PlayerProfile::instance.IsLive() ? PlayerProfile::instance.get()
-                                                       : GetEngine().FindComponent<PlayerProfile>(true);
+  PlayerProfile* p = PlayerProfile::instance.IsLive(GetEngine()) ? PlayerProfile::instance.Get(GetEngine())
+                                                       : GetEngine().Objects().FindComponent<PlayerProfile>(true);
   if (!p) {
     LogLine("MainMenuManager.avatarImage: no PlayerProfile in the scene; avatar not shown");
     return;
@@ -106,11 +110,11 @@ void MainMenuManager::ModeSelect(int id) {
     // The armoury shows the knife for the melee mode. It is reached by class name: the
     // shop lives in its own prefab and may be absent from a cut-down menu.
     const ClassInfo* shop = Registry::Get().Find("InventoryHandler");
-    Component* handler = shop ? GetEngine().FindComponent(*shop, true) : nullptr;
+    Component* handler = shop ? GetEngine().Objects().FindComponent(*shop, true) : nullptr;
     std::string error;
     if (!handler)
       LogLine("MainMenuManager: no InventoryHandler in the scene; the armoury does not show the knife");
-    else if (!GetEngine().CallOp(*handler, "OnWeaponClick", OpArg(10), error))
+    else if (!GetEngine().Objects().CallOp(*handler, "OnWeaponClick", OpArg(10), error))
       LogLine("MainMenuManager: InventoryHandler.OnWeaponClick(10) failed: " + error);
   }
   StartSequence(ModeSelection());
@@ -213,7 +217,7 @@ void MainMenuManager::StartLevelLoad(const std::string& scene) { StartSequence(L
 Sequence MainMenuManager::LevelLoad(std::string scene) {
   co_await Wait(kPanelDelay);  // game time
   SetActive(loadingScreen, true);
-  asyncLoadLevel = GetEngine().LoadSceneAsync(scene);
+  asyncLoadLevel = GetEngine().Scenes().LoadSceneAsync(scene);
   std::shared_ptr<SceneLoad> load = asyncLoadLevel;
   // The platform reports 0.9 when the scene is ready; the bar is full then.
   while (load && !load->done) {
@@ -232,13 +236,13 @@ void MainMenuManager::GetClickLevelID(int levelID) {
   if (!h || !UserStatsHolder::IsLevelListMode(h->modeID)) return;
   h->selectedLevelID = levelID;
   ID = levelID;
-  lastID = levelID;
+  GetEngine().Get<MainMenuMemory>().lastID = levelID;
   ShowOnly(isSelectedLevel, levelID - 1, "MainMenuManager.isSelectedLevel");
 }
 
 void MainMenuManager::BtnOnBack() {
-  auto menuSound = [] {
-    if (MMSoundHandler::Instance.IsLive()) MMSoundHandler::Instance->TriggerMMSound();
+  auto menuSound = [this] {
+    if (MMSoundHandler* sound = MMSoundHandler::Instance.Get(GetEngine())) sound->TriggerMMSound();
   };
   if (IsActive(mmPanel)) {
     SetActive(exitPanel, true);
@@ -311,7 +315,7 @@ Sequence MainMenuManager::CashCount(int amount, int step) {
       std::from_chars(t.data(), t.data() + t.size(), shown);
       cashTM->SetText(std::to_string(shown + step));
     }
-    if (MMSoundHandler::Instance.IsLive()) MMSoundHandler::Instance->CoinSFX();
+    if (MMSoundHandler::Instance.IsLive(GetEngine())) MMSoundHandler::Instance.Get(GetEngine())->CoinSFX();
   }
 }
 

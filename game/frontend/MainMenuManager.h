@@ -64,10 +64,9 @@ class MainMenuManager : public Component {
 
   std::shared_ptr<SceneLoad> asyncLoadLevel;  // the running level load
 
-  static inline ClassRef<MainMenuManager> Instance;
+  static constexpr ClassInstance<MainMenuManager> Instance{};
   // `ID` of the last menu controller, readable after the menu scene is gone (a level reads
-  // the level last chosen in the list from here).
-  static inline int lastID = 0;
+  // the level last chosen in the list from there): MainMenuMemory::lastID (game/core).
 
   void OnPlayGame();
   void OnModePlay();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/LocalNotifications.h"
@@ -11,9 +12,9 @@
 namespace outpost {
 
 namespace {
-// The app installs the service at start-up; a run that did not (a cut-down test harness)
-// gets one here, so reminders are never silently dropped.
-LocalNotifications* Service(Engine& engine) { return &LocalNotifications::Install(engine); }
+// The app installs the service at start-up; without one the null service keeps the
+// reminders (logged once) but never delivers them.
+LocalNotifications* Service(Engine& engine) { return &engine.Get<LocalNotifications>(); }
 
 void RegisterChannel(LocalNotifications& service, const std::string& id) {
   service.RegisterChannel({id, "Default Channel", 4, "Generic notifications"});

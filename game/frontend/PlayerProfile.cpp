@@ -12,7 +12,7 @@
 namespace outpost {
 
 void PlayerProfile::OnCreate() {
-  if (!instance.IsLive()) instance.Set(this);
+  if (!instance.IsLive(GetEngine())) instance.Set(this);
 }
 
 bool PlayerProfile::ShowAvatar(int id, const char* source) {
@@ -50,8 +50,8 @@ void PlayerProfile::Create() {
   if (myName) myName->SetText(name);
   store.SetString("Name", name);
   store.SetInt("Avatar", avatarID);
-  if (MainMenuManager::Instance.IsLive() && MainMenuManager::Instance->name)
-    MainMenuManager::Instance->name->SetText(store.GetString("Name"));
+  if (MainMenuManager::Instance.IsLive(GetEngine()) && MainMenuManager::Instance.Get(GetEngine())->name)
+    MainMenuManager::Instance.Get(GetEngine())->name->SetText(store.GetString("Name"));
 }
 
 void PlayerProfile::Reflect(ClassBuilder<PlayerProfile>& c) {

@@ -28,7 +28,7 @@ class PlayerProfile : public Component {
   Ref<Text> myName;                    // name caption
   Ref<InputField> input;               // the name field
 
-  static inline ClassRef<PlayerProfile> instance;
+  static constexpr ClassInstance<PlayerProfile> instance{};
 
   void AvatarClick(int id);
   // Stores the typed name (or a generated "Player<digits>") and the chosen avatar.

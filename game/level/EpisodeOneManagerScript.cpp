@@ -1,6 +1,6 @@
 #include "game/level/EpisodeOneManagerScript.h"
 
-#include "game/level/LevelSeams.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 
 namespace outpost {
@@ -14,7 +14,7 @@ void EpisodeOneManagerScript::SetDrawing(bool on) {
     picture->SetEnabled(on);
     return;
   }
-  level_seams::LogOnce("EpisodeOneManagerScript.crossHair/" + crossHair->Path(),
+  GetEngine().LogOnce("EpisodeOneManagerScript.crossHair/" + crossHair->Path(),
                        "EpisodeOneManagerScript.crossHair: " + crossHair->Path() +
                            " has no Image to draw; the object is switched instead");
   crossHair->SetActive(on);

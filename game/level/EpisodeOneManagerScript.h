@@ -11,7 +11,7 @@ class EpisodeOneManagerScript : public Component {
 
   Ref<Entity> crossHair;  // the crosshair; its picture is what gets switched
 
-  static inline ClassRef<EpisodeOneManagerScript> instance;  // set when it first becomes active
+  static constexpr ClassInstance<EpisodeOneManagerScript> instance{};  // set when it first becomes active
 
   void DisbleCrossHair();  // name kept as the weapon switching calls it
   void EnableCrossHair();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/level/LevelSeams.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -25,14 +25,14 @@ bool HealthBarUpdater::ParseNumber(const std::string& text, float& out) {
 void HealthBarUpdater::OnUpdate() {
   auto* image = GetComponent<Image>();
   if (!image || !HeathBarText) {
-    level_seams::LogOnce("HealthBarUpdater/" + GetEntity()->Path(),
+    GetEngine().LogOnce("HealthBarUpdater/" + GetEntity()->Path(),
                          "HealthBarUpdater on " + GetEntity()->Path() + ": " +
                              (image ? "no HeathBarText" : "no Image on its object") + "; bar not driven");
     return;
   }
   float value = 0;
   if (!ParseNumber(HeathBarText->GetText(), value)) {
-    level_seams::LogOnce("HealthBarUpdater.HeathBarText/" + GetEntity()->Path(),
+    GetEngine().LogOnce("HealthBarUpdater.HeathBarText/" + GetEntity()->Path(),
                          "HealthBarUpdater.HeathBarText on " + GetEntity()->Path() + ": \"" + HeathBarText->GetText() +
                              "\" is not a number; bar left as it is");
     return;

@@ -1,8 +1,8 @@
 #include "game/level/HeathBarControler.h"
 
-#include "game/level/LevelSeams.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/ui/Image.h"
 
 namespace outpost {
@@ -20,7 +20,7 @@ void HeathBarControler::OnUpdate() {
   if (!healthCanvas || !healthCanvas->ActiveInHierarchy()) return;
   SoldierHealth* h = Health();
   if (!h || !(maxHealth > 0)) {
-    level_seams::LogOnce("HeathBarControler.maxHealth/" + GetEntity()->Path(),
+    GetEngine().LogOnce("HeathBarControler.maxHealth/" + GetEntity()->Path(),
                          "HeathBarControler on " + GetEntity()->Path() + ": " +
                              (h ? "maxHealth " + std::to_string(maxHealth) + " is not above 0"
                                 : std::string("no SoldierHealth on the soldier")) +
@@ -29,7 +29,7 @@ void HeathBarControler::OnUpdate() {
   }
   if (healthBar) {
     healthBar->SetFillAmount(h->health / maxHealth);
-    if (Entity* player = GetEngine().FindWithTag("Player")) healthBar->GetEntity()->LookAt(player->Position());
+    if (Entity* player = GetEngine().Objects().FindWithTag("Player")) healthBar->GetEntity()->LookAt(player->Position());
   }
 }
 

@@ -2,14 +2,24 @@
 
 #include "game/audio/GamePlaySoundHandler.h"
 #include "game/core/UserStatsHolder.h"
-#include "game/enemies/MyEnemySpawner.h"
-#include "game/level/LevelSeams.h"
-#include "game/level/TeamCounters.h"
+#include "game/core/CampaignSpawner.h"
+#include "game/core/SoldierGuns.h"
+#include "game/core/TeamCounters.h"
+#include "game/core/TeamMatch.h"
+#include "platform/ai/SoldierAnimation.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
+#include "platform/fps/CrosshairTracker.h"
+#include "platform/fps/FpsInput.h"
+#include "platform/fps/FpsPlayer.h"
+#include "platform/fps/PainHud.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -30,18 +40,14 @@ void Show(const Ref<Entity>& e, bool on) {
   if (e) e->SetActive(on);
 }
 
-// Components of a class by name in an object's whole subtree, inactive parts included.
-void CollectByClass(Entity* e, const ClassInfo& cls, std::vector<Component*>& out) {
-  if (!e) return;
-  for (auto& c : e->Components())
-    if (c->IsAlive() && c->Class().IsA(cls)) out.push_back(c.get());
-  for (auto& child : e->Children()) CollectByClass(child.get(), cls, out);
-}
 }  // namespace
 
 int LevelManagerScript::Mode() const {
-  return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0;
+  const UserStatsHolder* h = UserStatsHolder::Instance.Get(GetEngine());
+  return h ? h->modeID : 0;
 }
+
+FpsInput* LevelManagerScript::Controls() const { return GetEngine().Objects().FindRunning<FpsInput>(); }
 
 void LevelManagerScript::OnCreate() {
   (void)GetEngine().Store().GetFloat("isSensivity");  // read as the shell always has; the look control applies it
@@ -63,7 +69,7 @@ void LevelManagerScript::OnStart() {
 void LevelManagerScript::ShowPicture(const Ref<Image>& picture, int index, const char* field) {
   if (!picture) return;
   if (index < 0 || index >= static_cast<int>(btnOnOffSprites.size())) {
-    level_seams::LogOnce("LevelManagerScript.btnOnOffSprites/" + std::to_string(btnOnOffSprites.size()),
+    GetEngine().LogOnce("LevelManagerScript.btnOnOffSprites/" + std::to_string(btnOnOffSprites.size()),
                          "LevelManagerScript.btnOnOffSprites: needs an off and an on picture, has " +
                              std::to_string(btnOnOffSprites.size()) + "; " + field + " not changed");
     return;
@@ -74,8 +80,7 @@ void LevelManagerScript::ShowPicture(const Ref<Image>& picture, int index, const
 void LevelManagerScript::SetAutoFiring(bool onNow) {
   isAutoFiring = onNow;
   // The crosshair's tracking pulls the trigger while it holds a target in auto fire.
-  if (Component* tracker = level_seams::FindLive(GetEngine(), "CrosshairTracker"))
-    level_seams::Call(*tracker, "SetAutoFire", OpArg(onNow), kWho);
+  if (auto* tracker = GetEngine().Objects().FindRunning<CrosshairTracker>()) tracker->SetAutoFire(onNow);
 }
 
 void LevelManagerScript::BtnModeChanger() {
@@ -109,34 +114,33 @@ void LevelManagerScript::TempAutoFireOn() {
 void LevelManagerScript::SwitchToTapFire() {
   for (auto& b : btnFire) Show(b, true);
   SetAutoFiring(false);
-  if (Component* input = level_seams::FindLive(GetEngine(), "FpsInput")) level_seams::Call(*input, "StopFiring", {}, kWho);
+  if (FpsInput* input = Controls()) input->StopFiring();
 }
 
 void LevelManagerScript::SwitchToAutoFire() {
   for (auto& b : btnFire) Show(b, false);
   SetAutoFiring(true);
-  if (Component* input = level_seams::FindLive(GetEngine(), "FpsInput")) level_seams::Call(*input, "StopFiring", {}, kWho);
+  if (FpsInput* input = Controls()) input->StopFiring();
 }
 
 void LevelManagerScript::ISZoom() {
   isZoom = !isZoom;
-  if (Component* input = level_seams::FindLive(GetEngine(), "FpsInput")) level_seams::Call(*input, "SetZoom", OpArg(isZoom), kWho);
+  if (FpsInput* input = Controls()) input->SetZoom(isZoom);
 }
 
 void LevelManagerScript::OutFocus() {
   isZoom = false;
-  if (Component* input = level_seams::FindLive(GetEngine(), "FpsInput")) level_seams::Call(*input, "SetZoom", OpArg(false), kWho);
+  if (FpsInput* input = Controls()) input->SetZoom(false);
 }
 
 void LevelManagerScript::IsCrouchPlayer() {
   isCrouch = !isCrouch;
-  if (Component* input = level_seams::FindLive(GetEngine(), "FpsInput"))
-    level_seams::Call(*input, "SetCrouch", OpArg(isCrouch), kWho);
+  if (FpsInput* input = Controls()) input->SetCrouch(isCrouch);
 }
 
 void LevelManagerScript::IsWeaponReload() {
   isWeaponReload = true;
-  if (Component* input = level_seams::FindLive(GetEngine(), "FpsInput")) level_seams::Call(*input, "Reload", {}, kWho);
+  if (FpsInput* input = Controls()) input->Reload();
 }
 
 void LevelManagerScript::ApplySound() {
@@ -154,37 +158,19 @@ void LevelManagerScript::OnBtnSound() {
 void LevelManagerScript::SetSensitivity(float value) {
   SettingsStore& store = GetEngine().Store();
   store.SetFloat("isSensivity", value);
-  if (Component* look = level_seams::FindLive(GetEngine(), "FpsPlayer"))
-    level_seams::Call(*look, "SetSensitivity", OpArg(store.GetFloat("isSensivity")), kWho);
+  if (auto* look = GetEngine().Objects().FindRunning<FpsPlayer>()) look->SetSensitivity(store.GetFloat("isSensivity"));
 }
 
 void LevelManagerScript::SetSoldierGuns(bool enabled) {
   Engine& engine = GetEngine();
-  const ClassInfo* gun = Registry::Get().Find("SoldierGun");
-  auto setGuns = [&](const std::vector<Entity*>& soldiers) {
-    if (!gun) return;
-    for (Entity* s : soldiers) {
-      std::vector<Component*> guns;
-      CollectByClass(s, *gun, guns);
-      for (Component* g : guns) g->SetEnabled(enabled);
-    }
-  };
   if (Mode() == 1) {
-    if (Component* tdm = level_seams::FindLive(engine, "EnemySpawnerTDM")) {
-      setGuns(level_seams::ObjectsOf(engine, *tdm, "enemyList", kWho));
-      setGuns(level_seams::ObjectsOf(engine, *tdm, "playerList", kWho));
-    }
+    TeamMatch& match = engine.Get<TeamMatch>();
+    SetGunsOf(match.enemyList, enabled);
+    SetGunsOf(match.playerList, enabled);
     return;
   }
-  MyEnemySpawner* spawner = MyEnemySpawner::instance.get();
-  // A level without a live campaign spawner (a team match): nothing to stop.
-  if (!spawner || !spawner->Enabled() || !spawner->GetEntity()->ActiveInHierarchy()) return;
-  if (Entity* e = spawner->roomSound.get())
-    if (auto* room = e->GetComponent<AudioSource>()) room->SetEnabled(enabled);
-  std::vector<Entity*> soldiers;
-  for (const Ref<Entity>& soldier : spawner->enemies)
-    if (soldier) soldiers.push_back(soldier.get());
-  setGuns(soldiers);
+  // Without a live campaign spawner (a team match) the stand-in stops nothing.
+  engine.Get<CampaignSpawner>().SetSoldierGuns(enabled);
 }
 
 void LevelManagerScript::PauseGame() {
@@ -215,22 +201,21 @@ void LevelManagerScript::PlyOnClickSound() {
 }
 
 void LevelManagerScript::SetGUIStatus(bool drawing) {
-  if (Component* hud = level_seams::OnObject(painHud.get(), "PainHud"))
-    level_seams::Call(*hud, "SetDrawing", OpArg(drawing), kWho);
-  else if (Component* any = level_seams::FindLive(GetEngine(), "PainHud"))
-    level_seams::Call(*any, "SetDrawing", OpArg(drawing), kWho);
+  if (auto* hud = painHud ? painHud->GetComponent<PainHud>() : nullptr)
+    hud->SetDrawing(drawing);
+  else if (auto* any = GetEngine().Objects().FindRunning<PainHud>())
+    any->SetDrawing(drawing);
 }
 
 void LevelManagerScript::SetGameplayUI(bool shown) {
   for (auto& e : gameplayUI) Show(e, shown);
   if (gameplayUI.size() <= kColliderEntry) return;
-  if (Component* box = level_seams::OnObject(gameplayUI[kColliderEntry].get(), "BoxCollider")) box->SetEnabled(false);
+  if (Entity* e = gameplayUI[kColliderEntry].get())
+    if (auto* box = e->GetComponent<BoxCollider>()) box->SetEnabled(false);
 }
 
 void LevelManagerScript::StopEnemyAnimationScript(bool enabled) {
-  const ClassInfo* anim = Registry::Get().Find("SoldierAnimation");
-  if (!anim) return;
-  for (Component* c : GetEngine().FindComponents(*anim, true)) c->SetEnabled(enabled);
+  for (SoldierAnimation* c : GetEngine().Objects().FindComponents<SoldierAnimation>(true)) c->SetEnabled(enabled);
 }
 
 void LevelManagerScript::StartEnemyAnim() { Invoke("EnablingEnemyAnimation", kEnemyAnimDelay); }
@@ -248,9 +233,9 @@ void LevelManagerScript::Headshot() {
   if (mode == 0 || mode == 4) {
     SettingsStore& store = GetEngine().Store();
     store.SetInt("Headshot", store.GetInt("Headshot") + 1);
-  } else if (Component* tdm = level_seams::FindLive(GetEngine(), "EnemySpawnerTDM")) {
-    level_seams::SetField(*tdm, "points", level_seams::GetIntField(*tdm, "points", kWho) + 1, kWho);
-    level_seams::SetField(*tdm, "streakPoints", level_seams::GetIntField(*tdm, "streakPoints", kWho) + 1, kWho);
+  } else if (TeamMatch* match = GetEngine().Find<TeamMatch>()) {
+    ++match->points;
+    ++match->streakPoints;
   }
 }
 
@@ -258,7 +243,7 @@ void LevelManagerScript::DisableHeadshotLogo() { Show(headshot, false); }
 
 void LevelManagerScript::TriggerFireSound() {
   if (fireEffects.empty()) {
-    level_seams::LogOnce("LevelManagerScript.fireEffects", "LevelManagerScript.fireEffects: empty; no gunshot sound");
+    GetEngine().LogOnce("LevelManagerScript.fireEffects", "LevelManagerScript.fireEffects: empty; no gunshot sound");
     return;
   }
   const int i = GetEngine().GetRandom().Range(0, static_cast<int>(fireEffects.size()));
@@ -273,18 +258,12 @@ void LevelManagerScript::StopAllAudioSource() {
   for (AudioSource* s : FindAllAudioSources(GetEngine())) s->Stop();
 }
 
-void LevelManagerScript::ZeroTeamClock() {
-  Component* tdm = level_seams::FindLive(GetEngine(), "EnemySpawnerTDM");
-  if (!tdm) return;
-  level_seams::SetField(*tdm, "minuteCount", 0, kWho);
-  level_seams::SetField(*tdm, "SecondCount", 0, kWho);
-  level_seams::SetField(*tdm, "milliCount", 0.0f, kWho);
-}
+void LevelManagerScript::ZeroTeamClock() { GetEngine().Get<TeamMatch>().ZeroClock(); }
 
 Sequence LevelManagerScript::LoadLevel(std::string sceneName) {
   Show(loadingScreen, true);
-  TeamCounters::Zero();
-  asyncLoadLevel = GetEngine().LoadSceneAsync(sceneName);
+  GetEngine().Get<TeamCounters>().Zero();
+  asyncLoadLevel = GetEngine().Scenes().LoadSceneAsync(sceneName);
   std::shared_ptr<SceneLoad> load = asyncLoadLevel;
   while (load && !load->done && !load->failed) {
     // The platform reports 0.9 when the scene is ready to switch: the bar is full then.
@@ -298,11 +277,11 @@ Sequence LevelManagerScript::LoadLevel(std::string sceneName) {
 }
 
 void LevelManagerScript::LoadSceneWithName(std::string sceneName) {
-  TeamCounters::Zero();
-  if (sceneName.empty() && GetEngine().ActiveScene()) sceneName = GetEngine().ActiveScene()->Name();
+  GetEngine().Get<TeamCounters>().Zero();
+  if (sceneName.empty() && GetEngine().Scenes().ActiveScene()) sceneName = GetEngine().Scenes().ActiveScene()->Name();
   StartSequence(LoadLevel(sceneName));
   if (Mode() == 1) {
-    TeamCounters::Zero();
+    GetEngine().Get<TeamCounters>().Zero();
     ZeroTeamClock();
   }
 }
@@ -312,14 +291,14 @@ void LevelManagerScript::LoadSceneWithNameIntro(std::string sceneName) { StartSe
 void LevelManagerScript::BtnRestart() {
   AudioListener::SetVolume(GetEngine(), 1);
   if (Mode() == 1) {
-    TeamCounters::Zero();
+    GetEngine().Get<TeamCounters>().Zero();
     ZeroTeamClock();
   }
-  StartSequence(LoadLevel(GetEngine().ActiveScene() ? GetEngine().ActiveScene()->Name() : std::string()));
+  StartSequence(LoadLevel(GetEngine().Scenes().ActiveScene() ? GetEngine().Scenes().ActiveScene()->Name() : std::string()));
 }
 
 void LevelManagerScript::BtnNextLevel() {
-  Entity* holderObject = GetEngine().FindWithTag("MainDataHolder");
+  Entity* holderObject = GetEngine().Objects().FindWithTag("MainDataHolder");
   UserStatsHolder* holder = holderObject ? holderObject->GetComponent<UserStatsHolder>() : nullptr;
   if (holder)
     holder->selectedLevelID += 1;
@@ -331,7 +310,7 @@ void LevelManagerScript::BtnNextLevel() {
 void LevelManagerScript::OnClose() { BtnNextLevel(); }
 
 void LevelManagerScript::Home() {
-  TeamCounters::Zero();
+  GetEngine().Get<TeamCounters>().Zero();
   ZeroTeamClock();
   StartSequence(HomeSequence());
 }
@@ -340,11 +319,11 @@ Sequence LevelManagerScript::HomeSequence() {
   Show(slider2, true);
   co_await Wait(kWaitSeconds);  // game time
   Engine& engine = GetEngine();
-  engine.LoadScene("MainMenu");
+  engine.Scenes().LoadScene("MainMenu");
   // The menu's own holder then becomes the selection and starts from its initial values.
-  Entity* holder = UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->GetEntity()
-                                                      : engine.FindWithTag("MainDataHolder");
-  if (holder) engine.Destroy(holder);
+  Entity* holder = UserStatsHolder::Instance.IsLive(GetEngine()) ? UserStatsHolder::Instance.Get(GetEngine())->GetEntity()
+                                                      : engine.Objects().FindWithTag("MainDataHolder");
+  if (holder) engine.Objects().Destroy(holder);
 }
 
 void LevelManagerScript::Reflect(ClassBuilder<LevelManagerScript>& c) {

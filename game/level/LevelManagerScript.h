@@ -11,6 +11,7 @@
 
 namespace outpost {
 
+class FpsInput;
 class AudioSource;
 class Image;
 class Slider;
@@ -44,7 +45,7 @@ class LevelManagerScript : public Component {
   Ref<Image> sceneProgression;          // loading bar, fill 0..1
   std::shared_ptr<SceneLoad> asyncLoadLevel;  // the load in progress (state)
 
-  static inline ClassRef<LevelManagerScript> instance;
+  static constexpr ClassInstance<LevelManagerScript> instance{};
 
   // Fire mode.
   void BtnModeChanger();
@@ -92,6 +93,7 @@ class LevelManagerScript : public Component {
 
  private:
   int Mode() const;
+  FpsInput* Controls() const;  // the player's controls, when they run
   void ShowPicture(const Ref<Image>& picture, int index, const char* field);
   void ApplySound();
   void SetAutoFiring(bool on);

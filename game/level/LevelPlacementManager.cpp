@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "game/core/UserStatsHolder.h"
-#include "game/level/LevelSeams.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/services/AdsService.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
@@ -27,18 +28,18 @@ bool In(std::initializer_list<int> list, int v) { return std::find(list.begin(),
 
 int LevelPlacementManager::LevelNumber() const {
   if (mainMenuData) return mainMenuData->selectedLevelID;
-  return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->selectedLevelID : 0;
+  return UserStatsHolder::Instance.IsLive(GetEngine()) ? UserStatsHolder::Instance.Get(GetEngine())->selectedLevelID : 0;
 }
 
 int LevelPlacementManager::Mode() const {
   if (mainMenuData) return mainMenuData->modeID;
-  return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0;
+  return UserStatsHolder::ModeOf(GetEngine());
 }
 
 int LevelPlacementManager::TableAt(const std::vector<int>& table, const char* name, int fallback) const {
   int level = LevelNumber();
   if (level < 1 || level > static_cast<int>(table.size())) {
-    level_seams::LogOnce("LevelPlacementManager." + std::string(name) + "#" + std::to_string(level) + "/" +
+    GetEngine().LogOnce("LevelPlacementManager." + std::string(name) + "#" + std::to_string(level) + "/" +
                              std::to_string(table.size()),
                          "LevelPlacementManager." + std::string(name) + ": no entry for level " +
                              std::to_string(level) + " (the table has " + std::to_string(table.size()) +
@@ -65,7 +66,7 @@ void LevelPlacementManager::OnEnable() {
 
 void LevelPlacementManager::OnStart() {
   rateUsIndex = LevelNumber();
-  if (Entity* holder = GetEngine().FindWithTag("MainDataHolder"))
+  if (Entity* holder = GetEngine().Objects().FindWithTag("MainDataHolder"))
     mainMenuData.Reset(holder->GetComponent<UserStatsHolder>());
   else
     LogLine("LevelPlacementManager.mainMenuData: no object tagged \"MainDataHolder\"");
@@ -107,7 +108,7 @@ void LevelPlacementManager::OnUpdate() {
 void LevelPlacementManager::KillVoice(const std::vector<Ref<Entity>>& list, int firstIndex, const char* name) {
   const int n = static_cast<int>(list.size());
   if (n <= firstIndex) {
-    level_seams::LogOnce("LevelPlacementManager." + std::string(name) + "/" + std::to_string(n),
+    GetEngine().LogOnce("LevelPlacementManager." + std::string(name) + "/" + std::to_string(n),
                          "LevelPlacementManager." + std::string(name) + ": " + std::to_string(n) +
                              " voices, the draw starts at index " + std::to_string(firstIndex) + "; no voice");
     return;
@@ -134,7 +135,7 @@ void LevelPlacementManager::MissionCompleted() {
 
 Entity* LevelPlacementManager::DanceMusic() {
   if (randomSound2 < 0 || randomSound2 >= static_cast<int>(danceSounds.size())) {
-    level_seams::LogOnce("LevelPlacementManager.danceSounds/" + std::to_string(danceSounds.size()),
+    GetEngine().LogOnce("LevelPlacementManager.danceSounds/" + std::to_string(danceSounds.size()),
                          "LevelPlacementManager.danceSounds: no entry " + std::to_string(randomSound2) + " of " +
                              std::to_string(danceSounds.size()) + "; no dance music");
     return nullptr;
@@ -182,9 +183,9 @@ void LevelPlacementManager::ChooseDanceModel() {
 }
 
 LevelPlacementManager* LevelPlacementManager::Find(Engine& engine, bool includeInactive) {
-  if (Entity* tagged = engine.FindWithTag("LevelPlacementManager"))
+  if (Entity* tagged = engine.Objects().FindWithTag("LevelPlacementManager"))
     if (auto* lpm = tagged->GetComponent<LevelPlacementManager>()) return lpm;
-  return engine.FindComponent<LevelPlacementManager>(includeInactive);
+  return engine.Objects().FindComponent<LevelPlacementManager>(includeInactive);
 }
 
 std::string LevelPlacementManager::PerformanceNote(int level) {
@@ -224,7 +225,7 @@ void LevelPlacementManager::ShowMissionCompleteScreen() {
   } else if (In({5, 11, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95}, n)) {
     if (store.GetInt("StarPrefs") == 0) {
       Show(rateUsPanel, true);
-      if (AdsService::Instance.IsLive()) AdsService::Instance->HideSmallBanner();
+      if (AdsService::Instance.IsLive(GetEngine())) AdsService::Instance.Get(GetEngine())->HideSmallBanner();
     } else {
       ShowCompleteScreen();
     }
@@ -287,7 +288,7 @@ void LevelPlacementManager::RateUsButton(int id) {
     if (i < static_cast<int>(stars.size()))
       Show(stars[static_cast<size_t>(i)], true);
     else
-      level_seams::LogOnce("LevelPlacementManager.stars/" + std::to_string(stars.size()),
+      GetEngine().LogOnce("LevelPlacementManager.stars/" + std::to_string(stars.size()),
                            "LevelPlacementManager.stars: " + std::to_string(stars.size()) +
                                " stars, star " + std::to_string(i) + " not shown");
   }

@@ -4,12 +4,12 @@
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
-#include "game/level/LevelSeams.h"
 #include "game/level/ResultCounting.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 
@@ -25,10 +25,10 @@ constexpr const char* kMeleeKeys[] = {"Env_21", "Env_22", "Env_23", "Env_24"};
 
 void MissionCompleteHandler::OnCreate() {
   Engine& engine = GetEngine();
-  if (Entity* holder = engine.FindWithTag("MainDataHolder"))
+  if (Entity* holder = engine.Objects().FindWithTag("MainDataHolder"))
     statsHolder.Reset(holder->GetComponent<UserStatsHolder>());
   if (!statsHolder) LogLine("MissionCompleteHandler.statsHolder: no object tagged \"MainDataHolder\"");
-  LPM.Reset(engine.FindComponent<LevelPlacementManager>(true));
+  LPM.Reset(engine.Objects().FindComponent<LevelPlacementManager>(true));
 }
 
 void MissionCompleteHandler::AdvanceProgress(Engine& engine, int mode, int env, int level) {
@@ -54,11 +54,11 @@ void MissionCompleteHandler::PlayJingle(GamePlaySoundHandler* handler) {
 void MissionCompleteHandler::OnEnable() {
   Engine& engine = GetEngine();
   SettingsStore& store = engine.Store();
-  if (LevelManagerScript::instance.IsLive())
-    LevelManagerScript::instance->StopAllAudioSource();
+  if (LevelManagerScript::instance.IsLive(GetEngine()))
+    LevelManagerScript::instance.Get(GetEngine())->StopAllAudioSource();
   else
     for (AudioSource* s : FindAllAudioSources(engine)) s->Stop();
-  Entity* handlerObject = soundHandler ? soundHandler.get() : engine.FindWithTag("GP_SoundManager");
+  Entity* handlerObject = soundHandler ? soundHandler.get() : engine.Objects().FindWithTag("GP_SoundManager");
   GamePlaySoundHandler* handler = handlerObject ? handlerObject->GetComponent<GamePlaySoundHandler>() : nullptr;
   PlayJingle(handler);
 
@@ -85,7 +85,7 @@ void MissionCompleteHandler::OnEnable() {
     AdvanceProgress(engine, statsHolder->modeID, statsHolder->selectedEnvID, level);
   }
 
-  if (!LPM) LPM.Reset(engine.FindComponent<LevelPlacementManager>(true));
+  if (!LPM) LPM.Reset(engine.Objects().FindComponent<LevelPlacementManager>(true));
   if (!LPM) {
     LogLine("MissionCompleteHandler.LPM: no LevelPlacementManager; time, kills and headshots not shown");
     return;

@@ -4,14 +4,15 @@
 #include "game/level/LevelPlacementManager.h"
 #include "game/level/ResultCounting.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
 namespace outpost {
 
 void MissionFailedHandler::OnEnable() {
-  if (UserStatsHolder::Instance.IsLive() && UserStatsHolder::Instance->modeID == 1) return;
+  if (UserStatsHolder::Instance.IsLive(GetEngine()) && UserStatsHolder::Instance.Get(GetEngine())->modeID == 1) return;
   // Only an active placement manager counts: team deathmatch has its set switched off.
-  LPM.Reset(GetEngine().FindComponent<LevelPlacementManager>());
+  LPM.Reset(GetEngine().Objects().FindComponent<LevelPlacementManager>());
   if (!LPM) return;
   if (timeCounter) timeCounter->SetText(result_counting::TimeText(*LPM));
   StartSequence(result_counting::CountUp(tKillCounter, LPM->KilledEnemies, 1, "MissionFailedHandler.tKillCounter"));

@@ -1,8 +1,8 @@
 #include "game/level/PlayerDeath.h"
 
-#include "game/level/LevelSeams.h"
-#include "game/level/TeamCounters.h"
+#include "game/core/TeamCounters.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/FpsPlayer.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/ui/Image.h"
@@ -19,7 +19,7 @@ constexpr float kFullHealth = 100;
 void PlayerDeath::OnCreate() {
   instance.Set(this);
   if (player && GetEntity()->IsSelfOrUnder(player.get()))
-    level_seams::LogOnce("PlayerDeath.player/" + GetEntity()->Path(),
+    GetEngine().LogOnce("PlayerDeath.player/" + GetEntity()->Path(),
                          "PlayerDeath on " + GetEntity()->Path() +
                              " lies under its own player; hiding the player will stop the respawn");
 }
@@ -43,15 +43,15 @@ Sequence PlayerDeath::DeathSequence() {
   Engine& engine = GetEngine();
   Entity* marker = nullptr;
   if (cube)
-    marker = engine.Spawn(*cube, newCurrentPosition, Quat::Identity());
+    marker = engine.Objects().Spawn(*cube, newCurrentPosition, Quat::Identity());
   else
-    level_seams::LogOnce("PlayerDeath.cube", "PlayerDeath.cube: no marker template; none shown");
+    GetEngine().LogOnce("PlayerDeath.cube", "PlayerDeath.cube: no marker template; none shown");
   Ref<Entity> markerRef(marker);
-  TeamCounters::enemyPoints += 1;
+  GetEngine().Get<TeamCounters>().enemyPoints += 1;
   if (player) player->SetActive(false);
   co_await Wait(kMarkerSeconds);  // game time
 
-  if (markerRef) engine.Destroy(markerRef.get());
+  if (markerRef) engine.Objects().Destroy(markerRef.get());
   if (pCamera) pCamera->SetActive(true);
   if (crosshair) crosshair->SetActive(false);
   co_await Wait(kCameraSeconds);  // game time
@@ -64,13 +64,13 @@ Sequence PlayerDeath::DeathSequence() {
 void PlayerDeath::Respawn() {
   Entity* p = player.get();
   if (!p) {
-    level_seams::LogOnce("PlayerDeath.player", "PlayerDeath.player: none set; nobody respawns");
+    GetEngine().LogOnce("PlayerDeath.player", "PlayerDeath.player: none set; nobody respawns");
     return;
   }
   if (auto* health = p->GetComponent<PlayerDamageHandler>())
     health->SetHealth(kFullHealth);
   else
-    level_seams::LogOnce("PlayerDeath.player/damageHandler",
+    GetEngine().LogOnce("PlayerDeath.player/damageHandler",
                          "PlayerDeath.player: no PlayerDamageHandler on " + p->Path() + "; health not refilled");
   if (healthBar) healthBar->SetFillAmount(1);
   if (crosshair) crosshair->SetActive(true);
@@ -83,7 +83,7 @@ void PlayerDeath::Respawn() {
     // The controller turns the player from its own yaw every frame: give it the point's heading.
     if (auto* fps = p->GetComponent<FpsPlayer>()) fps->SetLook(point->Rotation().EulerAngles().y, 0);
   } else {
-    level_seams::LogOnce("PlayerDeath.playerPosition/" + std::to_string(n),
+    GetEngine().LogOnce("PlayerDeath.playerPosition/" + std::to_string(n),
                          "PlayerDeath.playerPosition: " + std::to_string(n) +
                              " entries (or a missing point); the player comes back where it fell");
   }

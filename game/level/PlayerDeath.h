@@ -29,7 +29,7 @@ class PlayerDeath : public Component {
   Ref<Entity> cube;                       // template of the death marker
   Vec3 newCurrentPosition{};              // the player's position, sampled every 1 s (state)
 
-  static inline ClassRef<PlayerDeath> instance;
+  static constexpr ClassInstance<PlayerDeath> instance{};
 
   // Starts the death sequence (marker 2 s, death camera 2 s, respawn).
   void PlayerDeathFunciton();  // the spelling scene bindings use

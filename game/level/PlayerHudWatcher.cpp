@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/core/UserStatsHolder.h"
-#include "game/level/LevelSeams.h"
 #include "game/level/PlayerManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -20,7 +19,7 @@ constexpr int kTeamBattle = 1;
 void PlayerHudWatcher::OnUpdate() {
   auto* handler = GetComponent<PlayerDamageHandler>();
   if (!handler) {
-    level_seams::LogOnce("PlayerHudWatcher/" + GetEntity()->Path(),
+    GetEngine().LogOnce("PlayerHudWatcher/" + GetEntity()->Path(),
                          "PlayerHudWatcher on " + GetEntity()->Path() + ": no PlayerDamageHandler; health not shown");
     return;
   }
@@ -35,7 +34,7 @@ void PlayerHudWatcher::OnUpdate() {
   // freeze time again each time a button resumes it.
   if (deathSeen_) return;
   deathSeen_ = true;
-  const int mode = UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0;
+  const int mode = UserStatsHolder::ModeOf(GetEngine());
   if (mode == kTeamBattle) {
     LogLine("PlayerHudWatcher: player health 0 in team battle; the respawn takes over");
     return;
@@ -44,9 +43,9 @@ void PlayerHudWatcher::OnUpdate() {
 }
 
 void PlayerHudWatcher::ShowFailedAndStopTime() {
-  Entity* screen = PlayerManager::Instance.IsLive() ? PlayerManager::Instance->missionFailedScreen.get() : nullptr;
+  Entity* screen = PlayerManager::Instance.IsLive(GetEngine()) ? PlayerManager::Instance.Get(GetEngine())->missionFailedScreen.get() : nullptr;
   if (!screen) {
-    level_seams::LogOnce("PlayerHudWatcher/missionFailedScreen",
+    GetEngine().LogOnce("PlayerHudWatcher/missionFailedScreen",
                          "PlayerHudWatcher: no PlayerManager.missionFailedScreen; time not stopped");
     return;
   }

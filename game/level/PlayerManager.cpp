@@ -3,10 +3,11 @@
 #include "game/audio/GamePlaySoundHandler.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
-#include "game/level/LevelSeams.h"
+#include "game/core/TeamMatch.h"
 #include "game/level/PlayerDeath.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/PlayerEventHandler.h"
 #include "platform/store/SettingsStore.h"
@@ -22,26 +23,25 @@ constexpr float kFailedDelay = 1.5f;    // game time from death to the failed sc
 constexpr float kQuakeStrength = 1;     // camera shake per frame while `temp`
 constexpr int kTeamBattle = 1, kFreeMode = 4;
 
-int Mode() { return UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->modeID : 0; }
+int Mode(const Engine& engine) {
+  const UserStatsHolder* h = UserStatsHolder::Instance.Get(engine);
+  return h ? h->modeID : 0;
+}
 
-// Plays entry `index` of the team-match spawner's list of audio sources `field`.
-void PlayTeamAnnouncement(Engine& engine, const char* field, size_t index) {
-  Component* tdm = level_seams::FindLive(engine, "EnemySpawnerTDM");
-  if (!tdm) {
-    level_seams::LogOnce("PlayerManager/EnemySpawnerTDM",
-                         "PlayerManager: no live EnemySpawnerTDM in team battle; no announcement, streak kept");
+// Plays entry `index` of the team-match spawner's player announcements.
+void PlayTeamAnnouncement(Engine& engine, size_t index) {
+  TeamMatch* match = engine.Find<TeamMatch>();
+  if (!match) {
+    engine.LogOnce("PlayerManager/EnemySpawnerTDM",
+                   "PlayerManager: no live EnemySpawnerTDM in team battle; no announcement, streak kept");
     return;
   }
-  Json list = level_seams::GetField(*tdm, field, kWho);
-  AudioSource* s = nullptr;
-  if (list.is_array() && index < list.size() && list[index].is_object() && list[index].contains("$id"))
-    if (Entity* e = engine.FindById(list[index]["$id"].get<uint64_t>()); e && e->IsAlive())
-      s = e->GetComponent<AudioSource>();
+  const std::vector<Ref<AudioSource>>& list = match->playerAudios;
+  AudioSource* s = index < list.size() ? list[index].get() : nullptr;
   if (!s) {
-    level_seams::LogOnce(std::string("PlayerManager/EnemySpawnerTDM.") + field,
-                         std::string("PlayerManager: EnemySpawnerTDM.") + field + " has no audio source at entry " +
-                             std::to_string(index) + " (" + (list.is_array() ? std::to_string(list.size()) : "no") +
-                             " entries); no announcement");
+    engine.LogOnce("PlayerManager/EnemySpawnerTDM.playerAudios",
+                   "PlayerManager: EnemySpawnerTDM.playerAudios has no audio source at entry " + std::to_string(index) +
+                       " (" + std::to_string(list.size()) + " entries); no announcement");
     return;
   }
   s->Play();
@@ -51,7 +51,7 @@ void PlayTeamAnnouncement(Engine& engine, const char* field, size_t index) {
 void PlayerManager::OnCreate() {
   Instance.Set(this);
   damageHandler.Reset(GetComponent<outpost::PlayerDamageHandler>());
-  PlayerEventHandler.Reset(GetEngine().FindComponent<outpost::PlayerEventHandler>());
+  PlayerEventHandler.Reset(GetEngine().Objects().FindComponent<outpost::PlayerEventHandler>());
 }
 
 void PlayerManager::OnUpdate() {
@@ -59,12 +59,12 @@ void PlayerManager::OnUpdate() {
     if (PlayerEventHandler)
       PlayerEventHandler->GroundStomp(kQuakeStrength);
     else
-      level_seams::LogOnce("PlayerManager.PlayerEventHandler",
+      GetEngine().LogOnce("PlayerManager.PlayerEventHandler",
                            "PlayerManager.PlayerEventHandler: none in the scene; the earthquake does not shake the camera");
   }
   if (!damageHandler) damageHandler.Reset(GetComponent<outpost::PlayerDamageHandler>());
   if (!damageHandler) {
-    level_seams::LogOnce("PlayerManager.damageHandler/" + GetEntity()->Path(),
+    GetEngine().LogOnce("PlayerManager.damageHandler/" + GetEntity()->Path(),
                          "PlayerManager.damageHandler: no PlayerDamageHandler on " + GetEntity()->Path() +
                              "; health is not watched");
     return;
@@ -72,7 +72,7 @@ void PlayerManager::OnUpdate() {
   const float health = damageHandler->CurrentHealth;
   // An empty bar stays empty: only a respawn (PlayerDeath) fills it again.
   if (healthBar && healthBar->fillAmount > 0) healthBar->SetFillAmount(health / kFullHealth);
-  const int mode = Mode();
+  const int mode = Mode(GetEngine());
   if (health < kLowHealth) {
     LowHealth(mode);
   } else {
@@ -87,13 +87,13 @@ void PlayerManager::LowHealth(int mode) {
     // Once per drop below the mark, not every frame it stays there.
     if (lowAnnounced_) return;
     lowAnnounced_ = true;
-    PlayTeamAnnouncement(GetEngine(), "playerAudios", 0);
+    PlayTeamAnnouncement(GetEngine(), 0);
     return;
   }
   if (RewardedScene)
     RewardedScene->SetActive(true);
   else
-    level_seams::LogOnce("PlayerManager.RewardedScene", "PlayerManager.RewardedScene: none set; no refill offer");
+    GetEngine().LogOnce("PlayerManager.RewardedScene", "PlayerManager.RewardedScene: none set; no refill offer");
   isOnceScene = true;
   // The offer's reward or refusal sets the time scale back to 1.
   GetEngine().GetTime().timeScale = 0;
@@ -101,21 +101,21 @@ void PlayerManager::LowHealth(int mode) {
 
 void PlayerManager::Death(int mode) {
   if (mode == kTeamBattle) {
-    if (!PlayerDeath::instance.IsLive()) {
-      level_seams::LogOnce("PlayerManager/PlayerDeath",
+    if (!PlayerDeath::instance.IsLive(GetEngine())) {
+      GetEngine().LogOnce("PlayerManager/PlayerDeath",
                            "PlayerManager: no live PlayerDeath in team battle; the player is not respawned");
       return;
     }
     // The sequence hides this object, so the watcher sleeps until the respawn; a sequence that
     // hides another object would otherwise be started every frame.
-    if (PlayerDeath::instance->IsDying()) return;
-    PlayerDeath::instance->PlayerDeathFunciton();
+    if (PlayerDeath::instance.Get(GetEngine())->IsDying()) return;
+    PlayerDeath::instance.Get(GetEngine())->PlayerDeathFunciton();
     SettingsStore& store = GetEngine().Store();
     store.SetInt("TotalDeath", store.GetInt("TotalDeath") + 1);
-    if (Component* tdm = level_seams::FindLive(GetEngine(), "EnemySpawnerTDM"))
-      level_seams::SetField(*tdm, "streakPoints", 0, kWho);
+    if (TeamMatch* match = GetEngine().Find<TeamMatch>())
+      match->streakPoints = 0;
     else
-      level_seams::LogOnce("PlayerManager/EnemySpawnerTDM.streakPoints",
+      GetEngine().LogOnce("PlayerManager/EnemySpawnerTDM.streakPoints",
                            "PlayerManager: no live EnemySpawnerTDM in team battle; streakPoints not reset");
     return;
   }
@@ -127,28 +127,28 @@ void PlayerManager::Death(int mode) {
 void PlayerManager::ShowMissionFailedScreen() {
   Engine& engine = GetEngine();
   GamePlaySoundHandler::SetAllAudioSource(engine, true);
-  if (GamePlaySoundHandler::Instance.IsLive())
-    GamePlaySoundHandler::Instance->TriggerMissionFailedSoundEffect();
+  if (GamePlaySoundHandler::Instance.IsLive(GetEngine()))
+    GamePlaySoundHandler::Instance.Get(GetEngine())->TriggerMissionFailedSoundEffect();
   else
-    level_seams::LogOnce("PlayerManager/GamePlaySoundHandler",
+    GetEngine().LogOnce("PlayerManager/GamePlaySoundHandler",
                          "PlayerManager: no live GamePlaySoundHandler; no mission failed music");
   LevelManagerScript* shell = levelManager ? levelManager.get()
-                              : LevelManagerScript::instance.IsLive() ? LevelManagerScript::instance.get()
+                              : LevelManagerScript::instance.IsLive(GetEngine()) ? LevelManagerScript::instance.Get(GetEngine())
                                                                       : nullptr;
   if (shell)
     shell->SetGUIStatus(false);
   else
-    level_seams::LogOnce("PlayerManager.levelManager", "PlayerManager.levelManager: no control shell; pain display left on");
-  if (Mode() == kFreeMode) {
+    GetEngine().LogOnce("PlayerManager.levelManager", "PlayerManager.levelManager: no control shell; pain display left on");
+  if (Mode(GetEngine()) == kFreeMode) {
     if (missionFailedScreen) missionFailedScreen->SetActive(false);
     if (FreeModePanel)
       FreeModePanel->SetActive(true);
     else
-      level_seams::LogOnce("PlayerManager.FreeModePanel", "PlayerManager.FreeModePanel: none set; no free-mode result");
+      GetEngine().LogOnce("PlayerManager.FreeModePanel", "PlayerManager.FreeModePanel: none set; no free-mode result");
   } else if (missionFailedScreen) {
     missionFailedScreen->SetActive(true);
   } else {
-    level_seams::LogOnce("PlayerManager.missionFailedScreen",
+    GetEngine().LogOnce("PlayerManager.missionFailedScreen",
                          "PlayerManager.missionFailedScreen: none set; no mission failed screen");
   }
 }

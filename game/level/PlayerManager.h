@@ -31,7 +31,7 @@ class PlayerManager : public Component {
   Ref<LevelManagerScript> levelManager;  // the level's control shell; its live instance when empty
   bool isMissionFaiiled = false;   // death has been handled (state); the spelling scene data uses
 
-  static inline ClassRef<PlayerManager> Instance;
+  static constexpr ClassInstance<PlayerManager> Instance{};
 
   // Mutes the level, plays the failed music and opens the failed screen (free mode: the
   // free-mode panel). Scheduled by name 1.5 s after death.

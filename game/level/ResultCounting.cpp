@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/level/LevelPlacementManager.h"
-#include "game/level/LevelSeams.h"
+#include "game/core/LabelNumber.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 
@@ -15,7 +15,7 @@ Sequence CountUp(Ref<Text> label, int amount, int step, std::string who, std::fu
     co_await WaitRealtime(kStepSeconds);  // real time: the result screens count on a paused game
     if (!label) co_return;
     int shown = 0;
-    if (!level_seams::ParseLabel(*label, shown)) {
+    if (!ParseLabel(*label, shown)) {
       LogLine(who + ": the label shows \"" + label->GetText() + "\", not a whole number; counting stopped");
       co_return;
     }

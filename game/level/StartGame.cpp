@@ -3,11 +3,14 @@
 #include "game/combat/BulletHitRules.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelPlacementManager.h"
-#include "game/level/LevelSeams.h"
-#include "game/level/TeamCounters.h"
+#include "game/core/TeamMatch.h"
+#include "game/core/TeamCounters.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/fps/Bullet.h"
+#include "platform/fps/FpsHooks.h"
 #include "platform/services/AdsService.h"
 #include "platform/store/SettingsStore.h"
 
@@ -28,22 +31,18 @@ void Show(const Ref<Entity>& e, bool on) {
 
 void StartGame::OnCreate() {
   instance.Set(this);
-  Bullet::onFirstActive = &StartGame::ApplyBulletDamage;
-}
-
-void StartGame::OnDestroy() {
-  // The bullets' first-draw hook belongs to the level: a scene without a bootstrap (the
-  // menu, a test range) keeps the framework's own damage.
-  if (instance.get() == this || !instance.IsLive()) Bullet::onFirstActive = nullptr;
+  // The bullets' first-draw rules belong to the level: the subscription ends with this
+  // bootstrap, so a scene without one (the menu, a test range) keeps the framework's damage.
+  GetEngine().Get<FpsHooks>().bulletStarted.Subscribe(this, [this](Bullet& b) { ApplyBulletDamage(b); });
 }
 
 void StartGame::OnEnable() {
-  if (!UserStatsHolder::Instance.IsLive()) {
+  if (!UserStatsHolder::Instance.IsLive(GetEngine())) {
     LogLine("StartGame: no live UserStatsHolder; the level starts as mode " + std::to_string(modeID));
     return;
   }
-  modeID = UserStatsHolder::Instance->modeID;
-  TdmId = UserStatsHolder::Instance->tdmID;
+  modeID = UserStatsHolder::Instance.Get(GetEngine())->modeID;
+  TdmId = UserStatsHolder::Instance.Get(GetEngine())->tdmID;
 }
 
 void StartGame::OnStart() {
@@ -66,21 +65,18 @@ void StartGame::OnStart() {
   DeActivateObject();
   if (modeID == 2) GetEngine().Store().SetInt("EW", 10);  // the knife
   if (modeID == 3) {
-    Component* spawner = level_seams::OnObject(Centuryspawner.get(), "EnemySpawnerTDM");
+    TeamMatch* spawner = TeamMatchOn(Centuryspawner.get());
     std::optional<MatchSettings> s = MatchSettingsFor(TdmId);
-    if (!spawner) {
+    if (!spawner)
       LogLine("StartGame.Centuryspawner: no EnemySpawnerTDM there; match settings not written");
-    } else if (s) {
-      level_seams::SetField(*spawner, "Target", s->target, kWho);
-      level_seams::SetField(*spawner, "totalTime", s->totalTime, kWho);
-      level_seams::SetField(*spawner, "gameTime", s->gameTime, kWho);
-    }
+    else if (s)
+      spawner->SetMatchSettings(s->target, s->totalTime, s->gameTime);
   }
-  if (Bullet::Latest.IsLive()) {
+  if (Bullet::Latest.IsLive(GetEngine())) {
     std::optional<float> d = modeID == 2 ? (TdmId >= 0 && TdmId <= 2 ? std::optional<float>(kMeleeBulletDamage)
                                                                     : std::nullopt)
                                          : BulletDamage(modeID, TdmId);
-    if (d) SetTableDamage(*Bullet::Latest.get(), *d);
+    if (d) SetTableDamage(*Bullet::Latest.Get(GetEngine()), *d);
   }
 }
 
@@ -99,9 +95,9 @@ std::optional<float> StartGame::BulletDamage(int mode, int matchType) const {
 
 void StartGame::ApplyBulletDamage(Bullet& bullet) {
   bullet.onHit = &ApplyBulletHitRules;
-  if (!instance.IsLive() || !UserStatsHolder::Instance.IsLive()) return;
-  const UserStatsHolder& h = *UserStatsHolder::Instance.get();
-  if (std::optional<float> d = instance->BulletDamage(h.modeID, h.tdmID)) SetTableDamage(bullet, *d);
+  const UserStatsHolder* h = UserStatsHolder::Instance.Get(GetEngine());
+  if (!h) return;
+  if (std::optional<float> d = BulletDamage(h->modeID, h->tdmID)) SetTableDamage(bullet, *d);
 }
 
 void StartGame::SetTableDamage(Bullet& bullet, float damage) {
@@ -140,14 +136,14 @@ void StartGame::ImageDeatcivate() {
   Show(crosshair, true);
 }
 
-Component* StartGame::TeamSpawner() const {
-  if (Component* c = level_seams::FindLive(GetEngine(), "EnemySpawnerTDM")) return c;
-  return level_seams::OnObject(Centuryspawner.get(), "EnemySpawnerTDM");
+TeamMatch* StartGame::TeamSpawner() const {
+  if (TeamMatch* live = GetEngine().Find<TeamMatch>()) return live;
+  return TeamMatchOn(Centuryspawner.get());
 }
 
 Sequence StartGame::StartUp() {
   const bool team = UserStatsHolder::IsTeamMatch(modeID);
-  if (AdsService::Instance.IsLive()) AdsService::Instance->HideSmallBanner();
+  if (AdsService::Instance.IsLive(GetEngine())) AdsService::Instance.Get(GetEngine())->HideSmallBanner();
   if (team) {
     Show(LoadingMulti, true);
     co_await Wait(kTeamLoadingSeconds);  // game time
@@ -159,8 +155,8 @@ Sequence StartGame::StartUp() {
     co_await Wait(kCountdownSeconds);  // game time
     Show(ThreeTwoOneAnimation, false);
     co_await Wait(kAfterCountdownSeconds);  // game time
-    if (Component* spawner = TeamSpawner())
-      level_seams::Call(*spawner, "Spawning", {}, kWho);
+    if (TeamMatch* spawner = TeamSpawner())
+      spawner->Spawning();
     else
       LogLine("StartGame: no EnemySpawnerTDM in the level; no sides are spawned");
   }
@@ -168,26 +164,22 @@ Sequence StartGame::StartUp() {
 }
 
 void StartGame::Next() {
-  TeamCounters::Zero();
+  GetEngine().Get<TeamCounters>().Zero();
   Engine& engine = GetEngine();
   if (TdmId == 2) {
-    engine.LoadScene("MainMenu");
+    engine.Scenes().LoadScene("MainMenu");
     return;
   }
   if (TdmId != 0 && TdmId != 1) return;
   TdmId += 1;
-  if (UserStatsHolder::Instance.IsLive()) UserStatsHolder::Instance->tdmID = TdmId;
-  TeamCounters::Zero();
-  if (Component* spawner = TeamSpawner()) {
-    level_seams::SetField(*spawner, "minuteCount", 0, kWho);
-    level_seams::SetField(*spawner, "SecondCount", 0, kWho);
-    level_seams::SetField(*spawner, "milliCount", 0.0f, kWho);
-  }
-  if (Scene* s = engine.ActiveScene()) {
+  if (UserStatsHolder::Instance.IsLive(GetEngine())) UserStatsHolder::Instance.Get(GetEngine())->tdmID = TdmId;
+  GetEngine().Get<TeamCounters>().Zero();
+  if (TeamMatch* spawner = TeamSpawner()) spawner->ZeroClock();
+  if (Scene* s = engine.Scenes().ActiveScene()) {
     if (s->BuildIndex() >= 0)
-      engine.LoadScene(s->BuildIndex());
+      engine.Scenes().LoadScene(s->BuildIndex());
     else
-      engine.LoadScene(s->Name());
+      engine.Scenes().LoadScene(s->Name());
   }
 }
 

@@ -11,12 +11,12 @@
 
 namespace outpost {
 
+class TeamMatch;
 class Bullet;
 
 class StartGame : public Component {
  public:
   void OnCreate() override;
-  void OnDestroy() override;
   void OnEnable() override;
   void OnStart() override;
 
@@ -40,7 +40,7 @@ class StartGame : public Component {
   Ref<Entity> ThreeTwoOneAnimation;           // the 3-2-1 countdown
 
   // The live bootstrap; the player's bullets read the damage values through it.
-  static inline ClassRef<StartGame> instance;
+  static constexpr ClassInstance<StartGame> instance{};
 
   void GameStarter();
   void DeActivateObject();
@@ -49,10 +49,9 @@ class StartGame : public Component {
 
   // Damage of a bullet for a mode and match type; nothing when the bullet keeps its own.
   std::optional<float> BulletDamage(int mode, int matchType) const;
-  // The rule every player bullet follows when it first becomes active.
   // Every player bullet when it first becomes active: the game's hit rules as its per-hit
   // step, and the damage of the table (as its default too, so it holds for every hit).
-  static void ApplyBulletDamage(Bullet& bullet);
+  void ApplyBulletDamage(Bullet& bullet);
   static void SetTableDamage(Bullet& bullet, float damage);
 
   // Team deathmatch settings by match type: target score, minutes, seconds.
@@ -67,7 +66,7 @@ class StartGame : public Component {
 
  private:
   Sequence StartUp();
-  Component* TeamSpawner() const;
+  TeamMatch* TeamSpawner() const;
 };
 
 }  // namespace outpost

@@ -4,6 +4,8 @@
 #include "game/level/LevelPlacementManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Text.h"
 
@@ -32,7 +34,7 @@ void freeModeComplete::OnCreate() {
   } else {
     LogLine("freeModeComplete.LPM: no LevelPlacementManager configured; the run counts 0 kills");
   }
-  modeID = UserStatsHolder::Instance.IsLive() ? UserStatsHolder::Instance->tdmID : 0;
+  modeID = UserStatsHolder::Instance.IsLive(GetEngine()) ? UserStatsHolder::Instance.Get(GetEngine())->tdmID : 0;
 }
 
 void freeModeComplete::OnStart() {
@@ -58,23 +60,23 @@ void freeModeComplete::OnStart() {
 
 void freeModeComplete::ReloadLevel() {
   Engine& engine = GetEngine();
-  Scene* s = engine.ActiveScene();
+  Scene* s = engine.Scenes().ActiveScene();
   if (!s) return;
   if (s->BuildIndex() >= 0)
-    engine.LoadScene(s->BuildIndex());
+    engine.Scenes().LoadScene(s->BuildIndex());
   else
-    engine.LoadScene(s->Name());
+    engine.Scenes().LoadScene(s->Name());
 }
 
 void freeModeComplete::restart() { ReloadLevel(); }
 
-void freeModeComplete::Home() { GetEngine().LoadScene("MainMenu"); }
+void freeModeComplete::Home() { GetEngine().Scenes().LoadScene("MainMenu"); }
 
 void freeModeComplete::Next() {
   if (modeID == 2) {
-    GetEngine().LoadScene("MainMenu");
+    GetEngine().Scenes().LoadScene("MainMenu");
   } else if (modeID == 0 || modeID == 1) {
-    if (UserStatsHolder::Instance.IsLive()) UserStatsHolder::Instance->tdmID = modeID + 1;
+    if (UserStatsHolder::Instance.IsLive(GetEngine())) UserStatsHolder::Instance.Get(GetEngine())->tdmID = modeID + 1;
     ReloadLevel();
   }
 }

@@ -12,7 +12,7 @@ namespace outpost::ai {
 bool IsUnder(const Entity* object, const Entity* root) { return root && object && object->IsSelfOrUnder(root); }
 
 bool Raycast(Engine& engine, Vec3 origin, Vec3 direction, float maxDistance, const Entity* ignore, AiHit& hit) {
-  const PhysicsSystem* physics = PhysicsSystem::Of(engine, "SoldierPerception");
+  const PhysicsSystem* physics = engine.Find<PhysicsSystem>();
   if (!physics) return false;
   QueryOptions options;
   options.ignore = ignore;
@@ -66,7 +66,7 @@ void DisableMovement(Entity& soldier) {
 }
 
 bool NearestWalkable(Engine& engine, Vec3& point, float searchRadius) {
-  const NavigationSystem* nav = NavigationSystem::Of(engine);
+  const NavigationSystem* nav = engine.Find<NavigationSystem>();
   if (!nav || !nav->Mesh()) return true;
   Vec3 onMesh;
   if (!nav->NearestPoint(point, searchRadius, onMesh)) return false;

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -27,7 +28,7 @@ void DamageReceiver::Damage(float amount) {
 
 void DamageReceiver::Die() {
   if (AudioSource* a = Audio(); a && !DeathSound.empty()) a->PlayOneShot(DeathSound, 1.0f);
-  if (destroyDelay >= 0) GetEngine().Destroy(GetEntity(), destroyDelay);
+  if (destroyDelay >= 0) GetEngine().Objects().Destroy(GetEntity(), destroyDelay);
 }
 
 void DamageReceiver::Reflect(ClassBuilder<DamageReceiver>& c) {

@@ -13,6 +13,7 @@
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -209,7 +210,7 @@ CoverPoint* SoldierBrain::FindCover(Vec3 enemyPos) {
   Vec3 pos = GetEntity()->Position();
   CoverPoint* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (CoverPoint* c : GetEngine().FindComponents<CoverPoint>()) {
+  for (CoverPoint* c : GetEngine().Objects().FindComponents<CoverPoint>()) {
     if (!c->IsRunning() || !c->IsFree()) continue;
     Vec3 cp = c->GetEntity()->Position();
     float own = Distance(pos, cp);
@@ -277,7 +278,7 @@ void SoldierBrain::Search() {
   Vec3 pos = GetEntity()->Position();
   TeamMember* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
-  for (TeamMember* m : GetEngine().FindComponents<TeamMember>()) {
+  for (TeamMember* m : GetEngine().Objects().FindComponents<TeamMember>()) {
     if (!self || m == self || !m->IsHostileTo(*self) || !m->CanBeTargeted()) continue;
     float d = Distance(pos, m->GetEntity()->Position());
     if (d < best) {

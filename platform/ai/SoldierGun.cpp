@@ -10,6 +10,7 @@
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/fps/ShotTrace.h"
 
 namespace outpost {
@@ -109,7 +110,7 @@ bool SoldierGun::Deliver(Entity& hit, Entity* shooter) {
   }
   if (auto* member = hit.GetComponentInParent<TeamMember>()) {
     if (friendly(member)) return false;
-    return GetEngine().SendMessage(member->GetEntity(), damageMessage, OpArg(damage));
+    return GetEngine().Objects().SendMessage(member->GetEntity(), damageMessage, OpArg(damage));
   }
   if (auto* receiver = hit.GetComponentInParent<DamageReceiver>()) {
     receiver->Damage(damage);

@@ -7,6 +7,7 @@
 #include "platform/ai/AiQueries.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -49,7 +50,7 @@ void SoldierPerception::Scan() {
     TeamMember* member;
   };
   std::vector<Candidate> candidates;
-  for (TeamMember* m : engine.FindComponents<TeamMember>()) {
+  for (TeamMember* m : engine.Objects().FindComponents<TeamMember>()) {
     if (m == self || !m->IsHostileTo(*self) || !m->CanBeTargeted()) continue;
     float d = Distance(eye, m->AimPoint());
     if (d <= sightRange) candidates.push_back({d, m});

@@ -1,6 +1,7 @@
 #include "platform/ai/TeamMember.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -11,7 +12,7 @@ bool TeamMember::CanBeTargeted() const {
 }
 
 std::vector<TeamMember*> TeamMember::Fighters(Engine& engine) {
-  std::vector<TeamMember*> out = engine.FindComponents<TeamMember>();
+  std::vector<TeamMember*> out = engine.Objects().FindComponents<TeamMember>();
   std::erase_if(out, [](TeamMember* m) { return !m->CanBeTargeted(); });
   return out;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -20,14 +21,14 @@ constexpr int kMaxLoopsPerStep = 16;
 void Animator::OnCreate() { Resolve(); }
 
 void Animator::OnEnable() {
-  if (!tracked_) Anim(GetEngine()).Track(this);
+  if (!tracked_) GetEngine().Get<AnimatorSystem>().Track(this);
 }
 
 void Animator::Resolve() {
   if (resolved_) return;
   const std::string path = GetEntity() ? GetEntity()->Path() : std::string("?");
   if (states.empty() && !controller.empty()) {
-    const AnimatorController* c = GetEntity() ? Anim(GetEngine()).Controllers().Find(controller) : nullptr;
+    const AnimatorController* c = GetEntity() ? GetEngine().Get<AnimatorSystem>().Controllers().Find(controller) : nullptr;
     if (!c) {
       LogLine("Animator: controller \"" + controller + "\" on '" + path + "' is unknown");
       resolved_ = true;  // said once; the animator stays without states
@@ -146,7 +147,7 @@ bool Animator::FireEvents(const AnimState& state, double from, double to) {
     for (const auto& e : state.events) {
       const double at = base + e.time;
       if (!due(at)) continue;
-      GetEngine().SendMessage(GetEntity(), e.function, e.arg.value);
+      GetEngine().Objects().SendMessage(GetEntity(), e.function, e.arg.value);
       // The call may have moved the machine on, switched it off or destroyed it.
       if (!IsAlive() || !GetEntity() || entries_ != entries) return false;
     }

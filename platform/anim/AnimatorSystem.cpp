@@ -7,6 +7,7 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 namespace outpost {
 
@@ -53,17 +54,6 @@ void AnimatorSystem::AfterUpdate(Engine& engine) {
 
 void AnimatorSystem::SceneLoading(Engine&, Scene& scene, std::vector<std::string>& errors) {
   controllers_.AddFromSection(scene.Section("animatorControllers"), errors);
-}
-
-AnimatorSystem& Anim(Engine& engine) {
-  if (const PlatformModules* m = FindPlatformModules(engine)) return *m->anim;
-  static const Engine* warned = nullptr;
-  if (warned != &engine) {
-    warned = &engine;
-    LogLine("Anim: no animation module on this engine (InstallPlatformModules was not called); animators hold still");
-  }
-  static AnimatorSystem detached;
-  return detached;
 }
 
 }  // namespace outpost

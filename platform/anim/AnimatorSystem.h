@@ -16,6 +16,8 @@ class Engine;
 
 class AnimatorSystem : public EngineSystem {
  public:
+  static constexpr const char* kServiceName = "animation module";
+  SystemId Id() const override { return SystemId::Animation; }
   explicit AnimatorSystem(std::string contentDir = {}) : controllers_(std::move(contentDir)) {}
 
   AnimatorControllers& Controllers() { return controllers_; }
@@ -33,8 +35,5 @@ class AnimatorSystem : public EngineSystem {
   std::vector<Ref<ClipPlayer>> players_;
 };
 
-// The animation module of `engine` (InstallPlatformModules); a detached one, after a log
-// line, when none is installed.
-AnimatorSystem& Anim(Engine& engine);
 
 }  // namespace outpost

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 
@@ -15,7 +16,7 @@ void NamedClip::Reflect(RecordBuilder<NamedClip>& r) {
 }
 
 void ClipPlayer::OnEnable() {
-  if (!tracked_) Anim(GetEngine()).Track(this);
+  if (!tracked_) GetEngine().Get<AnimatorSystem>().Track(this);
   if (playAutomatically && !clip.empty()) Play();
 }
 
@@ -43,7 +44,7 @@ void ClipPlayer::PlayClip(std::string name) {
   playingLoop_ = loops;
   time_ = 0;
   playing_ = true;
-  if (!tracked_ && GetEntity()) Anim(GetEngine()).Track(this);
+  if (!tracked_ && GetEntity()) GetEngine().Get<AnimatorSystem>().Track(this);
 }
 
 void ClipPlayer::Stop() {

@@ -1,6 +1,6 @@
 #pragma once
 // Engine-wide audio state: the listener volume and pause. Reached through
-// Audio(engine).Mixer() or the AudioListener statics.
+// engine.Get<AudioSystem>().Mixer() or the AudioListener statics.
 namespace outpost {
 
 class AudioMixer {

@@ -31,14 +31,14 @@ std::shared_ptr<const AudioClip> AudioSource::Resolve(const std::string& name, c
     LogLine(std::string("AudioSource: ") + what + " on '" + PathOf(*this) + "' has no clip");
     return nullptr;
   }
-  auto found = Audio(GetEngine()).Clips().Find(name);
+  auto found = GetEngine().Get<AudioSystem>().Clips().Find(name);
   if (!found) LogLine(std::string("AudioSource: ") + what + " on '" + PathOf(*this) + "': unknown clip \"" + name + "\"");
   return found;
 }
 
 void AudioSource::EnsureTracked() {
   if (tracked_) return;
-  Audio(GetEngine()).Track(this);
+  GetEngine().Get<AudioSystem>().Track(this);
 }
 
 void AudioSource::Play() {

@@ -7,6 +7,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -85,19 +87,8 @@ void AudioSystem::SceneLoading(Engine&, Scene& scene, std::vector<std::string>& 
   clips_.AddFromSection(scene.Section("audioClips"), errors);
 }
 
-AudioSystem& Audio(Engine& engine) {
-  if (const PlatformModules* m = FindPlatformModules(engine)) return *m->audio;
-  static const Engine* warned = nullptr;
-  if (warned != &engine) {
-    warned = &engine;
-    LogLine("Audio: no audio module on this engine (InstallPlatformModules was not called); sound state is not kept");
-  }
-  static AudioSystem detached;
-  return detached;
-}
-
 std::vector<AudioSource*> FindAllAudioSources(Engine& engine, bool includeInactive) {
-  return engine.FindComponents<AudioSource>(includeInactive);
+  return engine.Objects().FindComponents<AudioSource>(includeInactive);
 }
 
 }  // namespace outpost

@@ -19,6 +19,8 @@ class Engine;
 
 class AudioSystem : public EngineSystem {
  public:
+  static constexpr const char* kServiceName = "audio module";
+  SystemId Id() const override { return SystemId::Audio; }
   explicit AudioSystem(std::string contentDir = {});
   ~AudioSystem() override;
 
@@ -45,9 +47,6 @@ class AudioSystem : public EngineSystem {
   AudioMixState mix_;
 };
 
-// The audio module of `engine` (InstallPlatformModules). Without one a detached module is
-// returned after a log line, so calls stay safe but nothing advances.
-AudioSystem& Audio(Engine& engine);
 // Every AudioSource of the loaded scenes, active or not (templates excluded).
 std::vector<AudioSource*> FindAllAudioSources(Engine& engine, bool includeInactive = true);
 

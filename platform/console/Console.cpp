@@ -12,6 +12,7 @@
 #include "platform/console/ConsoleText.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 
 namespace outpost {
 
@@ -130,14 +131,14 @@ void Console::SetFrameTime(double seconds) {
 bool Console::LoadStartScene(const std::string& name) {
   std::string scene = name;
   if (scene.empty()) {
-    if (engine_.BuildList().empty()) {
+    if (engine_.Scenes().BuildList().empty()) {
       Report("error: no start scene: the build list (scenes/build.json) is empty or missing");
       return false;
     }
-    scene = engine_.BuildList().front();
+    scene = engine_.Scenes().BuildList().front();
   }
-  if (!engine_.LoadSceneNow(scene)) {
-    Report("error: the start scene \"" + scene + "\" could not be loaded: " + engine_.LastLoadError());
+  if (!engine_.Scenes().LoadSceneNow(scene)) {
+    Report("error: the start scene \"" + scene + "\" could not be loaded: " + engine_.Scenes().LastLoadError());
     return false;
   }
   return true;

@@ -6,6 +6,11 @@
 #include "platform/console/ConsoleBuiltins.h"
 #include "platform/console/ConsoleText.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 
 namespace outpost::console {
@@ -43,7 +48,7 @@ Json NeedFieldValue(const Component& c, const char* field) {
 
 void CallOrThrow(Console& console, Component& c, const std::string& op, const OpArg& arg) {
   std::string error;
-  if (!console.GetEngine().CallOp(c, op, arg, error))
+  if (!console.GetEngine().Objects().CallOp(c, op, arg, error))
     throw ConsoleError(c.Class().name + "." + op + " on \"" + c.GetEntity()->Path() +
                        "\" failed: " + (error.empty() ? std::string("see the debug log") : error));
 }
@@ -225,7 +230,7 @@ void Load(Console& console, std::string_view args) {
   std::string name = Unquote(args);
   if (name.empty()) throw ConsoleError("usage: load SCENE");
   Engine& engine = console.GetEngine();
-  if (!engine.LoadSceneNow(name)) throw ConsoleError("scene \"" + name + "\" not loaded: " + engine.LastLoadError());
+  if (!engine.Scenes().LoadSceneNow(name)) throw ConsoleError("scene \"" + name + "\" not loaded: " + engine.Scenes().LastLoadError());
 }
 
 std::string ActiveFlag(const Entity& e) {
@@ -268,7 +273,7 @@ void Tree(Console& console, std::string_view args) {
     PrintObject(console.Out(), e, 0, e.Path());
     return;
   }
-  for (Scene* s : console.GetEngine().LoadedScenes()) {
+  for (Scene* s : console.GetEngine().Scenes().LoadedScenes()) {
     console.Out() << "scene " << s->Name() << '\n';
     for (auto& root : s->Roots())
       if (root->IsAlive()) PrintObject(console.Out(), *root, 1, root->Name());

@@ -5,6 +5,11 @@
 #include "platform/console/Console.h"
 #include "platform/console/ConsoleText.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -160,7 +165,7 @@ Console::Member Console::ResolveMember(std::string_view raw) const {
     std::string className(text.substr(0, dot));
     const ClassInfo* cls = Registry::Get().Find(className);
     if (!cls) throw ConsoleError("no class named \"" + className + "\"");
-    auto comps = engine_.FindComponents(*cls, true);
+    auto comps = engine_.Objects().FindComponents(*cls, true);
     if (comps.empty()) throw ConsoleError("no " + className + " in the loaded scenes");
     if (comps.size() > 1)
       throw ConsoleError(std::to_string(comps.size()) + " components of class " + className +
@@ -199,7 +204,7 @@ void Console::WriteField(Component& c, std::string_view fieldPath, const Json& v
 Entity& Console::ObjectFieldTarget(const Member& m, std::string_view text) const {
   Json v = ReadField(*m.component, m.member);
   if (IsObjectRef(v)) {
-    if (Entity* e = engine_.FindById(v["$id"].get<uint64_t>())) return *e;
+    if (Entity* e = engine_.Objects().FindById(v["$id"].get<uint64_t>())) return *e;
     throw ConsoleError("\"" + std::string(text) + "\" refers to an object that is gone or is a template");
   }
   if (v.is_null()) throw ConsoleError("\"" + std::string(text) + "\" refers to no object");
@@ -231,7 +236,7 @@ std::vector<Entity*> Console::MatchNames(std::string_view text) const {
     if (i == 0 && (!anchored || !at)) found.push_back(e);
     for (auto& child : e->Children()) visit(child.get());
   };
-  for (Scene* s : engine_.LoadedScenes())
+  for (Scene* s : engine_.Scenes().LoadedScenes())
     for (auto& root : s->Roots()) visit(root.get());
   return found;
 }
@@ -251,7 +256,7 @@ Entity& Console::ResolvePath(std::string_view raw) const {
   std::vector<Entity*> byClass;
   if (slash == kNpos)
     if (const ClassInfo* cls = Registry::Get().Find(text)) {
-      byClass = DistinctObjects(engine_.FindComponents(*cls, true));
+      byClass = DistinctObjects(engine_.Objects().FindComponents(*cls, true));
       if (byClass.size() == 1) return *byClass.front();
     }
   // A class with no component or several falls back to object names.

@@ -2,6 +2,10 @@
 #include "platform/console/ConsoleBuiltins.h"
 #include "platform/console/ConsoleText.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/store/SettingsStore.h"
 
 namespace outpost::console {
@@ -119,7 +123,7 @@ void AddBuiltinReadings(Tables& t) {
   g["value"] = Value;
   g["field"] = Field;
   g["scene"] = [](Console& console, std::string_view args) {
-    Scene* s = console.GetEngine().ActiveScene();
+    Scene* s = console.GetEngine().Scenes().ActiveScene();
     std::string label = NoArgsForm("scene", args);
     return s ? ConsoleReading::Of(label, s->Name()) : ConsoleReading::Missing(label);
   };

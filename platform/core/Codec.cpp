@@ -6,6 +6,8 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -44,7 +46,7 @@ Entity* CodecContext::ResolveObject(const Json& value, Entity* from) {
     if (remap)
       if (auto it = remap->find(id); it != remap->end()) return it->second;
     if (engine)
-      if (Entity* e = engine->FindById(id)) return e;
+      if (Entity* e = engine->Objects().FindById(id)) return e;
     Fail("the referenced object no longer exists");
     return nullptr;
   }
@@ -67,7 +69,7 @@ Entity* CodecContext::ResolveObject(const Json& value, Entity* from) {
   } else {
     if (scene) found = scene->FindPath(path);
     if (!found && engine)
-      for (Scene* s : engine->LoadedScenes())
+      for (Scene* s : engine->Scenes().LoadedScenes())
         if (s != scene && (found = s->FindPath(path))) break;
   }
   if (!found) Fail("no object at \"" + path + "\"");

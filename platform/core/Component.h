@@ -90,10 +90,11 @@ class Component : public std::enable_shared_from_this<Component> {
   T* GetComponentInChildren(bool includeInactive = false) const;
 
  private:
-  friend class Engine;
   friend class Entity;
   friend class SequenceScheduler;
   friend class SceneBuilder;
+  friend class World;
+  friend struct WorldState;
 
   Entity* entity_ = nullptr;
   Engine* engine_ = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/WorldState.h"
 #include "platform/core/Scene.h"
 
 namespace outpost {
@@ -15,13 +17,13 @@ void Entity::SetTag(const std::string& tag) {
   if (tag == tag_) return;
   std::string old = std::move(tag_);
   tag_ = tag;
-  if (engine_ && scene_ && !isTemplate_ && !destroyed_) engine_->OnTagChanged(this, old);
+  if (engine_ && scene_ && !isTemplate_ && !destroyed_) engine_->Objects().State().OnTagChanged(this, old);
 }
 
 void Entity::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (engine_ && !destroyed_) engine_->OnActiveChanged(this);
+  if (engine_ && !destroyed_) engine_->Objects().State().OnActiveChanged(this);
 }
 
 Entity* Entity::FindChild(const std::string& name) const {
@@ -81,7 +83,7 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
   parent_ = parent;
   if (parent) {
     parent->children_.push_back(self);
-    if (engine_ && parent->scene_ != scene_) engine_->SetSceneRecursive(this, parent->scene_);
+    if (engine_ && parent->scene_ != scene_) engine_->Objects().State().SetSceneRecursive(this, parent->scene_);
   } else if (scene_) {
     scene_->roots_.push_back(self);
   }
@@ -89,7 +91,7 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
     SetPosition(wp);
     SetRotation(wr);
   }
-  if (engine_ && !destroyed_) engine_->OnActiveChanged(this);
+  if (engine_ && !destroyed_) engine_->Objects().State().OnActiveChanged(this);
 }
 
 Vec3 Entity::Position() const {
@@ -134,6 +136,6 @@ Component* Entity::GetComponent(const ClassInfo& cls) const {
   return nullptr;
 }
 
-Component* Entity::AddComponent(const ClassInfo& cls) { return engine_->AttachComponent(this, cls); }
+Component* Entity::AddComponent(const ClassInfo& cls) { return engine_->Objects().State().AttachComponent(this, cls); }
 
 }  // namespace outpost

@@ -98,9 +98,10 @@ class Entity : public std::enable_shared_from_this<Entity> {
   Component* AddComponent(const ClassInfo& cls);
 
  private:
-  friend class Engine;
   friend class Scene;
   friend class SceneBuilder;
+  friend class World;
+  friend struct WorldState;
   Entity() = default;
 
   void CollectComponentsInChildren(const ClassInfo* cls, bool includeInactive, std::vector<Component*>& out) const;

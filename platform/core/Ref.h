@@ -2,12 +2,8 @@
 // References to things that can be destroyed.
 //
 // Ref<T>: a weak reference. It reads as empty once its target is destroyed (even while the
-// target's memory is kept alive by a ClassRef), so a destroyed object compares equal to no
-// object.
-//
-// ClassRef<T>: a class-wide instance reference (`Instance`, `instance`, ...). It keeps the
-// last instance's memory alive so its fields stay readable after its scene is gone, and it
-// can say whether that instance is still live.
+// target's memory is kept alive, by a class-wide instance reference: ClassInstance.h), so a
+// destroyed object compares equal to no object.
 #include <memory>
 #include <type_traits>
 
@@ -46,27 +42,6 @@ class Ref {
 
  private:
   std::weak_ptr<T> weak_;
-};
-
-template <class T>
-class ClassRef {
- public:
-  void Set(T* instance) {
-    if (instance)
-      strong_ = std::static_pointer_cast<T>(instance->shared_from_this());
-    else
-      strong_.reset();
-  }
-  // The last instance, live or not (nullptr when none was ever set).
-  T* get() const { return strong_.get(); }
-  T* operator->() const { return strong_.get(); }
-  // True when an instance is set and has not been destroyed.
-  bool IsLive() const { return strong_ && strong_->IsAlive(); }
-  explicit operator bool() const { return strong_ != nullptr; }
-  void Clear() { strong_.reset(); }
-
- private:
-  std::shared_ptr<T> strong_;
 };
 
 }  // namespace outpost

@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/ClassInstance.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Component.h"
 // Components use their object in nearly every member; one include gives both.
@@ -155,6 +156,19 @@ class ClassBuilder {
   ClassBuilder& State(std::string name, V T::*member) {
     info_.fields.push_back(MakeField(std::move(name), member, true));
     return *this;
+  }
+
+  // Fields a class owns through a base that is not a registered component (an interface of
+  // the game's whose data the class carries): registered under the class like its own.
+  template <class V, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  ClassBuilder& Field(std::string name, V B::*member) {
+    return Field(std::move(name), static_cast<V T::*>(member));
+  }
+  template <class V, class B>
+    requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+  ClassBuilder& State(std::string name, V B::*member) {
+    return State(std::move(name), static_cast<V T::*>(member));
   }
 
   template <class R>

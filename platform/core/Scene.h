@@ -28,8 +28,10 @@ class Scene {
   const std::string& SourceFile() const { return file_; }
 
  private:
-  friend class Engine;
   friend class SceneBuilder;
+  friend class SceneLoader;
+  friend class World;
+  friend struct WorldState;
   friend class Entity;
   std::string name_;
   int buildIndex_;

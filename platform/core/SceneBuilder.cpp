@@ -5,15 +5,15 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/WorldState.h"
 
 namespace outpost {
 
 namespace {
-std::set<std::string>& AllowedSections() {
-  static std::set<std::string> s;
-  return s;
-}
-
 bool IsSafeName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   for (char c : name)
@@ -33,8 +33,6 @@ bool ReadFile(const std::string& path, std::string& out) {
 const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
                                            "rotation", "scale", "components", "children", "prefab"};
 }  // namespace
-
-void SceneBuilder::AllowSection(const std::string& key) { AllowedSections().insert(key); }
 
 void SceneBuilder::Fail(const std::string& objectPath, const std::string& message) {
   errors_.push_back(file_ + ": object '" + objectPath + "': " + message);
@@ -86,7 +84,7 @@ std::unique_ptr<Scene> SceneBuilder::BuildFromText(const std::string& name, int 
     } else if (key == "name") {
       if (!it->is_string() || it->get<std::string>() != name)
         errors_.push_back(file_ + ": \"name\" must be \"" + name + "\"");
-    } else if (AllowedSections().count(key)) {
+    } else if (engine_.Scenes().SectionAllowed(key)) {
       scene->sections_[key] = *it;
     } else {
       errors_.push_back(file_ + ": unknown section \"" + key + "\"");
@@ -106,7 +104,7 @@ std::unique_ptr<Scene> SceneBuilder::BuildFromText(const std::string& name, int 
     for (size_t i = 1; i < errors_.size() && i < 20; ++i) error += "\n" + errors_[i];
     if (errors_.size() > 20) error += "\n(" + std::to_string(errors_.size() - 20) + " more)";
     // Never activated: no creation or destruction steps run; the memory goes with the scene.
-    for (auto& r : scene->roots_) engine_.SetSceneRecursive(r.get(), nullptr);
+    for (auto& r : scene->roots_) engine_.Objects().State().SetSceneRecursive(r.get(), nullptr);
     return nullptr;
   }
   return scene;
@@ -172,7 +170,7 @@ void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent
   for (auto it = desc.begin(); it != desc.end(); ++it)
     if (!kObjectKeys.count(it.key())) Fail(path, "unknown key \"" + it.key() + "\"");
 
-  auto e = engine_.NewEntity(desc["name"].get<std::string>());
+  auto e = engine_.Objects().State().NewEntity(desc["name"].get<std::string>());
   e->scene_ = &scene;
   e->isTemplate_ = isTemplate;
   e->parent_ = parent;

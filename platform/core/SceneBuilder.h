@@ -26,9 +26,6 @@ class SceneBuilder {
   std::unique_ptr<Scene> BuildFromText(const std::string& name, int buildIndex, const std::string& text,
                                        const std::string& file, std::string& error);
 
-  // Top-level keys of a scene file that an engine system reads.
-  static void AllowSection(const std::string& key);
-
  private:
   void BuildObject(const Json& desc, Scene& scene, Entity* parent, bool isTemplate, const std::string& parentPath,
                    int depth);

@@ -6,6 +6,9 @@
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/CrosshairTracker.h"
 #include "platform/fps/FpsCamera.h"
 #include "platform/fps/FpsInput.h"
@@ -14,7 +17,8 @@
 #include "platform/fps/FpsQueries.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/WeaponHolder.h"
-#include "platform/input/InputSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiRect.h"
 
 namespace outpost {
@@ -83,9 +87,8 @@ void Autopilot::OnEnable() {
 void Autopilot::OnDisable() { ReleaseAll(); }
 
 void Autopilot::ReleaseAll() {
-  Engine* engine = Engine::Current();
-  if (!engine) return;
-  Input& in = GetInput(*engine);
+  Engine* engine = &GetEngine();
+  Input& in = engine->Get<Input>();
   in.SetAxis(fps::kAxisMoveX, 0);
   in.SetAxis(fps::kAxisMoveY, 0);
   if (firing_ || tapDown_) in.ReleaseButton(fps::kButtonFire);
@@ -206,7 +209,7 @@ void Autopilot::Steer(FpsPlayer& fp, Vec2 want, float dt) {
   float dp = Clamp(Clamp(want.y, fp.minPitch, fp.maxPitch) - pitchNow, -maxTurn, maxTurn);
   float hs = fp.horizontalSensitivity * fp.degreesPerLookUnit;
   float vs = fp.verticalSensitivity * fp.degreesPerLookUnit;
-  Input& in = GetInput(GetEngine());
+  Input& in = GetEngine().Get<Input>();
   pendingYaw_ = pendingPitch_ = 0;
   if (std::fabs(hs) > 1e-6f && dy != 0) {
     in.AddAxisDelta(fps::kAxisLookX, dy / hs);
@@ -221,7 +224,7 @@ void Autopilot::Steer(FpsPlayer& fp, Vec2 want, float dt) {
 }
 
 void Autopilot::Move(FpsPlayer& fp, Vec3 dir) {
-  Input& in = GetInput(GetEngine());
+  Input& in = GetEngine().Get<Input>();
   dir.y = 0;
   float len = Length(dir);
   if (len < 1e-3f) {
@@ -238,7 +241,7 @@ void Autopilot::Move(FpsPlayer& fp, Vec3 dir) {
 }
 
 void Autopilot::Stand() {
-  Input& in = GetInput(GetEngine());
+  Input& in = GetEngine().Get<Input>();
   in.SetAxis(fps::kAxisMoveX, 0);
   in.SetAxis(fps::kAxisMoveY, 0);
 }
@@ -339,16 +342,16 @@ void Autopilot::PressWidget() {
   if (goalWidget.empty()) return;
   Engine& engine = GetEngine();
   Entity* widget = nullptr;
-  for (Scene* s : engine.LoadedScenes())
+  for (Scene* s : engine.Scenes().LoadedScenes())
     if (!widget) widget = s->FindPath(goalWidget);
   if (!widget || !widget->ActiveInHierarchy()) {
     LogLine("Autopilot: no active widget at \"" + goalWidget + "\" to press");
     return;
   }
   if (auto* rect = widget->GetComponent<UiRect>()) {
-    GetInput(engine).Tap(rect->ScreenRect().Center());
+    engine.Get<Input>().Tap(rect->ScreenRect().Center());
   } else {
-    engine.SendMessage(widget, "Press");
+    engine.Objects().SendMessage(widget, "Press");
   }
 }
 
@@ -360,7 +363,7 @@ void Autopilot::OnUpdate() {
   Entity* self = PlayerObject();
   auto* fp = self ? self->GetComponent<FpsPlayer>() : nullptr;
   if (!fp || dt <= 0) return;
-  Input& in = GetInput(engine);
+  Input& in = engine.Get<Input>();
   bool wantSprint = false;  // run: only on a knife charge from afar
   auto* health = self->GetComponent<PlayerDamageHandler>();
   if (health && health->IsDead()) {

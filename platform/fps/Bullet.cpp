@@ -4,6 +4,8 @@
 #include "platform/ai/SoldierHealth.h"
 #include "platform/ai/SoldierHitBox.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/fps/FpsHooks.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/ShotTrace.h"
 
@@ -15,7 +17,7 @@ void Bullet::OnCreate() {
 }
 
 void Bullet::OnStart() {
-  if (onFirstActive) onFirstActive(*this);
+  GetEngine().Get<FpsHooks>().bulletStarted.Raise(*this);
 }
 
 bool Bullet::Fire(Vec3 origin, Vec3 direction, float range, Entity* shooter) {
@@ -32,8 +34,8 @@ void Bullet::ApplyHit(const FpsHit& hit, Entity* shooter) {
   Engine& engine = GetEngine();
   ++hits_;
   if (Entity* fx = impactfx.get()) {
-    Entity* made = engine.Spawn(*fx, hit.point, Quat::LookRotation(hit.normal));
-    if (made) engine.Destroy(made, impactLifetime);
+    Entity* made = engine.Objects().Spawn(*fx, hit.point, Quat::LookRotation(hit.normal));
+    if (made) engine.Objects().Destroy(made, impactLifetime);
   }
   // Level geometry blocks the shot but is nobody: no hit rules, no damage.
   if (!hit.object) return;
@@ -45,7 +47,7 @@ void Bullet::ApplyHit(const FpsHit& hit, Entity* shooter) {
       BulletHit info{this, hit, hit.object ? hit.object->Tag() : std::string(), shooter};
       onHit(info);
     }
-    if (Entity* e = target.get(); e && !DamageMethodName.empty()) engine.SendMessage(e, DamageMethodName, OpArg(Damage));
+    if (Entity* e = target.get(); e && !DamageMethodName.empty()) engine.Objects().SendMessage(e, DamageMethodName, OpArg(Damage));
     Damage = DefaultDamage;
   }
   if (handler) {

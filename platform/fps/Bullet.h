@@ -52,10 +52,10 @@ class Bullet : public Component {
 
   // The per-hit step (the game's hit rules), in the message modes.
   std::function<void(BulletHit&)> onHit;
-  // Runs for every bullet when it first becomes active (the game sets the damage there).
-  static inline std::function<void(Bullet&)> onFirstActive;
+  // Every bullet, when it first becomes active, raises its engine's FpsHooks::bulletStarted
+  // (the game sets the damage there).
   // The most recently created bullet.
-  static inline ClassRef<Bullet> Latest;
+  static constexpr ClassInstance<Bullet> Latest{};
 
   // One hit scan. Returns whether it hit something.
   bool Fire(Vec3 origin, Vec3 direction, float range, Entity* shooter);

@@ -6,6 +6,8 @@
 #include "platform/ai/DamageReceiver.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/fps/FpsHooks.h"
 #include "platform/fps/FpsQueries.h"
 #include "platform/fps/FpsTemplates.h"
 #include "platform/fps/PlayerDamageHandler.h"
@@ -48,10 +50,10 @@ int Explosion::Explode() {
     }
   }
   if (Entity* fx = effect.empty() ? nullptr : fps::FindTemplate(engine, effect, "Explosion on " + GetEntity()->Path())) {
-    Entity* made = engine.Spawn(*fx, center, Quat::Identity());
-    if (made) engine.Destroy(made, effectLifetime);
+    Entity* made = engine.Objects().Spawn(*fx, center, Quat::Identity());
+    if (made) engine.Objects().Destroy(made, effectLifetime);
   }
-  if (onExplode) onExplode(*this);
+  GetEngine().Get<FpsHooks>().exploded.Raise(*this);
   return static_cast<int>(hurt.size());
 }
 

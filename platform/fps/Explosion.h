@@ -22,8 +22,8 @@ class Explosion : public Component {
   float effectLifetime = 3;    // seconds the effect stays
   Entity* source = nullptr;    // who caused it (the thrower), for the soldiers' reaction
 
-  // Runs after every explosion (the game plays its explosion sound here).
-  static inline std::function<void(Explosion&)> onExplode;
+  // Every explosion raises its engine's FpsHooks::exploded after the blast (the game plays
+  // its explosion sound there).
 
   // The blast at this object's position. Returns how many damageable objects it hurt.
   int Explode();

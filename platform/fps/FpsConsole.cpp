@@ -7,6 +7,7 @@
 #include "platform/console/Console.h"
 #include "platform/console/ConsoleText.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/Autopilot.h"
 #include "platform/fps/CrosshairTracker.h"
 #include "platform/fps/FpsCamera.h"
@@ -23,7 +24,7 @@ using console::TakeWord;
 using console::Trim;
 
 FpsPlayer& ThePlayer(Console& c) {
-  auto players = c.GetEngine().FindComponents<FpsPlayer>();
+  auto players = c.GetEngine().Objects().FindComponents<FpsPlayer>();
   if (players.empty()) throw ConsoleError("no player (FpsPlayer) is active in the loaded scenes");
   if (players.size() > 1) throw ConsoleError(std::to_string(players.size()) + " players are active; expected one");
   return *players[0];
@@ -97,7 +98,7 @@ void PlayerDamage(Console& c, std::string_view args) {
   if (v < 0) throw ConsoleError("player damage: the amount must not be negative, got " + w[0]);
   FpsPlayer& p = ThePlayer(c);
   // The same way soldiers hurt the player: the "Damage" message to the player object.
-  c.GetEngine().SendMessage(p.GetEntity(), "Damage", OpArg(v));
+  c.GetEngine().Objects().SendMessage(p.GetEntity(), "Damage", OpArg(v));
   Report(c, "player health", Health(p).CurrentHealth);
 }
 
@@ -203,14 +204,14 @@ void AutopilotCmd(Console& c, std::string_view args) {
 
 ConsoleReading GetPlayer(Console& c, std::string_view args) {
   if (!Trim(args).empty()) throw ConsoleError("get player takes nothing more");
-  auto players = c.GetEngine().FindComponents<FpsPlayer>();
+  auto players = c.GetEngine().Objects().FindComponents<FpsPlayer>();
   if (players.size() != 1) return ConsoleReading::Missing("player");
   return ConsoleReading::Of("player", PlayerRecord(*players[0]));
 }
 
 ConsoleReading GetAutopilot(Console& c, std::string_view args) {
   if (!Trim(args).empty()) throw ConsoleError("get autopilot takes nothing more");
-  auto players = c.GetEngine().FindComponents<FpsPlayer>();
+  auto players = c.GetEngine().Objects().FindComponents<FpsPlayer>();
   auto* a = players.size() == 1 ? players[0]->GetComponent<Autopilot>() : nullptr;
   if (!a) return ConsoleReading::Missing("autopilot");
   Json out = Json::object();

@@ -4,7 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/fps/FpsInputNames.h"
-#include "platform/input/InputSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 
 namespace outpost {
 
@@ -18,7 +19,7 @@ void FpsInput::FireRelease() { triggerHeld_ = false; }
 FpsInput::Frame FpsInput::Poll() {
   Frame f;
   if (readDevices) {
-    Input& in = GetInput(GetEngine());
+    Input& in = GetEngine().Get<Input>();
     auto axis = [&](const char* name) {
       float v = in.GetAxis(name);
       return std::isfinite(v) ? v : 0.0f;

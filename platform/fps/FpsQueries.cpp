@@ -29,7 +29,7 @@ Vec3 Unit(Vec3 v) {
 }  // namespace
 
 bool Raycast(Engine& engine, Vec3 origin, Vec3 direction, float maxDistance, const Entity* ignore, FpsHit& hit) {
-  PhysicsSystem* physics = PhysicsSystem::Of(engine, "FpsQueries");
+  PhysicsSystem* physics = engine.Find<PhysicsSystem>();
   if (!physics) return false;
   QueryOptions options;
   options.ignore = ignore;
@@ -41,7 +41,7 @@ bool Raycast(Engine& engine, Vec3 origin, Vec3 direction, float maxDistance, con
 
 bool SphereCast(Engine& engine, Vec3 origin, float radius, Vec3 direction, float maxDistance, const Entity* ignore,
                 FpsHit& hit) {
-  PhysicsSystem* physics = PhysicsSystem::Of(engine, "FpsQueries");
+  PhysicsSystem* physics = engine.Find<PhysicsSystem>();
   if (!physics) return false;
   QueryOptions options;
   options.ignore = ignore;
@@ -53,7 +53,7 @@ bool SphereCast(Engine& engine, Vec3 origin, float radius, Vec3 direction, float
 
 void OverlapSphere(Engine& engine, Vec3 center, float radius, std::vector<Entity*>& out) {
   out.clear();
-  PhysicsSystem* physics = PhysicsSystem::Of(engine, "FpsQueries");
+  PhysicsSystem* physics = engine.Find<PhysicsSystem>();
   if (!physics) return;
   for (Collider* c : physics->OverlapSphere(center, radius)) {
     Entity* e = c ? c->GetEntity() : nullptr;
@@ -99,7 +99,7 @@ void TeleportCharacter(Entity& player, Vec3 position) {
 }
 
 bool FindPath(Engine& engine, Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
-  const NavigationSystem* nav = NavigationSystem::Of(engine);
+  const NavigationSystem* nav = engine.Find<NavigationSystem>();
   if (!nav || !nav->Mesh()) return false;
   corners.clear();
   return nav->FindPath(from, to, corners) && !corners.empty();

@@ -16,9 +16,7 @@ void ShotTrace::Record(ShotRecord shot) {
   }
 }
 
-ShotTrace& ShotTrace::Of(Engine& engine) { return engine.Own<ShotTrace>(); }
 
-const ShotTrace* ShotTrace::Find(const Engine& engine) { return engine.Owned<ShotTrace>(); }
 
 void RecordShot(Engine& engine, Vec3 origin, Vec3 end, const Entity* shooter, bool hit) {
   ShotRecord shot;
@@ -30,7 +28,7 @@ void RecordShot(Engine& engine, Vec3 origin, Vec3 end, const Entity* shooter, bo
     shot.shooterId = shooter->Id();
     if (const TeamMember* team = shooter->GetComponentInParent<TeamMember>()) shot.team = team->team;
   }
-  ShotTrace::Of(engine).Record(shot);
+  engine.Get<ShotTrace>().Record(shot);
 }
 
 }  // namespace outpost

@@ -33,10 +33,6 @@ class ShotTrace {
   const ShotRecord& At(size_t i) const { return ring_[(head_ + i) % kCapacity]; }
   uint64_t LastSerial() const { return serial_; }
 
-  // The engine's ring, made on first use.
-  static ShotTrace& Of(Engine& engine);
-  // The engine's ring, or nullptr when no shot was ever recorded there.
-  static const ShotTrace* Find(const Engine& engine);
 
  private:
   std::array<ShotRecord, kCapacity> ring_{};

@@ -1,6 +1,7 @@
 #include "platform/fps/ThrownGrenade.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/Explosion.h"
 #include "platform/fps/FpsTemplates.h"
 
@@ -19,10 +20,10 @@ void ThrownGrenade::Detonate() {
   Engine& engine = GetEngine();
   if (auto* blast = GetComponent<Explosion>()) blast->Explode();
   if (Entity* smoke = smokeEffect.empty() ? nullptr : fps::FindTemplate(engine, smokeEffect, "ThrownGrenade on " + GetEntity()->Path())) {
-    Entity* made = engine.Spawn(*smoke, GetEntity()->Position(), Quat::Identity());
-    if (made) engine.Destroy(made, smokeLifetime);
+    Entity* made = engine.Objects().Spawn(*smoke, GetEntity()->Position(), Quat::Identity());
+    if (made) engine.Objects().Destroy(made, smokeLifetime);
   }
-  engine.Destroy(GetEntity());
+  engine.Objects().Destroy(GetEntity());
 }
 
 void ThrownGrenade::Reflect(ClassBuilder<ThrownGrenade>& c) {

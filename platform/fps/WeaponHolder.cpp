@@ -5,6 +5,7 @@
 #include "platform/ai/Noise.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/fps/FpsCamera.h"
 #include "platform/fps/FpsQueries.h"
 #include "platform/fps/FpsTemplates.h"
@@ -50,7 +51,7 @@ void WeaponHolder::MakeWeaponObjects() {
     if (Entity* made = weaponObjects_[i].get(); made && made->Name() == d.name) continue;
     Entity* obj = parent->FindChild(d.name);
     if (!obj) {
-      obj = engine.CreateEntity(d.name, parent);
+      obj = engine.Objects().CreateEntity(d.name, parent);
       obj->SetActive(false);
     }
     if (!obj->GetComponent<Bullet>()) {
@@ -208,7 +209,7 @@ void WeaponHolder::ThrowBody(const WeaponDefinition& def) {
   Entity* cam = CameraObject();
   Vec3 forward = cam->Forward();
   Vec3 at = cam->Position() + forward * 0.6f;
-  Entity* body = engine.Spawn(*proto, at, cam->Rotation());
+  Entity* body = engine.Objects().Spawn(*proto, at, cam->Rotation());
   if (body) fps::Launch(*body, forward * def.throwSpeed + Vec3::Up() * (def.throwSpeed * 0.2f));
   OnFired.Raise(def.name);
 }

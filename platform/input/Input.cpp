@@ -148,4 +148,6 @@ void Input::BeginFrame(Engine& engine) {
   applying_.clear();
 }
 
+void Input::SceneUnloaded(Engine&, Scene&) { router_.CancelAll(); }
+
 }  // namespace outpost

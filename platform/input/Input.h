@@ -1,7 +1,7 @@
 #pragma once
 // The input service: what devices (later), the console and the autopilot feed, and what the
 // game reads. Everything fed between two frames is applied at the start of the next frame
-// (InputSystem::BeginFrame), so a frame sees one consistent state:
+// (BeginFrame, the first system of the frame after audio), so a frame sees one consistent state:
 //
 //   axes     by name ("Horizontal", "Vertical", "Mouse X", "Mouse Y", any other). SetAxis holds
 //            a value until changed; AddAxisDelta adds to a value that lasts one frame
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Codec.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
 #include "platform/ui/PointerRouter.h"
 
@@ -34,8 +35,12 @@ struct Touch {
   bool overWidget = false;  // the press began over a widget (controls should ignore it)
 };
 
-class Input {
+// The engine's input service and module: engine.Get<Input>().
+class Input : public EngineSystem {
  public:
+  static constexpr const char* kServiceName = "input module";
+  SystemId Id() const override { return SystemId::Input; }
+
   // Axes.
   void SetAxis(std::string_view name, float value);
   void AddAxisDelta(std::string_view name, float delta);
@@ -67,7 +72,9 @@ class Input {
   void Reset();
 
   // Applies what was fed since the last frame; routes pointer events to widgets.
-  void BeginFrame(Engine& engine);
+  void BeginFrame(Engine& engine) override;
+  // Presses on widgets of an unloaded scene end there; fingers stay down.
+  void SceneUnloaded(Engine& engine, Scene& scene) override;
   PointerRouter& Router() { return router_; }
 
  private:

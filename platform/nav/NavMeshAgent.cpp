@@ -6,33 +6,33 @@
 namespace outpost {
 
 void NavMeshAgent::OnEnable() {
-  if (NavigationSystem* nav = NavigationSystem::Of(GetEngine(), "NavMeshAgent")) nav->Register(*this);
+  if (NavigationSystem* nav = GetEngine().Find<NavigationSystem>()) nav->Register(*this);
 }
 
 void NavMeshAgent::OnDisable() {
-  if (NavigationSystem* nav = NavigationSystem::Of(GetEngine())) nav->Unregister(*this);
+  if (NavigationSystem* nav = GetEngine().Find<NavigationSystem>()) nav->Unregister(*this);
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
   destination = target;
-  NavigationSystem* nav = NavigationSystem::Of(GetEngine());
+  NavigationSystem* nav = GetEngine().Find<NavigationSystem>();
   return nav && nav->Plan(*this);
 }
 
 void NavMeshAgent::ResetPath() {
   hasRequest_ = false;
   requested_ = destination;  // so the next step does not plan it again
-  if (NavigationSystem* nav = NavigationSystem::Of(GetEngine())) nav->ResetPath(*this);
+  if (NavigationSystem* nav = GetEngine().Find<NavigationSystem>()) nav->ResetPath(*this);
   remainingDistance = 0;
 }
 
 void NavMeshAgent::SetStopped(bool stopped) {
   isStopped = stopped;
-  if (NavigationSystem* nav = NavigationSystem::Of(GetEngine())) nav->ApplySettings(*this);
+  if (NavigationSystem* nav = GetEngine().Find<NavigationSystem>()) nav->ApplySettings(*this);
 }
 
 bool NavMeshAgent::Warp(Vec3 position) {
-  NavigationSystem* nav = NavigationSystem::Of(GetEngine());
+  NavigationSystem* nav = GetEngine().Find<NavigationSystem>();
   return nav && nav->Warp(*this, position);
 }
 

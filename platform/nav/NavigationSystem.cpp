@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/geometry/LevelGeometry.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -46,7 +47,7 @@ NavigationSystem::~NavigationSystem() {
 }
 
 NavigationSystem::World* NavigationSystem::Current() const {
-  auto it = worlds_.find(engine_.ActiveScene());
+  auto it = worlds_.find(engine_.Scenes().ActiveScene());
   return it == worlds_.end() || !it->second->crowd ? nullptr : it->second.get();
 }
 
@@ -71,7 +72,7 @@ double NavigationSystem::MeshMilliseconds() const {
 }
 
 NavCrowd* NavigationSystem::CrowdOf(const NavMeshAgent& agent) {
-  NavigationSystem* nav = Of(agent.GetEngine());
+  NavigationSystem* nav = agent.GetEngine().Find<NavigationSystem>();
   if (!nav || !agent.world_) return nullptr;
   World* w = nav->Current();
   return w && w->serial == agent.world_ ? w->crowd.get() : nullptr;
@@ -101,7 +102,7 @@ void NavigationSystem::SceneLoading(Engine& engine, Scene& scene, std::vector<st
   std::string file = scene.SourceFile().empty() ? scene.Name() : scene.SourceFile();
   if (!LevelGeometry::Parse(section, file, level, faults)) {
     // The physics system reports the same faults when it is installed.
-    if (!PhysicsSystem::Of(engine)) errors.insert(errors.end(), faults.begin(), faults.end());
+    if (!engine.Find<PhysicsSystem>()) errors.insert(errors.end(), faults.begin(), faults.end());
     return;
   }
   TriangleMesh triangles = level.NavigationTriangles();

@@ -27,7 +27,8 @@ class NavigationSystem : public EngineSystem {
   NavigationSystem(const NavigationSystem&) = delete;
   NavigationSystem& operator=(const NavigationSystem&) = delete;
 
-  static NavigationSystem* Of(const Engine& engine, const char* user = nullptr);
+  static constexpr const char* kServiceName = "navigation module";
+  SystemId Id() const override { return SystemId::Navigation; }
 
   // Where built meshes are kept: "<save folder>/navcache" by default, none with a
   // memory-only store. Empty: no cache.

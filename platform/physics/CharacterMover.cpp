@@ -6,7 +6,7 @@
 namespace outpost {
 
 uint8_t CharacterMover::Move(Vec3 displacement) {
-  PhysicsSystem* physics = PhysicsSystem::Of(GetEngine());
+  PhysicsSystem* physics = GetEngine().Find<PhysicsSystem>();
   if (physics && physics->MoveCharacter(*this, displacement)) return physics->LastMoveFlags(*this);
   // Not in a physics world: moved straight.
   if (GetEntity() && IsFinite(displacement)) GetEntity()->SetPosition(GetEntity()->Position() + displacement);
@@ -18,16 +18,16 @@ void CharacterMover::Teleport(Vec3 position) {
   GetEntity()->SetPosition(position);
   GetEntity()->MarkTeleported();
   velocity = {};
-  if (PhysicsSystem* physics = PhysicsSystem::Of(GetEngine())) physics->TeleportCharacter(*this);
+  if (PhysicsSystem* physics = GetEngine().Find<PhysicsSystem>()) physics->TeleportCharacter(*this);
 }
 
 bool CharacterMover::SetHeight(float newHeight) {
-  PhysicsSystem* physics = PhysicsSystem::Of(GetEngine());
+  PhysicsSystem* physics = GetEngine().Find<PhysicsSystem>();
   return physics ? physics->SetCharacterHeight(*this, newHeight) : false;
 }
 
 float CharacterMover::CurrentHeight() const {
-  PhysicsSystem* physics = PhysicsSystem::Of(GetEngine());
+  PhysicsSystem* physics = GetEngine().Find<PhysicsSystem>();
   return physics ? physics->CharacterHeight(*this) : height;
 }
 

@@ -7,12 +7,12 @@
 namespace outpost {
 
 void Collider::OnEnable() {
-  if (PhysicsSystem* physics = PhysicsSystem::Of(GetEngine(), Class().name.c_str()))
+  if (PhysicsSystem* physics = GetEngine().Find<PhysicsSystem>())
     physics->Register(*this);
 }
 
 void Collider::OnDisable() {
-  if (PhysicsSystem* physics = PhysicsSystem::Of(GetEngine())) physics->Unregister(*this);
+  if (PhysicsSystem* physics = GetEngine().Find<PhysicsSystem>()) physics->Unregister(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

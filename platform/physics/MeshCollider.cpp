@@ -1,5 +1,6 @@
 #include "platform/physics/MeshCollider.h"
 
+#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace outpost {
@@ -8,7 +9,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTr
   vertices = std::move(newVertices);
   triangles = std::move(newTriangles);
   ++version_;
-  if (PhysicsSystem* physics = PhysicsSystem::Of(GetEngine())) physics->Refresh(*this);
+  if (PhysicsSystem* physics = GetEngine().Find<PhysicsSystem>()) physics->Refresh(*this);
 }
 
 ShapeDesc MeshCollider::Shape(Vec3 scale) const {

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
@@ -497,7 +498,7 @@ void PhysicsSystem::SceneUnloaded(Engine&, Scene& scene) {
 }
 
 const LevelGeometry* PhysicsSystem::Geometry() const {
-  auto it = scenes_.find(engine_.ActiveScene());
+  auto it = scenes_.find(engine_.Scenes().ActiveScene());
   return it == scenes_.end() ? nullptr : it->second->level.get();
 }
 

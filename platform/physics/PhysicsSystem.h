@@ -57,9 +57,8 @@ class PhysicsSystem : public EngineSystem {
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-  // The physics installed on `engine`, or nullptr. When `user` names a component class, a
-  // missing physics is logged once.
-  static PhysicsSystem* Of(const Engine& engine, const char* user = nullptr);
+  static constexpr const char* kServiceName = "physics module";
+  SystemId Id() const override { return SystemId::Physics; }
 
   PhysicsWorld& World() { return world_; }
   const PhysicsWorld& World() const { return world_; }

@@ -1,6 +1,7 @@
 // The ad service's console forms: `ads ready on|off` and `get ads`.
 #include "platform/console/Console.h"
 #include "platform/console/ConsoleText.h"
+#include "platform/core/Engine.h"
 #include "platform/services/AdsService.h"
 
 namespace outpost {
@@ -13,13 +14,14 @@ void AdsService::RegisterConsoleCommands() {
     if (word == "on") on = true;
     if (word == "off") on = false;
     if (!on) throw ConsoleError("usage: ads ready on|off");
-    AdsService::SetFill(*on);
+    AdsService::SetFill(console.GetEngine(), *on);
     console.Out() << "ads ready " << (*on ? "on" : "off") << "\n";
   });
-  Console::RegisterGet("ads", [](Console&, std::string_view) {
-    if (!AdsService::Instance.IsLive()) return ConsoleReading::Missing("ads");
-    const AdsService& s = *AdsService::Instance.get();
-    return ConsoleReading::Of("ads", Json{{"fill", AdsService::Fill()},
+  Console::RegisterGet("ads", [](Console& console, std::string_view) {
+    const AdsService* live = AdsService::Instance.Get(console.GetEngine());
+    if (!live) return ConsoleReading::Missing("ads");
+    const AdsService& s = *live;
+    return ConsoleReading::Of("ads", Json{{"fill", AdsService::Fill(console.GetEngine())},
                                           {"videoReady", s.videoReady},
                                           {"showing", s.showing},
                                           {"impressions", s.impressions},

@@ -3,45 +3,43 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
-namespace {
-bool& FillFlag() {
-  static bool fill = true;
-  return fill;
-}
-}  // namespace
-
-void AdsService::SetFill(bool available) {
-  FillFlag() = available;
-  if (!Instance.IsLive()) return;
+void AdsService::SetFill(Engine& engine, bool available) {
+  engine.Get<AdsNetwork>().fill = available;
+  AdsService* live = Instance.Get(engine);
+  if (!live) return;
   if (available) {
-    Instance->Refill();
-  } else if (Instance->videoReady) {
+    live->Refill();
+  } else if (live->videoReady) {
     // A video already loaded is withdrawn too: the request stays open until fill returns.
-    Instance->videoReady = false;
-    Instance->loading = true;
-    Instance->ShowIndicator(false);
+    live->videoReady = false;
+    live->loading = true;
+    live->ShowIndicator(false);
   }
 }
 
-bool AdsService::Fill() { return FillFlag(); }
+bool AdsService::Fill(const Engine& engine) {
+  const AdsNetwork* network = engine.Find<AdsNetwork>();
+  return !network || network->fill;
+}
 
 AdsService& AdsService::Ensure(Engine& engine) {
-  if (!Instance.IsLive()) engine.CreateEntity("AdsService")->AddComponent<AdsService>();
-  return *Instance.get();
+  if (!Instance.IsLive(engine)) engine.Objects().CreateEntity("AdsService")->AddComponent<AdsService>();
+  return *Instance.Get(engine);
 }
 
 double AdsService::Now() const { return GetEngine().GetTime().realtimeSinceStartup; }
 
 void AdsService::OnCreate() {
-  if (Instance.IsLive() && Instance.get() != this) {
-    GetEngine().Destroy(GetEntity());
+  if (AdsService* live = Instance.Get(GetEngine()); live && live != this) {
+    GetEngine().Objects().Destroy(GetEntity());
     return;
   }
   Instance.Set(this);
-  if (!GetEntity()->Parent()) GetEngine().DontDestroyOnLoad(GetEntity());
+  if (!GetEntity()->Parent()) GetEngine().Objects().DontDestroyOnLoad(GetEntity());
   ShowIndicator(false);
   RequestVideo();
 }
@@ -62,7 +60,7 @@ void AdsService::RequestVideo() {
 void AdsService::OnUpdate() {
   double now = Now();
   // With fill off a request stays open and never completes.
-  if (loading && Fill() && now >= loadDue_) {
+  if (loading && Fill(GetEngine()) && now >= loadDue_) {
     loading = false;
     videoReady = true;
     ShowIndicator(true);

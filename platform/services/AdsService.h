@@ -18,6 +18,12 @@ namespace outpost {
 
 class Engine;
 
+// Whether the simulated network has videos to give, per engine (the console's
+// `ads ready on|off`): engine.Get<AdsNetwork>().
+struct AdsNetwork {
+  bool fill = true;
+};
+
 class AdsService : public Component {
  public:
   void OnCreate() override;
@@ -38,7 +44,7 @@ class AdsService : public Component {
   bool smallBannerCreated = false, smallBannerShown = false;
   bool bigBannerCreated = false, bigBannerShown = false;
 
-  static inline ClassRef<AdsService> Instance;
+  static constexpr ClassInstance<AdsService> Instance{};
 
   // The live service; when there is none, one is started on a new root object of the active
   // scene (it survives scene loads from then on).
@@ -58,10 +64,10 @@ class AdsService : public Component {
   void ShowBigBanner();
   void HideBigBanner();
 
-  // Whether the simulated network has videos to give (all services of the process; the
-  // console's `ads ready on|off`). Turning it on makes every live service request a video.
-  static void SetFill(bool available);
-  static bool Fill();
+  // Whether `engine`'s simulated network has videos to give (the console's
+  // `ads ready on|off`). Turning it on makes the live service request a video.
+  static void SetFill(Engine& engine, bool available);
+  static bool Fill(const Engine& engine);
 
   // `ads ready on|off` (fill on or off) and `get ads` (the live service's state).
   static void RegisterConsoleCommands();

@@ -5,10 +5,6 @@
 
 namespace outpost {
 
-Analytics& Analytics::Install(Engine& engine) { return engine.Own<Analytics>(); }
-
-Analytics* Analytics::Of(const Engine& engine) { return engine.Owned<Analytics>(); }
-
 void Analytics::Initialise() {
   ++initialiseCalls_;
   if (initialised_) return;

@@ -18,12 +18,8 @@ struct AnalyticsEvent {
 
 class Analytics : public EngineSystem {
  public:
-  // Attaches a service to `engine` (once; a second call returns the same one).
-  static Analytics& Install(Engine& engine);
-  // The service attached to `engine`, or nullptr when none was installed.
-  static Analytics* Of(const Engine& engine);
-
-  Analytics() = default;  // made by Engine::Own through Install
+  // Provided by InstallPlatformModules; found as engine.Get<Analytics>().
+  Analytics() = default;
   Analytics(const Analytics&) = delete;
   Analytics& operator=(const Analytics&) = delete;
 

@@ -16,6 +16,7 @@
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 
 extern char** environ;
 
@@ -25,13 +26,12 @@ namespace {
 
 constexpr const char* kFileName = "notifications.json";
 
-void RegisterConsoleForms() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+}  // namespace
+
+void LocalNotifications::RegisterConsoleForms() {
   // `get notifications`: every scheduled notification, one item each, in the order sent.
   Console::RegisterGet("notifications", [](Console& console, std::string_view) {
-    LocalNotifications* service = LocalNotifications::Of(console.GetEngine());
+    LocalNotifications* service = console.GetEngine().Find<LocalNotifications>();
     if (!service) throw ConsoleError("no local notification service in this run");
     nlohmann::json list = nlohmann::json::array();
     for (const auto& line : service->Describe()) list.push_back(line);
@@ -39,23 +39,14 @@ void RegisterConsoleForms() {
   });
 }
 
-}  // namespace
-
 LocalNotifications::LocalNotifications(Engine& engine) : engine_(&engine) {
   desktop_ = !engine.Config().headless;
   if (!engine.Config().dataDir.empty()) path_ = (std::filesystem::path(engine.Config().dataDir) / kFileName).string();
   Load();
 }
 
-LocalNotifications& LocalNotifications::Install(Engine& engine) {
-  RegisterConsoleForms();
-  return engine.Own<LocalNotifications>(engine);
-}
-
-LocalNotifications* LocalNotifications::Of(const Engine& engine) { return engine.Owned<LocalNotifications>(); }
-
 void LocalNotifications::SceneUnloaded(Engine& engine, Scene& scene) {
-  if (!engine_ || &scene != &engine.PersistentScene()) return;
+  if (!engine_ || &scene != &engine.Scenes().PersistentScene()) return;
   engine_ = nullptr;  // the engine is shutting down: nothing more is delivered
 }
 

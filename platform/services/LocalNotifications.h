@@ -38,13 +38,14 @@ struct LocalNotification {
 
 class LocalNotifications : public EngineSystem {
  public:
-  // Attaches a service to `engine` (once; a second call returns the same one) and reads the
-  // notifications kept in its save folder, if it has one.
-  static LocalNotifications& Install(Engine& engine);
-  // The service attached to `engine`, or nullptr when none was installed.
-  static LocalNotifications* Of(const Engine& engine);
+  static constexpr const char* kServiceName = "notification service";
+  SystemId Id() const override { return SystemId::Notifications; }
 
-  explicit LocalNotifications(Engine& engine);  // made by Engine::Own through Install
+  // Provided by InstallPlatformModules (found as engine.Get<LocalNotifications>()); reads the
+  // notifications kept in the engine's save folder, if it has one.
+  explicit LocalNotifications(Engine& engine);
+  // `get notifications` and the console forms; once, at class registration.
+  static void RegisterConsoleForms();
   LocalNotifications(const LocalNotifications&) = delete;
   LocalNotifications& operator=(const LocalNotifications&) = delete;
 

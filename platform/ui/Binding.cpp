@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 
@@ -85,7 +86,7 @@ bool CallOne(Engine& engine, Entity& source, const Binding& b, const OpArg& arg,
     error += cls;
     return false;
   }
-  return engine.CallOp(*c, op, arg, error);
+  return engine.Objects().CallOp(*c, op, arg, error);
 }
 
 }  // namespace

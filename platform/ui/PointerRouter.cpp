@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
@@ -60,7 +62,7 @@ ScrollView* NearestScrollView(Entity* e) {
 
 Entity* PointerRouter::HitTest(Engine& engine, Vec2 point) {
   Hit best;
-  for (Scene* scene : engine.LoadedScenes())
+  for (Scene* scene : engine.Scenes().LoadedScenes())
     for (const auto& root : scene->Roots()) Visit(*root, nullptr, point, best);
   return best.entity;
 }

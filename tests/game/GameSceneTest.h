@@ -3,8 +3,8 @@
 // log read back from a mark, an optional content folder of the test's own (the repository's
 // prefabs, the fixture's scenes and a build list), frames of 1/60 s, and the player's view
 // of a scene: find objects by path, read labels and pictures, press buttons, read the store.
-// A fixture adds its scene, its Play() and its accessors; it clears the game's class
-// references it uses in ClearClassRefs(), which the base also calls after the engine is gone.
+// A fixture adds its scene, its Play() and its accessors. Class-wide instances, shared
+// counters and hooks live in the engine, so a new engine starts from nothing.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,11 +18,13 @@
 
 #include "game/GameClasses.h"
 #include "game/core/UserStatsHolder.h"
-#include "game/level/LevelSeams.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -37,18 +39,13 @@ class GameSceneTest : public ::testing::Test {
   void SetUp() override {
     RegisterGameClasses();
     DebugLog().SetEchoToStderr(false);
-    level_seams::ResetLogOnce();
     MarkLog();
   }
   void TearDown() override {
     engine.reset();
-    ClearClassRefs();
     if (!dir.empty()) std::filesystem::remove_all(dir);
     DebugLog().SetEchoToStderr(true);
   }
-
-  // The game's class references (static instances) this fixture's scene sets.
-  virtual void ClearClassRefs() {}
 
   // A folder in the system's temporary folder named by `tag`, the process and the test, so
   // that tests running side by side never share one.
@@ -89,7 +86,7 @@ class GameSceneTest : public ::testing::Test {
 
   // The selection as the main menu leaves it for a level: its holder, which survives loads.
   UserStatsHolder& MenuSelection(int mode, int level, int env = 1, int tdm = 0) {
-    Entity* holder = engine->CreateEntity("MenuHolder");
+    Entity* holder = engine->Objects().CreateEntity("MenuHolder");
     holder->SetTag("MainDataHolder");
     auto* h = holder->AddComponent<UserStatsHolder>();
     h->modeID = mode;
@@ -108,7 +105,7 @@ class GameSceneTest : public ::testing::Test {
 
   // The object at `path` (names joined by '/') from a root of the active scene.
   virtual Entity* Find(const std::string& path) {
-    Scene* s = engine->ActiveScene();
+    Scene* s = engine->Scenes().ActiveScene();
     return s ? s->FindPath(path) : nullptr;
   }
   Entity& Get(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "render/ClipSynth.h"
 #include "render/SdlAudioBackend.h"
 
@@ -107,10 +108,10 @@ TEST_F(AudioDeviceTest, EngineSourcesReachTheDeviceAndMuteSilencesThem) {
   Engine engine;
   InstallPlatformModules(engine);
   ClipSynthSystem::AddCommonClips(engine);
-  auto device = SdlAudioBackend::Detached(Audio(engine).Clips());
+  auto device = SdlAudioBackend::Detached(engine.Get<AudioSystem>().Clips());
   SdlAudioBackend* d = device.get();
-  Audio(engine).SetBackend(std::move(device));
-  Entity* e = engine.CreateEntity("Speaker");
+  engine.Get<AudioSystem>().SetBackend(std::move(device));
+  Entity* e = engine.Objects().CreateEntity("Speaker");
   AudioSource* source = e->AddComponent<AudioSource>();
   source->playOnAwake = false;
   source->clip = "music";
@@ -125,7 +126,7 @@ TEST_F(AudioDeviceTest, EngineSourcesReachTheDeviceAndMuteSilencesThem) {
   d->Mix(out.data(), kBuffer);  // ramps down over this buffer
   d->Mix(out.data(), kBuffer);
   EXPECT_EQ(Peak(out), 0.0f);
-  Audio(engine).SetBackend(nullptr);
+  engine.Get<AudioSystem>().SetBackend(nullptr);
 }
 
 TEST(ClipSynthTest, NamesGiveKindsAndEveryClipSounds) {

@@ -7,7 +7,9 @@
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -44,7 +46,7 @@ class DeviceInputTest : public ::testing::Test {
     device_.Update(engine_, 1.0f / 60, true);
     engine_.RunFrame(1.0 / 60);
   }
-  Input& In() { return GetInput(engine_); }
+  Input& In() { return engine_.Get<Input>(); }
 
   Engine engine_;
   DeviceInput device_;
@@ -89,9 +91,9 @@ TEST_F(DeviceInputTest, LeftFingerIsTheStickRightFingerLooks) {
 }
 
 TEST_F(DeviceInputTest, AFingerOnAButtonPressesItAndDoesNotSteer) {
-  Entity* canvas = engine_.CreateEntity("Canvas");
+  Entity* canvas = engine_.Objects().CreateEntity("Canvas");
   canvas->AddComponent<Canvas>();
-  Entity* fire = engine_.CreateEntity("Fire", canvas);
+  Entity* fire = engine_.Objects().CreateEntity("Fire", canvas);
   UiRect* r = fire->AddComponent<UiRect>();
   r->anchorMin = r->anchorMax = {0.1f, 0.5f};  // centred on (128, 360), left half
   r->size = {120, 120};
@@ -109,7 +111,7 @@ TEST_F(DeviceInputTest, AFingerOnAButtonPressesItAndDoesNotSteer) {
 }
 
 TEST_F(DeviceInputTest, AFocusedFieldTakesTheTypingInsteadOfTheGame) {
-  Entity* e = engine_.CreateEntity("Name");
+  Entity* e = engine_.Objects().CreateEntity("Name");
   InputField* field = e->AddComponent<InputField>();
   std::string ended;
   field->AddEndEditListener([&](const std::string& t) { ended = t; });

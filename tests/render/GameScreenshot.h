@@ -13,6 +13,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/ui/UiRect.h"
 
 extern char** environ;
@@ -35,7 +36,7 @@ inline int RunGame(const std::vector<std::string>& args) {
 
 // The screen rectangle of the widget at `path` in the engine's active scene (empty if none).
 inline ScreenRectPx RectOf(Engine& engine, const std::string& path) {
-  Entity* e = engine.ActiveScene() ? engine.ActiveScene()->FindPath(path) : nullptr;
+  Entity* e = engine.Scenes().ActiveScene() ? engine.Scenes().ActiveScene()->FindPath(path) : nullptr;
   UiRect* r = e ? e->GetComponent<UiRect>() : nullptr;
   return r ? r->ScreenRect() : ScreenRectPx{};
 }

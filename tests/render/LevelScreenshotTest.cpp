@@ -14,6 +14,7 @@
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/ui/UiRect.h"
 #include "render/SpriteStyles.h"
 #include "tests/render/GameScreenshot.h"
@@ -34,7 +35,7 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
   RegisterGameClasses();
   Engine headless;
   InstallPlatformModules(headless);
-  ASSERT_TRUE(headless.LoadSceneNow("Env_1")) << headless.LastLoadError();
+  ASSERT_TRUE(headless.Scenes().LoadSceneNow("Env_1")) << headless.Scenes().LastLoadError();
   auto rectOf = [&](const std::string& path) { return RectOf(headless, path); };
   ScreenRectPx fill = rectOf("Canvas/HUD/healthBar/fill"), caption = rectOf("Canvas/HUD/healthBar/caption");
   ScreenRectPx crosshair = rectOf("Canvas/crosshair"), title = rectOf("Canvas/MissionComplete/title");

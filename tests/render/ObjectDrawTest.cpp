@@ -15,6 +15,9 @@
 #include "platform/PlatformModules.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/FpsTemplates.h"
 #include "platform/physics/BoxCollider.h"
 #include "render/FrameRenderer.h"
@@ -42,7 +45,7 @@ class ObjectDrawTest : public ::testing::Test {
     config.contentDir = dir_.string();
     engine_ = std::make_unique<Engine>(config);
     InstallPlatformModules(*engine_);
-    ASSERT_TRUE(engine_->LoadSceneNow("render_objects")) << engine_->LastLoadError();
+    ASSERT_TRUE(engine_->Scenes().LoadSceneNow("render_objects")) << engine_->Scenes().LastLoadError();
     engine_->RunFrame(1.0 / 60);
   }
   void TearDown() override {
@@ -50,12 +53,12 @@ class ObjectDrawTest : public ::testing::Test {
     engine_.reset();
     if (!dir_.empty()) fs::remove_all(dir_);
   }
-  Entity* Find(const char* path) { return engine_->ActiveScene()->FindPath(path); }
+  Entity* Find(const char* path) { return engine_->Scenes().ActiveScene()->FindPath(path); }
   Entity* Camera() { return Find("Player/Head/Camera"); }
   std::vector<SolidPart> Solids(size_t* objects = nullptr) {
     std::vector<SolidPart> parts;
     size_t n = 0;
-    for (auto& root : engine_->ActiveScene()->Roots()) n += CollectSolids(*root, Camera(), parts);
+    for (auto& root : engine_->Scenes().ActiveScene()->Roots()) n += CollectSolids(*root, Camera(), parts);
     if (objects) *objects = n;
     return parts;
   }
@@ -126,7 +129,7 @@ TEST_F(ObjectDrawTest, SolidObjectsAreDrawnAndTheSoldiersOwnCollidersAreNot) {
   for (const char* name : {"Grenade", "SmokeGrenade", "DeathMarker"}) {
     Entity* proto = fps::FindTemplate(*engine_, name, "ObjectDrawTest");
     ASSERT_NE(proto, nullptr) << name;
-    ASSERT_NE(engine_->Spawn(*proto, {0, 1, 5}, Quat::Identity()), nullptr) << name;
+    ASSERT_NE(engine_->Objects().Spawn(*proto, {0, 1, 5}, Quat::Identity()), nullptr) << name;
   }
   Run(1);
   parts = Solids(&objects);
@@ -205,9 +208,9 @@ TEST(ObjectDrawEnv1, BarrelsAreDrumsAndTheDanceModelsDance) {
   RegisterGameClasses();
   Engine engine;
   InstallPlatformModules(engine);
-  ASSERT_TRUE(engine.LoadSceneNow("Env_1")) << engine.LastLoadError();
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Env_1")) << engine.Scenes().LastLoadError();
   engine.RunFrame(1.0 / 60);
-  Scene* scene = engine.ActiveScene();
+  Scene* scene = engine.Scenes().ActiveScene();
   const Entity* camera = scene->FindPath("Player/Camera");
   ASSERT_NE(camera, nullptr);
   std::vector<SolidPart> parts;

@@ -14,6 +14,9 @@
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -69,7 +72,7 @@ class PictureDrawTest : public ::testing::Test {
     engine_ = std::make_unique<Engine>(config);
     InstallPlatformModules(*engine_);
     renderer_ = std::make_unique<FrameRenderer>();
-    canvas_ = engine_->CreateEntity("Canvas");
+    canvas_ = engine_->Objects().CreateEntity("Canvas");
     canvas_->AddComponent<Canvas>();
   }
   void TearDown() override {
@@ -79,7 +82,7 @@ class PictureDrawTest : public ::testing::Test {
   }
   // An image centred at `centre` (reference px, top-left origin) of `size`.
   Image* Picture(const char* sprite, Vec2 centre, Vec2 size) {
-    Entity* e = engine_->CreateEntity(sprite, canvas_);
+    Entity* e = engine_->Objects().CreateEntity(sprite, canvas_);
     UiRect* r = e->AddComponent<UiRect>();
     r->anchorMin = r->anchorMax = {centre.x / UiRect::kReferenceWidth, 1 - centre.y / UiRect::kReferenceHeight};
     r->size = size;
@@ -106,7 +109,7 @@ TEST_F(PictureDrawTest, APictureFileIsDrawnStretchedTintedAndFilled) {
   Image* bar = Picture("halves", {300, 500}, {320, 80});      // x 140..460, y 460..540
   bar->fillMethod = ImageFillMethod::Horizontal;
   bar->SetFillAmount(0.25f);                                   // x 140..220: red only
-  Text* label = engine_->CreateEntity("Label", plain->GetEntity())->AddComponent<Text>();
+  Text* label = engine_->Objects().CreateEntity("Label", plain->GetEntity())->AddComponent<Text>();
   label->GetEntity()->AddComponent<UiRect>()->size = {300, 60};
   label->text = "WWW";
   label->fontSize = 48;
@@ -170,14 +173,14 @@ TEST(MainMenuPictures, IconButtonsAreDrawnAsPicturesAndNoButtonsOverlap) {
   RegisterGameClasses();
   Engine engine;
   InstallPlatformModules(engine);
-  ASSERT_TRUE(engine.LoadSceneNow("MainMenu")) << engine.LastLoadError();
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("MainMenu")) << engine.Scenes().LastLoadError();
   for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60);
   FrameRenderer renderer;
   renderer.Draw(engine, 1280, 720);
   PixelImage img = renderer.Capture();
 
   std::vector<std::pair<std::string, ScreenRectPx>> buttons;
-  for (Button* b : engine.FindComponents<Button>())
+  for (Button* b : engine.Objects().FindComponents<Button>())
     if (b->GetEntity()->ActiveInHierarchy())
       if (UiRect* r = b->GetEntity()->GetComponent<UiRect>()) buttons.push_back({b->GetEntity()->Path(), r->ScreenRect()});
   ASSERT_GE(buttons.size(), 8u);
@@ -191,9 +194,9 @@ TEST(MainMenuPictures, IconButtonsAreDrawnAsPicturesAndNoButtonsOverlap) {
   // The corner buttons stay over every screen of the menu: nothing a screen shows may lie
   // under them (full-screen backdrops aside).
   for (const char* corner : {"Canvas/btnSetting", "Canvas/BtnOnBack"}) {
-    ScreenRectPx c = engine.ActiveScene()->FindPath(corner)->GetComponent<UiRect>()->ScreenRect();
+    ScreenRectPx c = engine.Scenes().ActiveScene()->FindPath(corner)->GetComponent<UiRect>()->ScreenRect();
     std::vector<Entity*> stack;
-    for (auto& child : engine.ActiveScene()->FindPath("Canvas")->Children()) stack.push_back(child.get());
+    for (auto& child : engine.Scenes().ActiveScene()->FindPath("Canvas")->Children()) stack.push_back(child.get());
     while (!stack.empty()) {
       Entity* e = stack.back();
       stack.pop_back();
@@ -211,7 +214,7 @@ TEST(MainMenuPictures, IconButtonsAreDrawnAsPicturesAndNoButtonsOverlap) {
   }
 
   for (const char* path : {"Canvas/btnSetting", "Canvas/BtnOnBack"}) {
-    Entity* e = engine.ActiveScene()->FindPath(path);
+    Entity* e = engine.Scenes().ActiveScene()->FindPath(path);
     ASSERT_NE(e, nullptr) << path;
     ScreenRectPx r = e->GetComponent<UiRect>()->ScreenRect();
     // A flat square covers its rect; the icon leaves the panel under it visible around its
@@ -228,7 +231,7 @@ TEST(MainMenuPictures, IconButtonsAreDrawnAsPicturesAndNoButtonsOverlap) {
     EXPECT_GT(light, all / 6) << path;
   }
   // The gear's hole shows the panel under it.
-  ScreenRectPx gear = engine.ActiveScene()->FindPath("Canvas/btnSetting")->GetComponent<UiRect>()->ScreenRect();
+  ScreenRectPx gear = engine.Scenes().ActiveScene()->FindPath("Canvas/btnSetting")->GetComponent<UiRect>()->ScreenRect();
   EXPECT_TRUE(Near(At(img, static_cast<int>(gear.x + gear.w / 2), static_cast<int>(gear.y + gear.h / 2)),
                    Of(StyleOfSprite("panel_bg").color), 10));
 }

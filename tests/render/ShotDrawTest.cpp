@@ -13,6 +13,8 @@
 #include "platform/ai/SoldierGun.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/fps/ShotTrace.h"
 #include "platform/fps/WeaponHolder.h"
 #include "platform/ui/UiRect.h"
@@ -97,7 +99,7 @@ class FirefightDrawTest : public ::testing::Test {
     engine_ = std::make_unique<Engine>(config);
     InstallPlatformModules(*engine_);
     renderer_ = std::make_unique<FrameRenderer>();
-    ASSERT_TRUE(engine_->LoadSceneNow("render_firefight")) << engine_->LastLoadError();
+    ASSERT_TRUE(engine_->Scenes().LoadSceneNow("render_firefight")) << engine_->Scenes().LastLoadError();
     for (int i = 0; i < 20; ++i) engine_->RunFrame(1.0 / 60);  // past the weapon's equip time
   }
   void TearDown() override {
@@ -109,7 +111,7 @@ class FirefightDrawTest : public ::testing::Test {
     renderer_->Draw(*engine_, 1280, 720);
     return renderer_->Capture();
   }
-  Entity* Find(const char* path) { return engine_->ActiveScene()->FindPath(path); }
+  Entity* Find(const char* path) { return engine_->Scenes().ActiveScene()->FindPath(path); }
   // Where a world point lands on the 1280×720 screen seen from the camera at (0, 1.6, 0)
   // looking down +Z with a 60° vertical field of view.
   static Vec2 Screen(Vec3 p) {
@@ -143,7 +145,7 @@ TEST_F(FirefightDrawTest, ThePlayersAndTheSoldiersShotsStreakAndFlash) {
   auto* gun = Find("Soldier")->GetComponent<SoldierGun>();
   gun->SetTarget(Find("Crate")->GetComponent<TeamMember>());
   gun->Fire();
-  const ShotTrace* trace = ShotTrace::Find(*engine_);
+  const ShotTrace* trace = engine_->Find<ShotTrace>();
   ASSERT_NE(trace, nullptr);
   ASSERT_EQ(trace->Size(), 2u);
   EXPECT_TRUE(trace->At(0).hit);

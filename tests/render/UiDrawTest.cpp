@@ -15,6 +15,8 @@
 #include "platform/PlatformModules.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/FpsCamera.h"
 #include "platform/fps/ThrownGrenade.h"
 #include "platform/ui/Button.h"
@@ -46,12 +48,12 @@ class UiDrawTest : public ::testing::Test {
     InstallPlatformModules(*engine_);
     renderer_ = std::make_unique<FrameRenderer>();
     ASSERT_TRUE(renderer_->Ready());
-    canvas_ = engine_->CreateEntity("Canvas");
+    canvas_ = engine_->Objects().CreateEntity("Canvas");
     canvas_->AddComponent<Canvas>();
   }
 
   Entity* Widget(const char* name, Entity* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    Entity* e = engine_->CreateEntity(name, parent);
+    Entity* e = engine_->Objects().CreateEntity(name, parent);
     UiRect* r = e->AddComponent<UiRect>();
     r->anchorMin = r->anchorMax = anchor;
     r->position = position;
@@ -143,12 +145,12 @@ TEST_F(UiDrawTest, AlignmentMovesTheTextWithinItsRect) {
     int all = Bright(img, 300, 300, 980, 420);
     EXPECT_GT(inside, 200) << static_cast<int>(c.alignment);
     EXPECT_EQ(inside, all) << static_cast<int>(c.alignment);
-    engine_->DestroyImmediate(t->GetEntity());
+    engine_->Objects().DestroyImmediate(t->GetEntity());
   }
 }
 
 TEST_F(UiDrawTest, CanvasSortingOrderAndHierarchyDecideWhatIsOnTop) {
-  Entity* top = engine_->CreateEntity("Top");
+  Entity* top = engine_->Objects().CreateEntity("Top");
   top->AddComponent<Canvas>()->sortingOrder = 5;
   canvas_->GetComponent<Canvas>()->sortingOrder = 1;
   Panel("Blue", top, {0.5f, 0.5f}, {200, 200}, {0.1f, 0.1f, 0.9f, 1});
@@ -191,10 +193,10 @@ TEST_F(UiDrawTest, FillAmountAndWidgetStatesChangeThePixels) {
 }
 
 TEST_F(UiDrawTest, AnimatedObjectsAreDrawnInFrontOfTheCamera) {
-  Entity* camera = engine_->CreateEntity("Camera");
+  Entity* camera = engine_->Objects().CreateEntity("Camera");
   camera->SetTag("MainCamera");
   camera->SetPosition({0, 1.2f, -4});
-  Entity* soldier = engine_->CreateEntity("Soldier");
+  Entity* soldier = engine_->Objects().CreateEntity("Soldier");
   soldier->AddComponent<Animator>();
   PixelImage img = Draw();
   EXPECT_TRUE(renderer_->Scene().LastStats().inLevel);
@@ -219,7 +221,7 @@ TEST_F(UiDrawTest, LevelSceneDrawsGroundSkyFigureAndHud) {
   config.contentDir = std::string(OUTPOST_CONTENT_DIR) + "/../tests/data";
   engine_ = std::make_unique<Engine>(config);
   InstallPlatformModules(*engine_);
-  ASSERT_TRUE(engine_->LoadSceneNow("RenderLevel")) << engine_->LastLoadError();
+  ASSERT_TRUE(engine_->Scenes().LoadSceneNow("RenderLevel")) << engine_->Scenes().LastLoadError();
   PixelImage img = Draw();
   const SceneStats& stats = renderer_->Scene().LastStats();
   EXPECT_TRUE(stats.inLevel);
@@ -255,15 +257,15 @@ namespace {
 TEST(EffectParticlesTest, EffectObjectsBurstOnceStreamWhileTheyLiveAndFade) {
   RegisterGameClasses();
   Engine engine;
-  Entity* blood = engine.CreateEntity("BloodFX(Clone)");
-  Entity* smoke = engine.CreateEntity("Barrel");
+  Entity* blood = engine.Objects().CreateEntity("BloodFX(Clone)");
+  Entity* smoke = engine.Objects().CreateEntity("Barrel");
   smoke->SetTag("Smoke");
-  Entity* plain = engine.CreateEntity("Crate");
+  Entity* plain = engine.Objects().CreateEntity("Crate");
   EXPECT_EQ(EffectKindOf(*blood), EffectKind::Blood);
   EXPECT_EQ(EffectKindOf(*smoke), EffectKind::Smoke);
   EXPECT_EQ(EffectKindOf(*plain), EffectKind::None);
   // A smoke grenade in flight is a body, not yet its smoke.
-  Entity* thrown = engine.CreateEntity("SmokeGrenade");
+  Entity* thrown = engine.Objects().CreateEntity("SmokeGrenade");
   thrown->AddComponent<ThrownGrenade>();
   EXPECT_EQ(EffectKindOf(*thrown), EffectKind::None);
 
@@ -293,11 +295,11 @@ namespace outpost::render {
 namespace {
 
 TEST_F(UiDrawTest, ThePlayersCameraIsTheViewAndItsZoomNarrowsIt) {
-  Entity* soldier = engine_->CreateEntity("Soldier");
+  Entity* soldier = engine_->Objects().CreateEntity("Soldier");
   soldier->AddComponent<Animator>();
-  Entity* player = engine_->CreateEntity("Player");
+  Entity* player = engine_->Objects().CreateEntity("Player");
   player->SetPosition({0, 0, -12});
-  Entity* eye = engine_->CreateEntity("Camera", player);
+  Entity* eye = engine_->Objects().CreateEntity("Camera", player);
   FpsCamera* camera = eye->AddComponent<FpsCamera>();
   // The figure's height on screen: the dark rows of a column through its torso (left of the
   // crosshair, clear of the weapon at the lower right).

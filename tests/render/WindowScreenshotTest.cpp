@@ -15,6 +15,7 @@
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/ui/UiRect.h"
 #include "render/SpriteStyles.h"
 #include "tests/render/GameScreenshot.h"
@@ -36,7 +37,7 @@ TEST(WindowScreenshotTest, MainMenuAndSettingsDrawWhereTheirLayoutSays) {
   RegisterGameClasses();
   Engine headless;
   InstallPlatformModules(headless);
-  ASSERT_TRUE(headless.LoadSceneNow("MainMenu")) << headless.LastLoadError();
+  ASSERT_TRUE(headless.Scenes().LoadSceneNow("MainMenu")) << headless.Scenes().LastLoadError();
   ScreenRectPx play = RectOf(headless, "Canvas/mmPanel/OnPlayGame");
   ScreenRectPx title = RectOf(headless, "Canvas/settingsPanel/title");
   ASSERT_GT(play.w, 0);

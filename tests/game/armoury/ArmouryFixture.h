@@ -8,7 +8,9 @@
 #include "game/armoury/InventoryHandler.h"
 #include "game/armoury/PlayerSelcetion.h"
 #include "game/core/UserStatsHolder.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/services/AdsService.h"
 #include "tests/game/GameSceneTest.h"
 
@@ -22,24 +24,15 @@ class ArmouryScene : public GameSceneTest {
     GameSceneTest::SetUp();
     MakeContentFolder("armoury", {"armoury_menu"});
     AddScene(TestScene("armoury_menu"));
-    ClearClassRefs();
     EngineConfig cfg;
     cfg.clockStart = kStart;
     StartEngine(cfg);
   }
 
-  // The ads' fill is reset with them: a test may have switched it off.
-  void ClearClassRefs() override {
-    UserStatsHolder::Instance.Clear();
-    AdsService::Instance.Clear();
-    AdsService::SetFill(true);
-    InventoryHandler::Instance.Clear();
-    PlayerSelcetion::instance.Clear();
-  }
 
   // Loads the scene and runs its first frame (starts, first updates).
   void Load() {
-    ASSERT_TRUE(engine->LoadSceneNow("armoury_menu")) << engine->LastLoadError();
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("armoury_menu")) << engine->Scenes().LastLoadError();
     Frame();
   }
 
@@ -47,7 +40,7 @@ class ArmouryScene : public GameSceneTest {
   // object fails the test but lets it go on, a label may sit on a child (a button's caption),
   // and a press that the button refuses is an answer to check rather than a failure.
   Entity* At(const std::string& path) {
-    Entity* e = engine->ActiveScene()->FindPath(path);
+    Entity* e = engine->Scenes().ActiveScene()->FindPath(path);
     EXPECT_NE(e, nullptr) << "no object " << path;
     return e;
   }

@@ -1,5 +1,7 @@
 #include "tests/game/armoury/ArmouryFixture.h"
 #include "game/armoury/InventoryManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/ui/Slider.h"
 
 namespace outpost::test {
@@ -26,8 +28,8 @@ class Loadout : public ArmouryScene {
 TEST_F(Loadout, FirstRunShowsTheStartingSlots) {
   EXPECT_EQ(Slot(1), "2Pistol");
   EXPECT_EQ(Slot(2), "3Shotgun");
-  EXPECT_EQ(UserStatsHolder::Instance->selectedWeaponOneName, "2Pistol");
-  EXPECT_EQ(UserStatsHolder::Instance->selectedWeaponTwoName, "3Shotgun");
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->selectedWeaponOneName, "2Pistol");
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->selectedWeaponTwoName, "3Shotgun");
 }
 
 TEST_F(Loadout, ChosenSlotTakesThePressedWeaponAndIsStoredAtOnce) {
@@ -37,7 +39,7 @@ TEST_F(Loadout, ChosenSlotTakesThePressedWeaponAndIsStoredAtOnce) {
   Weapon("7GatlingGun");
   EXPECT_EQ(Slot(2), "7GatlingGun");
   EXPECT_EQ(Store().GetString("weaponTwo"), "7GatlingGun");
-  EXPECT_EQ(UserStatsHolder::Instance->selectedWeaponTwoName, "7GatlingGun");
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->selectedWeaponTwoName, "7GatlingGun");
   ASSERT_TRUE(Click(kLoadout + "/SelectedWeaponSlot(1)"));
   Weapon("9Kriss_Vector");
   EXPECT_EQ(Store().GetString("weaponOne"), "9Kriss_Vector");
@@ -56,14 +58,14 @@ TEST(LoadoutScreen, APressBeforeAnySlotOnlyStoresTheSlotsAgain) {
   Engine engine;
   engine.Store().SetString("weaponOne", "2Pistol");
   engine.Store().SetString("weaponTwo", "3Shotgun");
-  Entity* screen = engine.CreateEntity("Loadout");
+  Entity* screen = engine.Objects().CreateEntity("Loadout");
   screen->SetActive(false);
   auto* manager = screen->AddComponent<InventoryManager>();
-  auto* one = engine.CreateEntity("one", screen)->AddComponent<Text>();
-  auto* two = engine.CreateEntity("two", screen)->AddComponent<Text>();
-  Entity* btn = engine.CreateEntity("BtnEquipWeapon(4Famas_F1)", screen);
+  auto* one = engine.Objects().CreateEntity("one", screen)->AddComponent<Text>();
+  auto* two = engine.Objects().CreateEntity("two", screen)->AddComponent<Text>();
+  Entity* btn = engine.Objects().CreateEntity("BtnEquipWeapon(4Famas_F1)", screen);
   btn->AddComponent<Button>();
-  engine.CreateEntity("label", btn)->AddComponent<Text>()->SetText("4Famas_F1");
+  engine.Objects().CreateEntity("label", btn)->AddComponent<Text>()->SetText("4Famas_F1");
   manager->eqiupWeaponOneText.Reset(one);
   manager->eqiupWeaponTwoText.Reset(two);
   manager->weaponButtons.emplace_back(btn->GetComponent<Button>());
@@ -85,7 +87,7 @@ class Characters : public ArmouryScene {
     At(kChars)->SetActive(true);
     Frame();
   }
-  PlayerSelcetion& screen() { return *PlayerSelcetion::instance.get(); }
+  PlayerSelcetion& screen() { return *PlayerSelcetion::instance.Last(*engine); }
   std::string ShownModels() {
     std::string s;
     for (int i = 0; i < 5; ++i)
@@ -154,11 +156,11 @@ TEST_F(Characters, ArrowsWrapOverFive) {
 }
 
 TEST_F(Characters, EquipChoosesCampaignAndTheFirstModeMarker) {
-  UserStatsHolder::Instance->modeID = 3;
+  UserStatsHolder::Instance.Last(*engine)->modeID = 3;
   for (int i = 0; i < 3; ++i)
     screen().isSelectedMode.emplace_back(At("Canvas/modeSelection/isSelectedMode" + std::to_string(i)));
   ASSERT_TRUE(Click(kChars + "/Equip"));
-  EXPECT_EQ(UserStatsHolder::Instance->modeID, 0);
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->modeID, 0);
   EXPECT_TRUE(At("Canvas/modeSelection/isSelectedMode0")->ActiveSelf());
   EXPECT_FALSE(At("Canvas/modeSelection/isSelectedMode1")->ActiveSelf());
   EXPECT_EQ(Store().GetInt("Equiped"), 0);

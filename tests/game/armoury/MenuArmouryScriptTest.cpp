@@ -106,17 +106,11 @@ expect get active mmPanel == true
 TEST(MenuArmouryScript, ShopLoadoutCharactersBonusAndCalendarInTheRealMenu) {
   RegisterGameClasses();
   DebugLog().SetEchoToStderr(false);
-  UserStatsHolder::Instance.Clear();
-  InventoryHandler::Instance.Clear();
-  PlayerSelcetion::instance.Clear();
-  AdsService::Instance.Clear();
   {
     EngineConfig cfg;
     cfg.clockStart = DeviceClock::FromCivil(2026, 12, 1, 12, 0, 0);
     Engine engine(cfg);
     InstallPlatformModules(engine);
-    LocalNotifications::Install(engine);
-    Analytics::Install(engine);
     std::ostringstream out;
     Console console(engine, out);
     ASSERT_TRUE(console.LoadStartScene("")) << out.str();
@@ -124,10 +118,6 @@ TEST(MenuArmouryScript, ShopLoadoutCharactersBonusAndCalendarInTheRealMenu) {
     EXPECT_EQ(console.ExpectsFailed(), 0);
     EXPECT_EQ(console.ExpectsChecked(), 32) << "every line ran";
   }
-  UserStatsHolder::Instance.Clear();
-  InventoryHandler::Instance.Clear();
-  PlayerSelcetion::instance.Clear();
-  AdsService::Instance.Clear();
   DebugLog().SetEchoToStderr(true);
 }
 

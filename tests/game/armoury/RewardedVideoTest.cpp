@@ -5,6 +5,8 @@
 #include "game/armoury/BigBanner2.h"
 #include "game/armoury/RewardedVideoOffer.h"
 #include "platform/console/Console.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "tests/game/armoury/ArmouryFixture.h"
 
@@ -26,22 +28,22 @@ class RewardedVideo : public ArmouryScene {
       Registry::Get().Add<MissionRewardStandIn>("MissionCompleteHandler");
     Load();
   }
-  AdsService& ads() { return *AdsService::Instance.get(); }
+  AdsService& ads() { return *AdsService::Instance.Last(*engine); }
   void WaitForVideo() {
     for (int i = 0; i < 600 && !ads().videoReady; ++i) Frame();
     ASSERT_TRUE(ads().videoReady);
   }
   // An offer button inside a pop-up (pop-up / row / button), as the menus and levels have them.
   RewardedVideoOffer* Offer(int index, Entity** popupOut = nullptr) {
-    Entity* popup = engine->CreateEntity("popup");
-    Entity* row = engine->CreateEntity("row", popup);
-    Entity* button = engine->CreateEntity("offer", row);
+    Entity* popup = engine->Objects().CreateEntity("popup");
+    Entity* row = engine->Objects().CreateEntity("row", popup);
+    Entity* button = engine->Objects().CreateEntity("offer", row);
     button->SetActive(false);
     button->AddComponent<Button>();
     auto* offer = button->AddComponent<RewardedVideoOffer>();
     offer->Index = index;
-    offer->coinsText.Reset(engine->CreateEntity("coins", popup)->AddComponent<Text>());
-    offer->panelText.Reset(engine->CreateEntity("panel", popup)->AddComponent<Text>());
+    offer->coinsText.Reset(engine->Objects().CreateEntity("coins", popup)->AddComponent<Text>());
+    offer->panelText.Reset(engine->Objects().CreateEntity("panel", popup)->AddComponent<Text>());
     button->SetActive(true);
     Frame();
     if (popupOut) *popupOut = popup;
@@ -114,12 +116,12 @@ TEST_F(RewardedVideo, RewardsByIndex) {
 
   // Double cash on the mission complete screen.
   const ClassInfo* mission = Registry::Get().Find("MissionCompleteHandler");
-  Component* screen = engine->CreateEntity("MissionComplete")->AddComponent(*mission);
+  Component* screen = engine->Objects().CreateEntity("MissionComplete")->AddComponent(*mission);
   CodecContext ctx;
   mission->FindField("getRewardedAmount")->set(*screen, Json(750), ctx);
   RewardedVideoOffer* twice = Offer(2);
-  Entity* doublePanel = engine->CreateEntity("double");
-  Entity* coinsPanel = engine->CreateEntity("coinsPanel");
+  Entity* doublePanel = engine->Objects().CreateEntity("double");
+  Entity* coinsPanel = engine->Objects().CreateEntity("coinsPanel");
   coinsPanel->SetActive(false);
   twice->doublePanel.Reset(doublePanel);
   twice->CoinsPanel.Reset(coinsPanel);
@@ -132,7 +134,7 @@ TEST_F(RewardedVideo, RewardsByIndex) {
   EXPECT_FALSE(twice->GetComponent<Button>()->interactable);
 
   // Health in a level, on a paused game.
-  Entity* player = engine->CreateEntity("Player");
+  Entity* player = engine->Objects().CreateEntity("Player");
   auto* health = player->AddComponent<PlayerDamageHandler>();
   health->SetHealth(30);
   RewardedVideoOffer* heal = Offer(3);
@@ -162,7 +164,7 @@ TEST_F(RewardedVideo, TeamMatchRewardByMatchType) {
     const char* shown;
   };
   for (Case c : {Case{0, 2000, "2000"}, Case{1, 4000, "4000"}, Case{2, 6000, "6000"}, Case{5, 0, ""}}) {
-    UserStatsHolder::Instance->tdmID = c.tdm;
+    UserStatsHolder::Instance.Last(*engine)->tdmID = c.tdm;
     Store().SetInt("currentCash", 10);
     RewardedVideoOffer* offer = Offer(4);
     EXPECT_EQ(offer->TDMID, c.tdm);
@@ -179,7 +181,7 @@ TEST_F(RewardedVideo, AnOfferGoneBeforeTheImpressionIsNotCalled) {
   RewardedVideoOffer* offer = Offer(0);
   WaitForVideo();
   offer->ShowRewardedVideo();
-  engine->Destroy(offer->GetEntity());
+  engine->Objects().Destroy(offer->GetEntity());
   Seconds(1);
   EXPECT_EQ(ads().impressions, 1);
   EXPECT_EQ(Store().GetInt("currentCash"), 0);
@@ -201,9 +203,8 @@ TEST_F(RewardedVideo, BannersFollowTheirPanels) {
 
 TEST(RewardedVideoWithoutService, OffersAndBannersDoNothing) {
   RegisterGameClasses();
-  AdsService::Instance.Clear();
   Engine engine;
-  Entity* e = engine.CreateEntity("panel");
+  Entity* e = engine.Objects().CreateEntity("panel");
   e->AddComponent<BannerCustomSmall>();
   e->AddComponent<BigBanner1>();
   e->AddComponent<BigBanner2>();

@@ -1,6 +1,9 @@
 #include "game/frontend/BonusReward.h"
 #include "game/frontend/DailyRewardCalendar.h"
 #include "game/frontend/RewardPrefab.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/services/DailyRewards.h"
 #include "tests/game/armoury/ArmouryFixture.h"
 
@@ -19,7 +22,7 @@ class Bonus : public ArmouryScene {
   bool Clickable() { return At(kBonus)->GetComponent<Button>()->CanPress(); }
   int Loot() {
     int n = 0;
-    for (auto& root : engine->ActiveScene()->Roots())
+    for (auto& root : engine->Scenes().ActiveScene()->Roots())
       if (root->Tag() == "Loot" && root->ActiveSelf()) ++n;
     return n;
   }
@@ -228,11 +231,11 @@ TEST(RewardDisplay, ShowsTheSecondOnlyWhenTheStoredIdIsNonzero) {
   Engine engine;
   for (int id : {0, 1, 0}) {
     engine.Store().SetInt("DailyRewardID", id);
-    Entity* panel = engine.CreateEntity("panel");
+    Entity* panel = engine.Objects().CreateEntity("panel");
     panel->SetActive(false);
     auto* prefab = panel->AddComponent<RewardPrefab>();
-    Entity* first = engine.CreateEntity("prefab1", panel);
-    Entity* second = engine.CreateEntity("prefab2", panel);
+    Entity* first = engine.Objects().CreateEntity("prefab1", panel);
+    Entity* second = engine.Objects().CreateEntity("prefab2", panel);
     prefab->prefab1.Reset(first);
     prefab->prefab2.Reset(second);
     panel->SetActive(true);

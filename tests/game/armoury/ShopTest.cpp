@@ -10,7 +10,7 @@ class Shop : public ArmouryScene {
     ArmouryScene::SetUp();
     Load();
   }
-  InventoryHandler& handler() { return *InventoryHandler::Instance.get(); }
+  InventoryHandler& handler() { return *InventoryHandler::Instance.Last(*engine); }
   int Cash() { return Store().GetInt("currentCash"); }
   void SetCash(int c) { Store().SetInt("currentCash", c); }
   // Reopens the armoury, as the menu does, so it rebuilds from the store.
@@ -35,7 +35,7 @@ TEST_F(Shop, FirstRunOpensOnTheEquippedMp5) {
   EXPECT_FALSE(Shown(kShop + "/BtnBuy"));
   EXPECT_EQ(Label(kShop + "/name"), "MP5");
   EXPECT_EQ(Store().GetInt("Knife"), 1) << "the shop owns the knife whenever it opens";
-  EXPECT_EQ(UserStatsHolder::Instance->WeaponEquipedlID, 4);
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->WeaponEquipedlID, 4);
 }
 
 TEST_F(Shop, EntriesShowOwnershipByNumber) {
@@ -58,7 +58,7 @@ TEST_F(Shop, EntriesShowOwnershipByNumber) {
       EXPECT_EQ(Label(kShop + "/SelectEquipedWeapon"), c.selectLabel) << c.number;
     }
     EXPECT_EQ(ShownModel(), std::to_string(c.number) + " ");
-    EXPECT_EQ(UserStatsHolder::Instance->WeaponEquipedlID, c.number) << "browsing writes the shown weapon";
+    EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->WeaponEquipedlID, c.number) << "browsing writes the shown weapon";
   }
   Click(kShop + "/inventory/OnWeaponClick(9)");
   EXPECT_TRUE(Shown(kShop + "/grenadeTag"));
@@ -135,10 +135,10 @@ TEST_F(Shop, EquipWritesEwAndRelabels) {
   EXPECT_EQ(Label(kShop + "/SelectEquipedWeapon"), "EQUIPED");
   // Browsing without equipping leaves "EW"; reopening shows the stored weapon again.
   Click(kShop + "/inventory/OnWeaponClick(0)");
-  EXPECT_EQ(UserStatsHolder::Instance->WeaponEquipedlID, 0);
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->WeaponEquipedlID, 0);
   Reopen();
   EXPECT_EQ(handler().selectedWeaponID, 5);
-  EXPECT_EQ(UserStatsHolder::Instance->WeaponEquipedlID, 5);
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->WeaponEquipedlID, 5);
   EXPECT_EQ(Label(kShop + "/SelectEquipedWeapon"), "EQUIPED");
 }
 

@@ -1,6 +1,8 @@
 // The level's sound handler and the explosion shouts, in the player test level: the planting
 // loop, the jingles, the mute switch, short clip lists, and the mission complete screen's
 // jingle and coin ticks through the handler.
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "tests/game/level/PlayerFixture.h"
 
 #include "game/audio/ExplosionVoiceOver.h"
@@ -8,13 +10,14 @@
 namespace outpost::test {
 namespace {
 
-using GamePlaySoundHandlerTest = PlayerLevelTest;
-
-GamePlaySoundHandler& Handler() { return *GamePlaySoundHandler::Instance.get(); }
+class GamePlaySoundHandlerTest : public PlayerLevelTest {
+ protected:
+  GamePlaySoundHandler& Handler() { return *GamePlaySoundHandler::Instance.Last(*engine); }
+};
 
 TEST_F(GamePlaySoundHandlerTest, IsTheClassWideInstanceWithItsOwnSourceAsMain) {
   Play(0);
-  ASSERT_TRUE(GamePlaySoundHandler::Instance.IsLive());
+  ASSERT_TRUE(GamePlaySoundHandler::Instance.IsLive(*engine));
   EXPECT_EQ(Handler().GetEntity()->Tag(), "GP_SoundManager");
   EXPECT_EQ(Handler().MainSource(), &Source("SoundManager"));
   EXPECT_EQ(Handler().EffectSource(), &Source("SoundManager/effects"));
@@ -89,7 +92,7 @@ TEST_F(GamePlaySoundHandlerTest, TheMuteSwitchActsOnTheSourcesPresentOnly) {
 
   // The level's sound button goes through the same switch.
   Store().SetInt("isSound", 0);
-  LevelManagerScript::instance->OnBtnSound();
+  LevelManagerScript::instance.Last(*engine)->OnBtnSound();
   EXPECT_FALSE(Source("Ambience").mute);
   EXPECT_FALSE(shout.GetComponent<AudioSource>()->mute);
 }
@@ -141,8 +144,8 @@ TEST_F(GamePlaySoundHandlerTest, AnExplosionShoutsOneOfItsLinesWhenItAppears) {
   EXPECT_EQ(shout.GetComponent<AudioSource>()->OneShotCount(), 1u);
 
   shout.GetComponent<ExplosionVoiceOver>()->VoiceOvers.clear();
-  Entity* again = engine->Spawn(shout, {0, 0, 0}, Quat::Identity());
-  Entity* third = engine->Spawn(shout, {0, 0, 0}, Quat::Identity());
+  Entity* again = engine->Objects().Spawn(shout, {0, 0, 0}, Quat::Identity());
+  Entity* third = engine->Objects().Spawn(shout, {0, 0, 0}, Quat::Identity());
   Frame();
   EXPECT_EQ(again->GetComponent<AudioSource>()->OneShotCount(), 0u);
   EXPECT_EQ(third->GetComponent<AudioSource>()->OneShotCount(), 0u);

@@ -18,6 +18,8 @@
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
 #include "platform/ai/SoldierHealth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/fps/Bullet.h"
 #include "platform/fps/CrosshairTracker.h"
 #include "platform/fps/FpsCamera.h"
@@ -33,26 +35,16 @@ class CombatTest : public GameSceneTest {
     GameSceneTest::SetUp();
     MakeContentFolder("combat", {"combat_range"});
     AddScene(TestScene("combat_range"));
-    ClearClassRefs();
     StartEngine();
   }
 
-  void ClearClassRefs() override {
-    UserStatsHolder::Instance.Clear();
-    LevelManagerScript::instance.Clear();
-    EpisodeOneManagerScript::instance.Clear();
-    SwtichingWeaponsScript::instanse.Clear();
-    ToGetActiveWeaponStatus::instance.Clear();
-    ToGetActiveWeaponStatus::eventHandler.Clear();
-    FloatingTextController::instance.Clear();
-  }
 
   // The selection as the menu leaves it, the stored keys the level reads, then the range and
   // its first frame. Automatic fire is switched off so that only the test's shots leave.
   void Play(int mode, int storedWeapon = 0, int tdm = 0) {
     MenuSelection(mode, 1, 1, tdm);
     Store().SetInt("EW", storedWeapon);
-    ASSERT_TRUE(engine->LoadSceneNow("combat_range")) << engine->LastLoadError();
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("combat_range")) << engine->Scenes().LastLoadError();
     Frame();
     player = &Get("Player");
     if (auto* tracker = player->GetComponent<CrosshairTracker>()) tracker->SetAutoFire(false);
@@ -60,7 +52,7 @@ class CombatTest : public GameSceneTest {
 
   WeaponHolder& Weapons() { return *player->GetComponent<WeaponHolder>(); }
   const std::string& InHand() { return Weapons().CurrentWeaponName(); }
-  SwtichingWeaponsScript& Switcher() { return *SwtichingWeaponsScript::instanse.get(); }
+  SwtichingWeaponsScript& Switcher() { return *SwtichingWeaponsScript::instanse.Last(*engine); }
   LevelPlacementManager& Lpm() { return *Get("LevelPlacementManager").GetComponent<LevelPlacementManager>(); }
   SoldierHealth& HealthOf(const std::string& soldier) { return *Get(soldier).GetComponent<SoldierHealth>(); }
   Entity* Camera() { return player->GetComponentInChildren<FpsCamera>(true)->GetEntity(); }

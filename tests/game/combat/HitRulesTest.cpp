@@ -3,6 +3,8 @@
 #include "game/combat/BarrelDamage.h"
 #include "game/combat/BarrelExplotionHandlerScript.h"
 #include "platform/ai/SoldierHitBox.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/game/combat/CombatFixture.h"
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, HeadHitTest,
 TEST_F(CombatTest, BodyHitBleedsShowsAPopupAndSendsTheBulletsDamage) {
   Play(4, 0);
   Seconds(0.5);
-  Entity& blood = *engine->ActiveScene()->FindTemplate("Blood");
+  Entity& blood = *engine->Scenes().ActiveScene()->FindTemplate("Blood");
   ArmedBullet().bloodfx.Reset(&blood);
   ASSERT_TRUE(ShootAt("Target/Body"));
   EXPECT_FLOAT_EQ(HealthOf("Target").health, 300 - ArmedBullet().DefaultDamage);
@@ -87,7 +89,7 @@ TEST_F(CombatTest, ThePlayersOwnHiddenBloodEffectShowsWhereABodyIsHit) {
   ASSERT_EQ(ArmedBullet().bloodfx.get(), Find("Player/BloodFx"));
   ASSERT_TRUE(ShootAt("Target/Body"));
   Entity* spilled = nullptr;
-  for (const auto& root : engine->ActiveScene()->Roots())
+  for (const auto& root : engine->Scenes().ActiveScene()->Roots())
     if (root->Name() == "BloodFx") spilled = root.get();
   ASSERT_NE(spilled, nullptr);
   EXPECT_TRUE(spilled->ActiveInHierarchy());
@@ -129,7 +131,7 @@ TEST_F(CombatTest, BarrelTakesTwoHitsAndExplodesOnTheThirdHurtingSoldiersInRange
   EXPECT_EQ(Find("Barrel"), nullptr) << "the barrel is gone, its debris stays";
   int debris = 0, blasts = 0;
   Entity* pieces = nullptr;
-  for (auto& root : engine->ActiveScene()->Roots()) {
+  for (auto& root : engine->Scenes().ActiveScene()->Roots()) {
     if (root->Name() == "Debris" && root->ActiveInHierarchy()) {
       ++debris;
       pieces = root.get();
@@ -148,14 +150,14 @@ TEST_F(CombatTest, BarrelTakesTwoHitsAndExplodesOnTheThirdHurtingSoldiersInRange
   EXPECT_FLOAT_EQ(HealthOf("FarFromBarrel").health, 300);
   Seconds(2.1);
   bool zoneLeft = false;
-  for (auto& root : engine->ActiveScene()->Roots())
+  for (auto& root : engine->Scenes().ActiveScene()->Roots())
     if (root->Name() == "Explosion") zoneLeft = true;
   EXPECT_FALSE(zoneLeft) << "the zone goes 2 s after the blast";
 }
 
 TEST_F(CombatTest, PopupGoesWhenItsClipHasPlayed) {
   Play(0, 0);
-  Entity* popup = FloatingTextController::instance->CreateFloatingText("ignored", {1, 2, 3});
+  Entity* popup = FloatingTextController::instance.Last(*engine)->CreateFloatingText("ignored", {1, 2, 3});
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->Parent(), &Get("Canvas"));
   EXPECT_EQ(popup->GetComponentInChildren<Text>()->text, "+10") << "the template's own content";

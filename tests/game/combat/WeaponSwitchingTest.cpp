@@ -54,7 +54,7 @@ TEST_F(CombatTest, TapOnlyWeaponAtStartSwitchesToTapFire) {
   EXPECT_EQ(InHand(), "8AssaultSniper");
   EXPECT_TRUE(Logged("Mode is change Runtime"));
   EXPECT_EQ(Switcher().modeRuntimeChange, 1);
-  EXPECT_FALSE(LevelManagerScript::instance->isAutoFiring);
+  EXPECT_FALSE(LevelManagerScript::instance.Last(*engine)->isAutoFiring);
   EXPECT_TRUE(Active("Canvas/btnFire1"));
 }
 
@@ -157,7 +157,7 @@ TEST_F(CombatTest, SlotButtonsFitTheFocusAndAutoFireButtonsToTheSlotWeapon) {
     EXPECT_EQ(Active("Canvas/btnAutoFire"), c.autoFire);
     EXPECT_EQ(InHand(), "2Pistol") << "the slot draws the name read when the level started";
   }
-  EXPECT_FALSE(LevelManagerScript::instance->isAutoFiring) << "the assault sniper switched to tap fire";
+  EXPECT_FALSE(LevelManagerScript::instance.Last(*engine)->isAutoFiring) << "the assault sniper switched to tap fire";
 
   Store().SetString("weaponTwo", "7GatlingGun");
   Click("Canvas/slot2");
@@ -241,7 +241,7 @@ TEST_F(CombatTest, EveryDrawWritesTheLabelShowsTheCrosshairAndSetsTheTrackingRea
     EXPECT_EQ(Label("Canvas/equipName"), c.label ? std::string(c.label) : before);
     EXPECT_EQ(crosshair.Enabled(), c.crosshairDrawn);
     EXPECT_FLOAT_EQ(tracker.ReachFor(c.weapon), c.reach);
-    EXPECT_EQ(ToGetActiveWeaponStatus::instance->activeWeaponName, c.weapon);
+    EXPECT_EQ(ToGetActiveWeaponStatus::instance.Last(*engine)->activeWeaponName, c.weapon);
   }
 }
 

@@ -9,6 +9,9 @@
 #include "game/core/WeaponCatalogue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 
 namespace outpost {
@@ -64,21 +67,19 @@ class SelectionHolderTest : public ::testing::Test {
     EngineConfig cfg;
     cfg.contentDir = dir.string();
     engine = std::make_unique<Engine>(cfg);
-    UserStatsHolder::Instance.Clear();
   }
   void TearDown() override {
     engine.reset();
-    UserStatsHolder::Instance.Clear();
     fs::remove_all(dir);
     DebugLog().SetEchoToStderr(true);
   }
   void Load(const std::string& name) {
-    engine->LoadScene(name);
+    engine->Scenes().LoadScene(name);
     engine->RunFrame(1.0 / 60);
-    ASSERT_EQ(engine->ActiveScene()->Name(), name);
+    ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), name);
   }
   UserStatsHolder* Tagged() {
-    Entity* e = engine->FindWithTag("MainDataHolder");
+    Entity* e = engine->Objects().FindWithTag("MainDataHolder");
     return e ? e->GetComponent<UserStatsHolder>() : nullptr;
   }
 
@@ -88,33 +89,33 @@ class SelectionHolderTest : public ::testing::Test {
 
 TEST_F(SelectionHolderTest, SurvivesLoadsAndKeepsTheChoices) {
   Load("Menu");
-  UserStatsHolder* first = UserStatsHolder::Instance.get();
+  UserStatsHolder* first = UserStatsHolder::Instance.Last(*engine);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(Tagged(), first);
   first->modeID = 2;
   first->selectedEnvID = 3;
   first->selectedLevelID = 7;
   Load("Level");
-  EXPECT_TRUE(UserStatsHolder::Instance.IsLive());
+  EXPECT_TRUE(UserStatsHolder::Instance.IsLive(*engine));
   EXPECT_EQ(Tagged(), first);
   Load("Menu");
   engine->RunFrame(1.0 / 60);
-  EXPECT_EQ(UserStatsHolder::Instance.get(), first) << "the menu's copy gives way to the live holder";
-  EXPECT_EQ(engine->FindAllWithTag("MainDataHolder").size(), 1u);
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine), first) << "the menu's copy gives way to the live holder";
+  EXPECT_EQ(engine->Objects().FindAllWithTag("MainDataHolder").size(), 1u);
   EXPECT_EQ(first->selectedLevelID, 7);
 }
 
 TEST_F(SelectionHolderTest, HomeFromALevelStartsTheMenuWithAFreshHolder) {
   Load("Menu");
-  UserStatsHolder::Instance->modeID = 4;
+  UserStatsHolder::Instance.Last(*engine)->modeID = 4;
   Load("Level");
   // The in-level home action: load the menu and destroy the live holder in the same frame.
-  engine->LoadScene("Menu");
-  engine->Destroy(UserStatsHolder::Instance->GetEntity());
+  engine->Scenes().LoadScene("Menu");
+  engine->Objects().Destroy(UserStatsHolder::Instance.Last(*engine)->GetEntity());
   engine->RunFrame(1.0 / 60);
-  ASSERT_TRUE(UserStatsHolder::Instance.IsLive());
-  EXPECT_EQ(UserStatsHolder::Instance->modeID, 0);
-  EXPECT_EQ(Tagged(), UserStatsHolder::Instance.get());
+  ASSERT_TRUE(UserStatsHolder::Instance.IsLive(*engine));
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->modeID, 0);
+  EXPECT_EQ(Tagged(), UserStatsHolder::Instance.Last(*engine));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // Level data that does not fit: each fault is logged once and its step skipped, and the level
 // goes on.
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace outpost::test {
@@ -28,10 +32,9 @@ TEST_F(EnemyTest, DataThatDoesNotFitIsLoggedOnceAndSkipped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    level_seams::ResetLogOnce();
     logMark = DebugLog().Lines().size();
     Load(0, 1);
-    c.damage(Lpm(), Spawner(), *engine->ActiveScene());
+    c.damage(Lpm(), Spawner(), *engine->Scenes().ActiveScene());
     Lpm().totalEnemies = 4;
     Frame();
     EXPECT_EQ(Listed().size(), static_cast<size_t>(c.listedAtStart));
@@ -45,7 +48,7 @@ TEST_F(EnemyTest, DataThatDoesNotFitIsLoggedOnceAndSkipped) {
 
 TEST_F(EnemyTest, ATemplateWithoutTheGamesPartsStillCountsItsDeath) {
   Load(0, 1);
-  Lpm().goons = {Ref<Entity>(engine->ActiveScene()->FindTemplate("Unmanaged"))};
+  Lpm().goons = {Ref<Entity>(engine->Scenes().ActiveScene()->FindTemplate("Unmanaged"))};
   Lpm().totalEnemies = 3;
   Frame();
   ASSERT_EQ(Listed().size(), 2u);
@@ -78,7 +81,7 @@ TEST_F(EnemyTest, ADeathInALevelWithoutASpawnerIsCountedByTheLevel) {
   Lpm().totalEnemies = 3;
   Frame();
   Entity* s = Listed().front();
-  engine->Destroy(&Get("Spawner"));
+  engine->Objects().Destroy(&Get("Spawner"));
   Frame();
   Kill(s);
   EXPECT_EQ(LoggedCount("the level has no MyEnemySpawner"), 1);

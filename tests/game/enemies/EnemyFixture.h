@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/MainMenuMemory.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/enemies/AIHealthEvents.h"
 #include "game/enemies/EnemyController.h"
@@ -15,9 +16,12 @@
 #include "game/enemies/MyEnemySpawner.h"
 #include "game/frontend/MainMenuManager.h"
 #include "game/level/LevelPlacementManager.h"
-#include "game/level/TeamCounters.h"
+#include "game/core/TeamCounters.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/ai/SoldierHitBox.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "tests/game/GameSceneTest.h"
 
 namespace outpost::test {
@@ -31,35 +35,27 @@ class EnemyTest : public GameSceneTest {
     GameSceneTest::SetUp();
     MakeContentFolder("enemies", {"enemies_level"});
     AddScene(TestScene("enemies_level"));
-    ClearClassRefs();
-    TeamCounters::Zero();
     StartEngine();
   }
   void TearDown() override {
     GameSceneTest::TearDown();
-    TeamCounters::Zero();
   }
 
-  void ClearClassRefs() override {
-    UserStatsHolder::Instance.Clear();
-    MyEnemySpawner::instance.Clear();
-    MainMenuManager::lastID = 0;
-  }
 
   // The selection as the menu leaves it (the level list's last choice is `listLevel`, 0 =
   // the same level), and the level scene loaded; its first frame has not run yet.
   void Load(int mode, int level, int listLevel = 0) {
-    if (!UserStatsHolder::Instance.IsLive()) {
-      Entity* holder = engine->CreateEntity("MenuHolder");
+    if (!UserStatsHolder::Instance.IsLive(*engine)) {
+      Entity* holder = engine->Objects().CreateEntity("MenuHolder");
       holder->SetTag("MainDataHolder");
       holder->AddComponent<UserStatsHolder>();
     }
-    UserStatsHolder* h = UserStatsHolder::Instance.get();
+    UserStatsHolder* h = UserStatsHolder::Instance.Last(*engine);
     h->modeID = mode;
     h->selectedLevelID = level;
     h->selectedEnvID = 1;
-    MainMenuManager::lastID = listLevel ? listLevel : level;
-    ASSERT_TRUE(engine->LoadSceneNow("enemies_level")) << engine->LastLoadError();
+    engine->Get<MainMenuMemory>().lastID = listLevel ? listLevel : level;
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("enemies_level")) << engine->Scenes().LastLoadError();
   }
   // Load, fix the level's total, and run the first frame (the spawner's start).
   void Play(int mode, int level, int total = 4) {
@@ -81,7 +77,7 @@ class EnemyTest : public GameSceneTest {
   static SoldierHealth& Health(Entity* soldier) { return *soldier->GetComponent<SoldierHealth>(); }
   // A hit as the player's bullet delivers it: the "Damage" message on a hit zone.
   void Hit(Entity* soldier, const char* zone, float damage) {
-    ASSERT_TRUE(engine->SendMessage(soldier->FindChild(zone), "Damage", OpArg(damage))) << zone;
+    ASSERT_TRUE(engine->Objects().SendMessage(soldier->FindChild(zone), "Damage", OpArg(damage))) << zone;
   }
   void Kill(Entity* soldier) { Hit(soldier, "Head", kHeadHit); }
 };

@@ -1,6 +1,8 @@
 // Soldiers from outside the spawner's count: generators by time and by kills, and placed
 // groups woken by the player walking into a zone.
 #include "platform/ai/SoldierBrain.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/physics/CharacterMover.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -10,7 +12,7 @@ namespace {
 // The soldiers spawned at the generators' point (not children of a spawn point).
 std::vector<Entity*> Generated(Engine& engine) {
   std::vector<Entity*> out;
-  for (SoldierHealth* h : engine.FindComponents<SoldierHealth>())
+  for (SoldierHealth* h : engine.Objects().FindComponents<SoldierHealth>())
     if (h->GetEntity()->Parent() == nullptr && h->GetEntity()->Name() == "EnemySoldier") out.push_back(h->GetEntity());
   return out;
 }
@@ -62,7 +64,7 @@ TEST_F(EnemyTest, ThePlayerWalkingIntoTheZoneWakesTheGroupOnce) {
   Play(0, 1, 6);
   Ref<Entity> zone(Find("Detector"));
   // Something else walking through does nothing.
-  Entity* stranger = engine->CreateEntity("Stranger");
+  Entity* stranger = engine->Objects().CreateEntity("Stranger");
   stranger->SetPosition({0, 0, -30});
   stranger->AddComponent<CharacterMover>();
   Frames(2);

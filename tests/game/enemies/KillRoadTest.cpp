@@ -3,8 +3,11 @@
 #include "platform/ai/SoldierBrain.h"
 #include "platform/ai/SoldierRagdoll.h"
 #include "platform/ai/TeamMember.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/Bullet.h"
 #include "platform/ui/Image.h"
+#include "game/core/MainMenuMemory.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace outpost::test {
@@ -22,7 +25,7 @@ TEST_F(EnemyTest, FirstBatchTakesTheSpawnPointsInOrderWithTheSpawnersHealth) {
   EXPECT_EQ(Spawner().totalEnemiesSpawned, 3);
   EXPECT_EQ(Spawner().totalEnemies, 6);
   EXPECT_EQ(Spawner().enemiesWithoutBoss, 6) << "level 3 has no boss";
-  EXPECT_EQ(MyEnemySpawner::instance.get(), &Spawner());
+  EXPECT_EQ(MyEnemySpawner::instance.Last(*engine), &Spawner());
 }
 
 TEST_F(EnemyTest, AKillThroughTheHitBoxesRagdollsDropsTheGunCountsAndSpawnsAReplacement) {
@@ -93,7 +96,7 @@ TEST_F(EnemyTest, ThePlayersShotsReachTheTemplatesZonesThroughPhysics) {
   Play(0, 1, 4);
   Frames(3);
   // The player's gun as the hit rules leave it: 2 a hit, 100 on a head.
-  Entity* gun = engine->CreateEntity("Gun", &Get("Player"));
+  Entity* gun = engine->Objects().CreateEntity("Gun", &Get("Player"));
   auto* bullet = gun->AddComponent<Bullet>();
   bullet->Damage = bullet->DefaultDamage = kBodyHit;
   bullet->damageMode = BulletDamageMode::Message;
@@ -188,7 +191,7 @@ TEST_F(EnemyTest, TheFirstBatchFollowsTheLevelLastChosenInTheList) {
 
 TEST_F(EnemyTest, WithoutAChoiceInTheLevelListTheSelectedLevelSizesTheFirstBatch) {
   Load(0, 3);
-  MainMenuManager::lastID = 0;
+  engine->Get<MainMenuMemory>().lastID = 0;
   Lpm().totalEnemies = 5;
   Frame();
   EXPECT_EQ(Listed().size(), 3u);
@@ -204,9 +207,9 @@ TEST_F(EnemyTest, AFirstBatchLargerThanTheTotalKeepsBringingReplacements) {
 
 TEST_F(EnemyTest, TheEnemyDeathSubscriptionLivesWhileTheSpawnerIsEnabled) {
   Play(0, 1, 6);
-  const size_t before = AIHealthEvents::OnEnemyDeathEvent.ConnectionCount();
+  const size_t before = engine->Get<AIHealthEvents>().OnEnemyDeathEvent.ConnectionCount();
   Spawner().SetEnabled(false);
-  EXPECT_EQ(AIHealthEvents::OnEnemyDeathEvent.ConnectionCount(), before - 1);
+  EXPECT_EQ(engine->Get<AIHealthEvents>().OnEnemyDeathEvent.ConnectionCount(), before - 1);
   Kill(Listed().front());
   EXPECT_EQ(Spawner().totalEnemiesSpawned, 2) << "no replacement while disabled";
   EXPECT_EQ(Lpm().KilledEnemies, 1) << "the kill still counts";
@@ -214,7 +217,7 @@ TEST_F(EnemyTest, TheEnemyDeathSubscriptionLivesWhileTheSpawnerIsEnabled) {
   Kill(Listed().front());
   EXPECT_EQ(Spawner().totalEnemiesSpawned, 3);
   Get("Spawner").SetActive(false);
-  AIHealthEvents::OnEnemyDeathEvent.Raise();
+  engine->Get<AIHealthEvents>().OnEnemyDeathEvent.Raise();
   EXPECT_EQ(Spawner().totalEnemiesSpawned, 3);
 }
 

@@ -3,6 +3,9 @@
 #include "platform/ai/SoldierHitBox.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/game/enemies/EnemyFixture.h"
@@ -18,9 +21,9 @@ TEST_F(EnemyTest, SoldierAndBossTemplatesCarryTheGamesParts) {
   } cases[] = {{"EnemySoldier", 100, false}, {"BossSoldier", 60, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Entity* t = engine->ActiveScene()->FindTemplate(c.name);
+    Entity* t = engine->Scenes().ActiveScene()->FindTemplate(c.name);
     ASSERT_NE(t, nullptr);
-    Entity* s = engine->Spawn(*t, Vec3{30, 0, 0}, Quat{});
+    Entity* s = engine->Objects().Spawn(*t, Vec3{30, 0, 0}, Quat{});
     Frame();
     EXPECT_EQ(s->GetComponent<TeamMember>()->team, 1);
     EXPECT_FLOAT_EQ(Health(s).health, c.health);
@@ -53,7 +56,7 @@ TEST_F(EnemyTest, SoldierAndBossTemplatesCarryTheGamesParts) {
     }
     EXPECT_FLOAT_EQ(id->health, c.health) << "copied from the health component";
   }
-  EXPECT_GT(engine->ActiveScene()->FindTemplate("BossSoldier")->LocalScale().x, 1.0f) << "the boss is bigger";
+  EXPECT_GT(engine->Scenes().ActiveScene()->FindTemplate("BossSoldier")->LocalScale().x, 1.0f) << "the boss is bigger";
 }
 
 }  // namespace outpost::test

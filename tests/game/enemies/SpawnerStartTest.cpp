@@ -3,6 +3,9 @@
 #include <set>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/ui/Text.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -11,7 +14,7 @@ namespace outpost::test {
 namespace {
 // The player point the player stands on, or -1.
 int PlayerPointOf(Entity& player, Engine& engine) {
-  Scene* s = engine.ActiveScene();
+  Scene* s = engine.Scenes().ActiveScene();
   for (int i = 0; i < 7; ++i)
     if (Distance(player.Position(), s->FindPath("PlayerPoints/q" + std::to_string(i))->Position()) < 0.01f) return i;
   return -1;
@@ -79,10 +82,10 @@ TEST_F(EnemyTest, TheHintShowsTenSecondsInForThreePointEightSeconds) {
 TEST_F(EnemyTest, MeleeLevelsEnableTheLevelControllerAndHandTheKnife) {
   Load(2, 1);
   Lpm().SetEnabled(false);
-  UserStatsHolder::Instance->WeaponEquipedlID = 3;
+  UserStatsHolder::Instance.Last(*engine)->WeaponEquipedlID = 3;
   Frame();
   EXPECT_TRUE(Lpm().Enabled());
-  EXPECT_EQ(UserStatsHolder::Instance->WeaponEquipedlID, 10);
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->WeaponEquipedlID, 10);
   EXPECT_EQ(Listed().size(), 2u);
   Kill(Listed().front());
   EXPECT_EQ(Store().GetInt("TotalKill"), 1) << "melee kills count for life";

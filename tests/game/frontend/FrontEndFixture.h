@@ -12,6 +12,9 @@
 #include "game/frontend/LevelSelectionScript.h"
 #include "game/frontend/MainMenuManager.h"
 #include "game/frontend/PlayerProfile.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/LocalNotifications.h"
 #include "tests/game/GameSceneTest.h"
@@ -29,25 +32,15 @@ class FrontEndTest : public GameSceneTest {
     if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
   }
 
-  void ClearClassRefs() override {
-    UserStatsHolder::Instance.Clear();
-    MainMenuManager::Instance.Clear();
-    MMSoundHandler::Instance.Clear();
-    LevelSelectionScript::Instance.Clear();
-    PlayerProfile::instance.Clear();
-  }
 
   // A fresh engine on the shipped content (the same save folder when one is in use), as a
   // new launch of the game.
   void Start() {
     engine.reset();
-    ClearClassRefs();
     EngineConfig cfg;
     cfg.dataDir = dataDir;
     cfg.clockStart = DeviceClock::FromCivil(2026, 12, 1, 12, 0, 0);
     StartEngine(cfg);
-    LocalNotifications::Install(*engine);
-    Analytics::Install(*engine);
   }
   void UseSaveFolder() {
     dataDir = TempFolder("frontend").string();
@@ -57,10 +50,10 @@ class FrontEndTest : public GameSceneTest {
 
   // The menu as it is reached from the consent screen on a fresh record.
   void OpenMenuFresh() {
-    ASSERT_TRUE(engine->LoadSceneNow("Consent")) << engine->LastLoadError();
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("Consent")) << engine->Scenes().LastLoadError();
     Click("Yes");
     Frame();
-    ASSERT_EQ(engine->ActiveScene()->Name(), "MainMenu") << engine->LastLoadError();
+    ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu") << engine->Scenes().LastLoadError();
   }
 
   // Unlike Seconds(), rounds up to whole frames: a wait is at least as long as asked.
@@ -87,7 +80,7 @@ class FrontEndTest : public GameSceneTest {
       if (i == 0) found.push_back(e);
       for (auto& child : e->Children()) visit(child.get());
     };
-    for (Scene* s : engine->LoadedScenes())
+    for (Scene* s : engine->Scenes().LoadedScenes())
       for (auto& root : s->Roots())
         if (root->IsAlive()) visit(root.get());
     if (found.size() > 1) throw std::runtime_error(path + " matches " + std::to_string(found.size()) + " objects");
@@ -99,8 +92,8 @@ class FrontEndTest : public GameSceneTest {
     return b && b->CanPress();
   }
 
-  UserStatsHolder& Holder() { return *UserStatsHolder::Instance.get(); }
-  MainMenuManager& Menu() { return *MainMenuManager::Instance.get(); }
+  UserStatsHolder& Holder() { return *UserStatsHolder::Instance.Last(*engine); }
+  MainMenuManager& Menu() { return *MainMenuManager::Instance.Last(*engine); }
 
   std::string dataDir;  // the save folder; empty for a memory-only store
 };

@@ -1,4 +1,6 @@
 // The level list and the level load behind the loading screen.
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include "platform/ui/ScrollView.h"
@@ -125,23 +127,23 @@ TEST_F(LevelList, PlayLoadsTheEnvironmentBehindTheLoadingBar) {
   probe.bar.Reset(Get("loadingScreen/progressionBar").GetComponent<Image>());
   probe.screen.Reset(&Get("loadingScreen"));
   engine->AddSystem(&probe);
-  for (int i = 0; i < 30 && engine->ActiveScene()->Name() == "MainMenu"; ++i) Frame();
+  for (int i = 0; i < 30 && engine->Scenes().ActiveScene()->Name() == "MainMenu"; ++i) Frame();
   engine->RemoveSystem(&probe);
-  ASSERT_EQ(engine->ActiveScene()->Name(), "Env_2");
+  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_2");
   const std::vector<float>& fills = probe.fills;
   ASSERT_FALSE(fills.empty());
   EXPECT_FLOAT_EQ(fills.back(), 1.0f) << "full when the platform reports 0.9";
   for (size_t i = 1; i < fills.size(); ++i) EXPECT_GE(fills[i], fills[i - 1]);
 
-  ASSERT_TRUE(UserStatsHolder::Instance.IsLive()) << "the selection travels into the level";
+  ASSERT_TRUE(UserStatsHolder::Instance.IsLive(*engine)) << "the selection travels into the level";
   EXPECT_EQ(Holder().modeID, 0);
   EXPECT_EQ(Holder().selectedEnvID, 2);
   EXPECT_EQ(Holder().selectedLevelID, 3);
-  EXPECT_EQ(MainMenuManager::Instance->ID, 3) << "readable after the menu is gone";
-  EXPECT_FALSE(MainMenuManager::Instance.IsLive());
+  EXPECT_EQ(MainMenuManager::Instance.Last(*engine)->ID, 3) << "readable after the menu is gone";
+  EXPECT_FALSE(MainMenuManager::Instance.IsLive(*engine));
 
   // Back in the menu the selection is kept.
-  ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
   EXPECT_EQ(Holder().selectedLevelID, 3);
   EXPECT_EQ(Holder().selectedEnvID, 2);
 }
@@ -158,7 +160,7 @@ TEST_F(LevelList, MatchTypeStartsATeamMatchInTheChosenEnvironment) {
   EXPECT_EQ(Store().GetInt("EW"), 4);
   EXPECT_TRUE(Active("battleModePanel/TDMType(2)/selected"));
   WaitSeconds(1.0);
-  ASSERT_EQ(engine->ActiveScene()->Name(), "Env_3");
+  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_3");
   EXPECT_EQ(Holder().selectedEnvID, 4) << "team matches report environment 4";
   EXPECT_EQ(Holder().selectedLevelID, 1);
   EXPECT_EQ(Holder().tdmID, 2);
@@ -174,13 +176,13 @@ TEST_F(LevelList, MatchTypeWithoutEnvironmentLoadsNothing) {
   ASSERT_TRUE(Active("battleModePanel"));
   Click("TDMType(1)");
   WaitSeconds(1.0);
-  EXPECT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
   EXPECT_TRUE(Active("battleModePanel/TDMType(1)/selected"));
   EXPECT_FALSE(Active("loadingScreen"));
 
   Click("TDMTypePlay");
   WaitSeconds(1.0);
-  EXPECT_EQ(engine->ActiveScene()->Name(), "Env_1");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
   EXPECT_EQ(Holder().tdmID, 0);
 }
 
@@ -188,7 +190,7 @@ TEST_F(LevelList, PlayWithoutEnvironmentReloadsTheMenu) {
   OpenMenuFresh();
   Menu().BtnPlay();
   WaitSeconds(1.0);
-  EXPECT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
   EXPECT_EQ(Store().GetInt("currentCash"), 1000) << "a new visit";
   Menu().BtnGamePlaySwitch(7);
   EXPECT_TRUE(Logged("MainMenuManager: no scene for environment 7"));
@@ -199,7 +201,7 @@ TEST_F(LevelList, EveryEnvironmentLoadsInEveryMode) {
   for (int mode = 0; mode <= 4; ++mode)
     for (int env = 1; env <= 4; ++env) {
       SCOPED_TRACE("mode " + std::to_string(mode) + " env " + std::to_string(env));
-      ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+      ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
       Click("OnPlayGame");
       Click("ModeSelect(" + std::to_string(mode) + ")");
       WaitSeconds(0.25);
@@ -210,7 +212,7 @@ TEST_F(LevelList, EveryEnvironmentLoadsInEveryMode) {
       else
         Click("TDMType(0)");
       WaitSeconds(1.0);
-      EXPECT_EQ(engine->ActiveScene()->Name(), "Env_" + std::to_string(env));
+      EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_" + std::to_string(env));
       EXPECT_EQ(Holder().modeID, mode);
       EXPECT_EQ(Holder().selectedEnvID, UserStatsHolder::IsLevelListMode(mode) ? env : 4);
       EXPECT_EQ(Holder().selectedLevelID, 1);

@@ -1,4 +1,8 @@
 // The consent screen and the main menu's panels, driven by clicks.
+#include "platform/core/AppServices.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include "platform/audio/AudioSource.h"
@@ -10,46 +14,46 @@ namespace {
 using MainMenuFlow = FrontEndTest;
 
 TEST_F(MainMenuFlow, AcceptingConsentReachesTheMenuWithTheVisitCash) {
-  ASSERT_TRUE(engine->LoadSceneNow("Consent")) << engine->LastLoadError();
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Consent")) << engine->Scenes().LastLoadError();
   EXPECT_TRUE(Active("Consent/dialog"));
-  EXPECT_TRUE(Analytics::Of(*engine)->Initialised());
+  EXPECT_TRUE(engine->Find<Analytics>()->Initialised());
   EXPECT_EQ(Store().GetInt("v1.0"), 1) << "the first-run record is written on the first screen";
 
   Click("Yes");
   Frame();
-  ASSERT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
   EXPECT_EQ(Store().GetInt("IsFirstTime"), 1);
   EXPECT_EQ(Store().GetInt("currentCash"), 500);
   EXPECT_EQ(Label("mmPanel/currentTextTM"), "500");
   EXPECT_TRUE(Active("mmPanel"));
   EXPECT_EQ(Store().GetInt("isSound"), 1) << "the menu's sound handler turns sound on at the first launch";
   for (const char* melee : {"Knife", "Sword", "Maze"}) EXPECT_EQ(Store().GetInt(melee), 1) << melee;
-  ASSERT_TRUE(UserStatsHolder::Instance.IsLive());
-  EXPECT_EQ(UserStatsHolder::Instance->GetEntity()->Tag(), "MainDataHolder");
+  ASSERT_TRUE(UserStatsHolder::Instance.IsLive(*engine));
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->GetEntity()->Tag(), "MainDataHolder");
   EXPECT_TRUE(engine->App().KeepScreenAwake());
 
   // The next launch passes straight on.
   Start();
-  ASSERT_TRUE(engine->LoadSceneNow("Consent"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Consent"));
   Store().SetInt("IsFirstTime", 1);
-  ASSERT_TRUE(engine->LoadSceneNow("Consent"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Consent"));
   EXPECT_FALSE(Active("Consent/dialog"));
   Frame();
-  EXPECT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
 }
 
 TEST_F(MainMenuFlow, DecliningStillContinuesAndAsksAgainNextLaunch) {
-  ASSERT_TRUE(engine->LoadSceneNow("Consent"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Consent"));
   Click("No");
   Frame();
-  EXPECT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
   EXPECT_EQ(Store().GetInt("IsFirstTime"), 0);
-  ASSERT_TRUE(engine->LoadSceneNow("Consent"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Consent"));
   EXPECT_TRUE(Active("Consent/dialog"));
 }
 
 TEST_F(MainMenuFlow, PolicyLinksOpenOnlyAsWebLinks) {
-  ASSERT_TRUE(engine->LoadSceneNow("Consent"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Consent"));
   Click("openPrivacyPolicy");
   Click("openTermPolicy");
   ASSERT_EQ(engine->App().OpenedLinks().size(), 2u);
@@ -57,7 +61,7 @@ TEST_F(MainMenuFlow, PolicyLinksOpenOnlyAsWebLinks) {
   EXPECT_EQ(engine->App().OpenedLinks()[1], "https://outpost-strike.example.com/terms");
 
   // A link edited into something else is refused, never handed to a shell.
-  auto* consent = engine->FindComponent(*Registry::Get().Find("ConsentScript"));
+  auto* consent = engine->Objects().FindComponent(*Registry::Get().Find("ConsentScript"));
   ASSERT_NE(consent, nullptr);
   CodecContext ctx;
   consent->Class().FindField("PrivacyPolicyLink")->set(*consent, Json("file:///etc/passwd; rm -rf ~"), ctx);
@@ -72,11 +76,11 @@ TEST_F(MainMenuFlow, PolicyLinksOpenOnlyAsWebLinks) {
 
 TEST_F(MainMenuFlow, EveryVisitToTheMenuAddsFiveHundred) {
   OpenMenuFresh();
-  ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
   EXPECT_EQ(Store().GetInt("currentCash"), 1000);
   EXPECT_EQ(Label("mmPanel/currentTextTM"), "1000");
   Frame();
-  EXPECT_EQ(engine->FindComponents<UserStatsHolder>(true).size(), 1u) << "the menu's copy of the holder leaves";
+  EXPECT_EQ(engine->Objects().FindComponents<UserStatsHolder>(true).size(), 1u) << "the menu's copy of the holder leaves";
 }
 
 // Part of the back-button table: walk forward with the menu's own buttons, press back, look.
@@ -100,7 +104,7 @@ TEST_P(BackButton, LeadsWhereTheTableSays) {
     WaitSeconds(0.25);
   }
   ASSERT_TRUE(Active(c.panelBefore)) << c.name;
-  auto* source = MMSoundHandler::Instance->source.get();
+  auto* source = MMSoundHandler::Instance.Last(*engine)->source.get();
   ASSERT_NE(source, nullptr);
   source->Stop();
   Click("Canvas/BtnOnBack");
@@ -202,7 +206,7 @@ TEST_F(MainMenuFlow, SoundAndAutoFireToggles) {
   EXPECT_FLOAT_EQ(Store().GetFloat("isSensivity"), 0.6f);
 
   // Sound off is applied to the menu's sources when it opens again.
-  ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
   Frame();
   EXPECT_TRUE(Get("menuMusic").GetComponent<AudioSource>()->mute);
   EXPECT_EQ(Sprite("settingsPanel/BtnOnSoundClick"), "toggle_off");

@@ -1,5 +1,8 @@
 // Reminder notifications: scheduled once at the first pause, kept in the save folder,
 // delivered by the device clock.
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include <fstream>
@@ -11,11 +14,11 @@ namespace {
 
 using Notifications = FrontEndTest;
 
-MyNotificationScript& Script(Engine& engine) { return *engine.FindComponent<MyNotificationScript>(); }
+MyNotificationScript& Script(Engine& engine) { return *engine.Objects().FindComponent<MyNotificationScript>(); }
 
 TEST_F(Notifications, FirstPauseSchedulesTheRemindersOnce) {
   OpenMenuFresh();
-  auto& service = *LocalNotifications::Of(*engine);
+  auto& service = *engine->Find<LocalNotifications>();
   engine->SetApplicationPaused(false);
   EXPECT_TRUE(service.Scheduled().empty()) << "resuming schedules nothing";
 
@@ -38,7 +41,7 @@ TEST_F(Notifications, FirstPauseSchedulesTheRemindersOnce) {
   engine->SetApplicationPaused(false);
   engine->SetApplicationPaused(true);
   EXPECT_EQ(service.Scheduled().size(), 3u);
-  ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
   engine->SetApplicationPaused(true);
   EXPECT_EQ(service.Scheduled().size(), 3u) << "once per installation";
 }
@@ -48,7 +51,7 @@ TEST_F(Notifications, RemindersSharingADelayShareAChannel) {
   auto& script = Script(*engine);
   script.TriggerNotifcation("a", "one", 2.5, false);
   script.TriggerNotifcation("b", "two", 2.5, false);
-  auto& service = *LocalNotifications::Of(*engine);
+  auto& service = *engine->Find<LocalNotifications>();
   ASSERT_EQ(service.Scheduled().size(), 2u);
   EXPECT_EQ(service.Channels().size(), 1u);
   EXPECT_EQ(service.Scheduled()[0].channelId, "2.5");
@@ -68,7 +71,7 @@ TEST_F(Notifications, RemindersSharingADelayShareAChannel) {
 TEST_F(Notifications, DailyReminderRepeatsAndCancelAllEmptiesTheList) {
   OpenMenuFresh();
   auto& script = Script(*engine);
-  auto& service = *LocalNotifications::Of(*engine);
+  auto& service = *engine->Find<LocalNotifications>();
   script.TriggerNotficationDaily();
   ASSERT_EQ(service.Scheduled().size(), 1u);
   const LocalNotification& daily = service.Scheduled()[0];
@@ -103,7 +106,7 @@ TEST_F(Notifications, OneTimeReminderFiresOnceWhenDue) {
   OpenMenuFresh();
   engine->SetApplicationPaused(true);
   engine->SetApplicationPaused(false);
-  auto& service = *LocalNotifications::Of(*engine);
+  auto& service = *engine->Find<LocalNotifications>();
   engine->Clock().Shift(24 * 3600 - 1);
   Frame();
   EXPECT_TRUE(service.Delivered().empty()) << "not a second early";
@@ -118,19 +121,19 @@ TEST_F(Notifications, ScheduledNotificationsOutliveTheRun) {
   UseSaveFolder();
   OpenMenuFresh();
   engine->SetApplicationPaused(true);
-  std::string path = LocalNotifications::Of(*engine)->FilePath();
+  std::string path = engine->Find<LocalNotifications>()->FilePath();
   ASSERT_FALSE(path.empty());
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
   Start();  // the next launch
-  auto& service = *LocalNotifications::Of(*engine);
+  auto& service = *engine->Find<LocalNotifications>();
   ASSERT_EQ(service.Scheduled().size(), 3u);
   EXPECT_EQ(service.Scheduled()[2].text, "Can you beat your best kill streak? 🏆");
   EXPECT_EQ(service.Channels().size(), 3u);
-  ASSERT_TRUE(engine->LoadSceneNow("Consent"));  // accepted last time: straight on
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Consent"));  // accepted last time: straight on
   Frame();
-  ASSERT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
   engine->SetApplicationPaused(true);
   EXPECT_EQ(service.Scheduled().size(), 3u) << "the record remembers they were scheduled";
   int before = service.Scheduled().back().id;
@@ -143,14 +146,14 @@ TEST_F(Notifications, DamagedFileStartsEmptyAndIsKeptAside) {
   std::filesystem::create_directories(dataDir);
   std::ofstream(std::filesystem::path(dataDir) / "notifications.json") << "{\"scheduled\": [ {\"id\": ";
   Start();
-  auto& service = *LocalNotifications::Of(*engine);
+  auto& service = *engine->Find<LocalNotifications>();
   EXPECT_TRUE(service.Scheduled().empty());
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dataDir) / "notifications.json.bad"));
   EXPECT_TRUE(Logged("is unreadable"));
 }
 
 TEST_F(Notifications, UnknownChannelIsRefused) {
-  auto& service = *LocalNotifications::Of(*engine);
+  auto& service = *engine->Find<LocalNotifications>();
   LocalNotification n;
   n.title = "t";
   EXPECT_EQ(service.Send(n, "nowhere"), 0);
@@ -158,15 +161,18 @@ TEST_F(Notifications, UnknownChannelIsRefused) {
   EXPECT_TRUE(Logged("no channel \"nowhere\""));
 }
 
-TEST_F(Notifications, AMenuInAnEngineWithoutTheServiceInstallsIt) {
+TEST_F(Notifications, AMenuInAnEngineWithoutTheServiceKeepsItsRemindersInTheStandIn) {
   engine.reset();
-  ClearClassRefs();
   engine = std::make_unique<Engine>();  // no platform modules: the service is not there
-  ASSERT_EQ(LocalNotifications::Of(*engine), nullptr);
-  ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+  // The sections the menu's scene carries, which the audio and animation modules would allow.
+  engine->Scenes().AllowSection("audioClips");
+  engine->Scenes().AllowSection("animatorControllers");
+  ASSERT_EQ(engine->Find<LocalNotifications>(), nullptr);
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu")) << engine->Scenes().LastLoadError();
   engine->SetApplicationPaused(true);
-  ASSERT_NE(LocalNotifications::Of(*engine), nullptr);
-  EXPECT_EQ(LocalNotifications::Of(*engine)->Scheduled().size(), 3u);
+  EXPECT_EQ(engine->Find<LocalNotifications>(), nullptr) << "nothing was installed behind the app's back";
+  EXPECT_EQ(engine->Get<LocalNotifications>().Scheduled().size(), 3u) << "the reminders are kept, not dropped";
+  EXPECT_TRUE(Logged("no notification service is installed")) << "and the missing install is said";
 }
 
 }  // namespace

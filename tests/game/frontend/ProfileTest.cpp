@@ -1,4 +1,6 @@
 // The profile screen, the statistics screen and the avatar shown in the menu.
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include "platform/ui/InputField.h"
@@ -66,7 +68,7 @@ TEST_F(Profile, TypedNameAndChosenAvatarAreStoredAndShown) {
   EXPECT_EQ(Sprite("mmPanel/avatarImage"), "avatar_2");
 
   // A new visit: the avatar on show starts at 0, so confirming without a click stores 0.
-  ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
   EXPECT_EQ(Sprite("mmPanel/avatarImage"), "avatar_2");
   Click("BtnProfile");
   Click("BtnEditProfile");
@@ -79,7 +81,7 @@ TEST_F(Profile, TypedNameAndChosenAvatarAreStoredAndShown) {
 TEST_F(Profile, StoredAvatarOutsideThePicturesIsSkipped) {
   OpenMenuFresh();
   Store().SetInt("Avatar", 9);
-  ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
   EXPECT_TRUE(Logged("MainMenuManager.avatarImage: stored \"Avatar\" 9 is outside 4 avatar pictures"));
   EXPECT_EQ(Sprite("mmPanel/avatarImage"), "avatar_0");
   Click("BtnProfile");

@@ -1,5 +1,8 @@
 // The menu's small helpers: the campaign button's pictures, the environment marker, the
 // level content switch and the menu sound handler's slots.
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include "game/frontend/BtnCampaignAnimationController.h"
@@ -51,11 +54,11 @@ TEST_F(SmallComponents, EnvironmentMarkerFollowsTheSelection) {
 }
 
 TEST_F(SmallComponents, LevelContentIsSwitchedOnWhenTheLevelStarts) {
-  Entity* holder = engine->CreateEntity("EnvHolder");
+  Entity* holder = engine->Objects().CreateEntity("EnvHolder");
   holder->SetTag("EnvHolder");
-  Entity* content = engine->CreateEntity("content", holder);
+  Entity* content = engine->Objects().CreateEntity("content", holder);
   content->SetActive(false);
-  Entity* starter = engine->CreateEntity("starter");
+  Entity* starter = engine->Objects().CreateEntity("starter");
   starter->SetActive(false);
   starter->AddComponent<GameDataEnablerScript>()->isEnv_1 = true;
   starter->SetActive(true);
@@ -70,7 +73,7 @@ TEST_F(SmallComponents, LevelContentIsSwitchedOnWhenTheLevelStarts) {
 
 TEST_F(SmallComponents, MenuSoundSlots) {
   OpenMenuFresh();
-  MMSoundHandler& sound = *MMSoundHandler::Instance.get();
+  MMSoundHandler& sound = *MMSoundHandler::Instance.Last(*engine);
   AudioSource& source = *sound.source.get();
   Click("OnPlayGame");
   Click("ModeSelect(0)");
@@ -91,7 +94,7 @@ TEST_F(SmallComponents, MenuSoundSlots) {
 
   // The first launch turned sound on once; a player's "off" stays off on later visits.
   Store().SetInt("isSound", 0);
-  ASSERT_TRUE(engine->LoadSceneNow("MainMenu"));
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
   EXPECT_EQ(Store().GetInt("isSound"), 0);
 }
 

@@ -19,7 +19,9 @@
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
 #include "game/level/StartGame.h"
-#include "game/level/TeamCounters.h"
+#include "game/core/TeamCounters.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/LocalNotifications.h"
 #include "tests/game/GameSceneTest.h"
@@ -33,23 +35,9 @@ class LevelTest : public GameSceneTest {
     MakeContentFolder("level", {"MainMenu", "level_shell"});
     AddScene(ContentFolder() / "scenes" / "MainMenu.json");
     WriteLevelScene(false);
-    ClearClassRefs();
-    TeamCounters::Zero();
     StartEngine();
-    LocalNotifications::Install(*engine);
-    Analytics::Install(*engine);
   }
 
-  void ClearClassRefs() override {
-    UserStatsHolder::Instance.Clear();
-    MainMenuManager::Instance.Clear();
-    MMSoundHandler::Instance.Clear();
-    LevelSelectionScript::Instance.Clear();
-    PlayerProfile::instance.Clear();
-    LevelManagerScript::instance.Clear();
-    StartGame::instance.Clear();
-    EpisodeOneManagerScript::instance.Clear();
-  }
 
   static Json ReadJson(const std::filesystem::path& p) {
     std::ifstream in(p);
@@ -85,7 +73,7 @@ class LevelTest : public GameSceneTest {
   // The selection as the menu leaves it, then the level scene and its first frame.
   void Play(int mode, int level, int env = 1, int tdm = 0) {
     MenuSelection(mode, level, env, tdm);
-    ASSERT_TRUE(engine->LoadSceneNow("level_shell")) << engine->LastLoadError();
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("level_shell")) << engine->Scenes().LastLoadError();
     Frame();
   }
   // Play, and run until the bootstrap has shown the level (0.5 s).
@@ -94,9 +82,9 @@ class LevelTest : public GameSceneTest {
     Seconds(0.6);
   }
 
-  UserStatsHolder& Holder() { return *UserStatsHolder::Instance.get(); }
+  UserStatsHolder& Holder() { return *UserStatsHolder::Instance.Last(*engine); }
   LevelPlacementManager& Lpm() { return *Get("LevelPlacementManager").GetComponent<LevelPlacementManager>(); }
-  LevelManagerScript& Shell() { return *LevelManagerScript::instance.get(); }
+  LevelManagerScript& Shell() { return *LevelManagerScript::instance.Last(*engine); }
 };
 
 }  // namespace outpost::test

@@ -1,4 +1,7 @@
 // The level bootstrap and the in-level control shell, driven through the level's controls.
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "tests/game/level/LevelFixture.h"
 
 #include "platform/audio/AudioListener.h"
@@ -67,7 +70,7 @@ TEST_F(LevelStart, PlayerBulletsTakeTheirDamageByModeAndMatchType) {
   for (const Case& c : cases) {
     SetUp();
     Play(c.mode, 1, 1, c.tdm);
-    Entity* weapon = engine->CreateEntity("Weapon");
+    Entity* weapon = engine->Objects().CreateEntity("Weapon");
     auto* bullet = weapon->AddComponent<Bullet>();
     Frame();
     EXPECT_FLOAT_EQ(bullet->Damage, c.damage) << "mode " << c.mode << " match type " << c.tdm;
@@ -188,7 +191,7 @@ TEST_F(LevelShell, NextLevelRaisesTheLevelAndReloadsTheScene) {
   for (int i = 0; i < 30 && !load->done; ++i) Frame();
   ASSERT_TRUE(load->done);
   Seconds(0.6);
-  ASSERT_EQ(engine->ActiveScene()->Name(), "level_shell");
+  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "level_shell");
   EXPECT_EQ(Label("Canvas/levelText"), "Level: 3");
   EXPECT_TRUE(Active("LevelPlacementManager/Level3"));
   EXPECT_EQ(Holder().selectedEnvID, 2) << "the same environment";
@@ -223,25 +226,25 @@ TEST_F(LevelShell, LoadingBarIsFullWhenTheLoadReportsReady) {
 }
 
 TEST_F(LevelShell, HomeGivesTheMenuAFreshSelection) {
-  TeamCounters::playerPoints = 4;
+  engine->Get<TeamCounters>().playerPoints = 4;
   PlayStarted(0, 3, 2);
-  Ref<UserStatsHolder> levelHolder(UserStatsHolder::Instance.get());
+  Ref<UserStatsHolder> levelHolder(UserStatsHolder::Instance.Last(*engine));
   ASSERT_TRUE(levelHolder);
   Click("Canvas/pause");
   Click("Canvas/PauseMenu/home");
-  EXPECT_EQ(TeamCounters::playerPoints, 0);
+  EXPECT_EQ(engine->Get<TeamCounters>().playerPoints, 0);
   Seconds(2.9);
-  EXPECT_EQ(engine->ActiveScene()->Name(), "level_shell");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "level_shell");
   Seconds(0.2);
-  ASSERT_EQ(engine->ActiveScene()->Name(), "MainMenu");
-  ASSERT_TRUE(UserStatsHolder::Instance.IsLive());
+  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
+  ASSERT_TRUE(UserStatsHolder::Instance.IsLive(*engine));
   EXPECT_FALSE(levelHolder) << "the level's selection is gone";
-  EXPECT_EQ(UserStatsHolder::Instance->GetEntity()->OwnerScene(), &engine->PersistentScene())
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->GetEntity()->OwnerScene(), &engine->Scenes().PersistentScene())
       << "the menu's own holder took over";
   EXPECT_EQ(Holder().modeID, 0);
   EXPECT_EQ(Holder().selectedEnvID, 0);
   EXPECT_EQ(Holder().selectedLevelID, 0);
-  EXPECT_EQ(engine->FindComponents<UserStatsHolder>(true).size(), 1u);
+  EXPECT_EQ(engine->Objects().FindComponents<UserStatsHolder>(true).size(), 1u);
 }
 
 }  // namespace

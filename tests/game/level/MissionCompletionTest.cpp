@@ -1,5 +1,6 @@
 // Campaign completion: the kill counter, the level timer, the victory dance and the
 // end-of-level panel that each level number calls for.
+#include "platform/core/AppServices.h"
 #include "tests/game/level/LevelFixture.h"
 
 #include "game/level/LevelHandler.h"

@@ -1,7 +1,12 @@
 // The player's health watcher and death: the low-health refill offer, the failed screen and
 // free-mode panel after a death, the display's frozen failed screen, and the team-battle
 // respawn.
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "tests/game/level/PlayerFixture.h"
+
+#include "tests/game/TeamMatchStandIn.h"
 
 #include "game/level/PlayerHudWatcher.h"
 #include "platform/fps/FpsPlayer.h"
@@ -11,30 +16,17 @@
 namespace outpost::test {
 namespace {
 
-// The team-match spawner is not part of the game yet; the death step reaches it by its
-// registered name and fields. This stand-in carries just those fields, and is registered
-// only while the game has no class of that name.
-class TeamSpawnerStandIn : public Component {
- public:
-  int streakPoints = 0;
-  std::vector<Ref<AudioSource>> playerAudios;
-  static void Reflect(ClassBuilder<TeamSpawnerStandIn>& c) {
-    c.State("streakPoints", &TeamSpawnerStandIn::streakPoints);
-    c.Field("playerAudios", &TeamSpawnerStandIn::playerAudios);
-  }
-};
-
 class PlayerDeathTest : public PlayerLevelTest {
  protected:
   // A team-match spawner in the scene with a streak of 3 and its low-health announcement.
-  Component& AddTeamSpawner() {
-    if (!Registry::Get().Find("EnemySpawnerTDM")) Registry::Get().Add<TeamSpawnerStandIn>("EnemySpawnerTDM");
+  TeamMatchStandIn& AddTeamSpawner() {
+    TeamMatchStandIn::Register();
     Entity& e = Get("TeamSpawner");
-    Component* c = e.AddComponent(*Registry::Get().Find("EnemySpawnerTDM"));
-    level_seams::SetField(*c, "streakPoints", 3, "test");
-    level_seams::SetField(*c, "playerAudios", Json::array({"TeamSpawner/lowHealth"}), "test");
+    auto* match = e.AddComponent<TeamMatchStandIn>();
+    match->streakPoints = 3;
+    match->playerAudios.emplace_back(Get("TeamSpawner/lowHealth").GetComponent<AudioSource>());
     e.SetActive(true);
-    return *c;
+    return *match;
   }
 };
 
@@ -108,7 +100,7 @@ TEST_F(PlayerDeathTest, DeathOpensTheResultAfterOneAndAHalfSecondsAndStopsTimeAt
     SetUp();
     Play(c.mode);
     Manager().isOnceScene = true;  // the offer was taken earlier in the level
-    GamePlaySoundHandler::Instance->TriggerBGSoundEffect(0);  // the background loop
+    GamePlaySoundHandler::Instance.Last(*engine)->TriggerBGSoundEffect(0);  // the background loop
     Hurt(100);
     Frame();
     EXPECT_FALSE(Active("Canvas/crosshair"));
@@ -145,7 +137,7 @@ TEST_F(PlayerDeathTest, DeathOpensTheResultAfterOneAndAHalfSecondsAndStopsTimeAt
 
 TEST_F(PlayerDeathTest, TeamBattleDeathScoresForTheEnemyAndRespawnsWithAFullBar) {
   Play(1);
-  Component& tdm = AddTeamSpawner();
+  TeamMatchStandIn& tdm = AddTeamSpawner();
   Get("Player").GetComponent<FpsPlayer>()->Teleport({3, 0, 4});
   Seconds(1.1);  // a position sample
   Hurt(80);
@@ -159,11 +151,11 @@ TEST_F(PlayerDeathTest, TeamBattleDeathScoresForTheEnemyAndRespawnsWithAFullBar)
   Hurt(20);
   Frame();
   EXPECT_FALSE(Active("Player"));
-  EXPECT_EQ(TeamCounters::enemyPoints, 1);
+  EXPECT_EQ(engine->Get<TeamCounters>().enemyPoints, 1);
   EXPECT_EQ(Store().GetInt("TotalDeath"), 1);
-  EXPECT_EQ(level_seams::GetIntField(tdm, "streakPoints", "test", -1), 0);
+  EXPECT_EQ(tdm.streakPoints, 0);
   std::vector<Entity*> markers;
-  for (auto& root : engine->ActiveScene()->Roots())
+  for (auto& root : engine->Scenes().ActiveScene()->Roots())
     if (root->Name() == "Marker") markers.push_back(root.get());
   ASSERT_EQ(markers.size(), 1u);
   EXPECT_NEAR(markers[0]->Position().x, 3, 0.01);
@@ -193,7 +185,7 @@ TEST_F(PlayerDeathTest, TeamBattleDeathScoresForTheEnemyAndRespawnsWithAFullBar)
   Hurt(100);  // every death repeats the cycle
   Frame();
   EXPECT_EQ(Store().GetInt("TotalDeath"), 2);
-  EXPECT_EQ(TeamCounters::enemyPoints, 2);
+  EXPECT_EQ(engine->Get<TeamCounters>().enemyPoints, 2);
   Seconds(4.1);
   EXPECT_TRUE(Active("Player"));
   EXPECT_EQ(Store().GetInt("TotalDeath"), 2);
@@ -216,7 +208,7 @@ TEST_F(PlayerDeathTest, TeamBattleWithoutRespawnPointsBringsThePlayerBackWhereIt
 TEST_F(PlayerDeathTest, TeamBattleWithoutADeathSequenceCountsNoDeathEveryFrame) {
   Play(1);
   AddTeamSpawner();
-  engine->Destroy(&Get("Respawn"));
+  engine->Objects().Destroy(&Get("Respawn"));
   Frame();
   Hurt(100);
   Seconds(1);
@@ -241,7 +233,7 @@ TEST_F(PlayerDeathTest, AnEarthquakeShakesTheCameraEveryFrameWhileItLasts) {
 
 TEST_F(PlayerDeathTest, APlayerWithoutADamageHandlerIsReportedOnce) {
   Play(0);
-  engine->Destroy(Get("Player").GetComponent<PlayerDamageHandler>());
+  engine->Objects().Destroy(Get("Player").GetComponent<PlayerDamageHandler>());
   Frames(10);
   EXPECT_EQ(LoggedCount("PlayerManager.damageHandler: no PlayerDamageHandler on Player"), 1);
   EXPECT_EQ(LoggedCount("PlayerHudWatcher on Player: no PlayerDamageHandler"), 1);

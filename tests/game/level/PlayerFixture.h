@@ -12,8 +12,11 @@
 #include "game/level/LevelManagerScript.h"
 #include "game/level/PlayerDeath.h"
 #include "game/level/PlayerManager.h"
-#include "game/level/TeamCounters.h"
+#include "game/core/TeamCounters.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/services/AdsService.h"
 #include "tests/game/GameSceneTest.h"
@@ -26,25 +29,15 @@ class PlayerLevelTest : public GameSceneTest {
     GameSceneTest::SetUp();
     MakeContentFolder("player", {"player_level"});
     AddScene(TestScene("player_level"));
-    ClearClassRefs();
-    TeamCounters::Zero();
     StartEngine();
   }
 
-  void ClearClassRefs() override {
-    UserStatsHolder::Instance.Clear();
-    LevelManagerScript::instance.Clear();
-    PlayerManager::Instance.Clear();
-    PlayerDeath::instance.Clear();
-    GamePlaySoundHandler::Instance.Clear();
-    AdsService::Instance.Clear();
-  }
 
   // The selection as the menu leaves it, then the level scene and its first frame.
   void Play(int mode, int level = 1, int env = 1, int tdm = 0) {
     Store().SetInt("isSound", 1);
     MenuSelection(mode, level, env, tdm);
-    ASSERT_TRUE(engine->LoadSceneNow("player_level")) << engine->LastLoadError();
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("player_level")) << engine->Scenes().LastLoadError();
     Frame();
   }
 
@@ -56,7 +49,7 @@ class PlayerLevelTest : public GameSceneTest {
 
   // The player as the framework holds it: hurt it the way a soldier's gun does.
   PlayerDamageHandler& Health() { return *Get("Player").GetComponent<PlayerDamageHandler>(); }
-  void Hurt(float amount) { engine->SendMessage(&Get("Player"), "Damage", OpArg(amount)); }
+  void Hurt(float amount) { engine->Objects().SendMessage(&Get("Player"), "Damage", OpArg(amount)); }
   float TimeScale() { return engine->GetTime().timeScale; }
 
   // Answers the low-health offer as a player does: waits (real time, the game is frozen) for
@@ -67,7 +60,7 @@ class PlayerLevelTest : public GameSceneTest {
     Seconds(0.6);
   }
 
-  PlayerManager& Manager() { return *PlayerManager::Instance.get(); }
+  PlayerManager& Manager() { return *PlayerManager::Instance.Last(*engine); }
 };
 
 }  // namespace outpost::test

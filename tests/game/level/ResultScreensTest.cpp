@@ -1,5 +1,7 @@
 // The result screens: the reward and progress of a won level, the counting-up in real time,
 // the mission failed screen and the free-mode result.
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "tests/game/level/LevelFixture.h"
 
 #include "game/level/MissionCompleteHandler.h"
@@ -163,7 +165,7 @@ TEST_F(ResultScreens, FreeModeNextPlaysTheNextMatchTypeOrGoesHome) {
   Frame();
   Click("Canvas/FreeMode/next");
   Frame();
-  EXPECT_EQ(engine->ActiveScene()->Name(), "level_shell");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "level_shell");
   EXPECT_EQ(Holder().tdmID, 1);
   SetUp();
   PlayStarted(4, 1, 1, 2);
@@ -171,7 +173,7 @@ TEST_F(ResultScreens, FreeModeNextPlaysTheNextMatchTypeOrGoesHome) {
   Frame();
   Click("Canvas/FreeMode/next");
   Frame();
-  EXPECT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
   EXPECT_EQ(Holder().tdmID, 2) << "the selection is kept on the way home";
 }
 

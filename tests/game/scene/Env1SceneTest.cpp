@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/GameClasses.h"
+#include "game/core/MainMenuMemory.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/enemies/MyEnemySpawner.h"
 #include "game/frontend/MainMenuManager.h"
@@ -22,12 +23,14 @@
 #include "game/level/LevelHandler.h"
 #include "game/level/LevelManagerScript.h"
 #include "game/level/StartGame.h"
-#include "game/level/TeamCounters.h"
+#include "game/core/TeamCounters.h"
 #include "platform/PlatformModules.h"
 #include "platform/ai/SoldierGun.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/store/SettingsStore.h"
@@ -48,27 +51,17 @@ class Env1SceneTest : public GameSceneTest {
   // A new engine on the shipped content with a memory-only save.
   void Fresh() {
     engine.reset();
-    ClearClassRefs();
-    TeamCounters::Zero();
     MarkLog();
     StartEngine();
-  }
-  void ClearClassRefs() override {
-    UserStatsHolder::Instance.Clear();
-    MainMenuManager::Instance.Clear();
-    LevelManagerScript::instance.Clear();
-    StartGame::instance.Clear();
-    EpisodeOneManagerScript::instance.Clear();
-    MainMenuManager::lastID = 0;
   }
 
   // The selection as the menu leaves it, then the scene and the bootstrap's first 0.5 s and a
   // little more.
   bool Play(int mode, int level) {
     MenuSelection(mode, level).WeaponEquipedlID = 4;
-    MainMenuManager::lastID = level;  // the level list's last choice, which sizes the first batch
-    if (!engine->LoadSceneNow("Env_1")) {
-      ADD_FAILURE() << engine->LastLoadError();
+    engine->Get<MainMenuMemory>().lastID = level;  // the level list's last choice, which sizes the first batch
+    if (!engine->Scenes().LoadSceneNow("Env_1")) {
+      ADD_FAILURE() << engine->Scenes().LastLoadError();
       return false;
     }
     Seconds(0.7);
@@ -88,7 +81,7 @@ class Env1SceneTest : public GameSceneTest {
     for (auto& child : e.Children()) ForEach(*child, fn);
   }
   void ForEachObject(const std::function<void(const Entity&)>& fn) {
-    for (auto& root : engine->ActiveScene()->Roots()) ForEach(*root, fn);
+    for (auto& root : engine->Scenes().ActiveScene()->Roots()) ForEach(*root, fn);
   }
   std::string LogSince() {
     std::string out;
@@ -183,7 +176,7 @@ TEST_F(Env1SceneTest, EveryLevelNumberHasItsLayoutWithAStart) {
 // garage roof.
 TEST_F(Env1SceneTest, SoldiersCanWalkFromEverySpawnToThePlayerAndIntoTheBuildings) {
   ASSERT_TRUE(Play(0, 1));
-  NavigationSystem* nav = NavigationSystem::Of(*engine);
+  NavigationSystem* nav = engine->Find<NavigationSystem>();
   ASSERT_NE(nav, nullptr);
   ASSERT_NE(nav->Mesh(), nullptr);
   std::vector<std::pair<std::string, Vec3>> goals;
@@ -267,7 +260,7 @@ TEST_F(Env1SceneTest, SceneCarriesEveryLevelComponent) {
     for (const auto& c : e.Components()) present.insert(c->Class().name);
   };
   ForEachObject(collect);
-  for (const auto& t : engine->ActiveScene()->Templates()) ForEach(*t, collect);
+  for (const auto& t : engine->Scenes().ActiveScene()->Templates()) ForEach(*t, collect);
   for (const char* cls :
        {"StartGame", "LevelManagerScript", "EpisodeOneManagerScript", "MouseLock",
         "LevelPlacementManager", "LevelHandler", "MissionCompleteHandler", "MissionFailedHandler", "freeModeComplete",
@@ -315,7 +308,7 @@ TEST_F(Env1SceneTest, EndOfLevelPanelsLeadToThePayingResultScreenAndNextLevel) {
     // As when the last soldier is down: the panels are no longer held hidden.
     CodecContext ctx;
     lpm->Class().FindField("shouldFalse")->set(*lpm, Json(false), ctx);
-    ASSERT_TRUE(engine->CallOp(*lpm, "ShowMissionCompleteScreen", {}, error)) << error;
+    ASSERT_TRUE(engine->Objects().CallOp(*lpm, "ShowMissionCompleteScreen", {}, error)) << error;
     engine->RunFrame(kFrame);
     EXPECT_TRUE(Find(c.panel)->ActiveInHierarchy());
     if (*c.button) {
@@ -345,12 +338,12 @@ TEST_F(Env1SceneTest, EndOfLevelPanelsLeadToThePayingResultScreenAndNextLevel) {
   std::string error;
   CodecContext ctx;
   lpm->Class().FindField("shouldFalse")->set(*lpm, Json(false), ctx);
-  ASSERT_TRUE(engine->CallOp(*lpm, "ShowMissionCompleteScreen", {}, error)) << error;
+  ASSERT_TRUE(engine->Objects().CallOp(*lpm, "ShowMissionCompleteScreen", {}, error)) << error;
   ASSERT_TRUE(Find("Canvas/reward2Panel/collect")->GetComponent<Button>()->Press());
   ASSERT_TRUE(Find("Canvas/MissionComplete/next")->GetComponent<Button>()->Press());
   Seconds(1.5);
-  ASSERT_EQ(engine->ActiveScene()->Name(), "Env_1");
-  EXPECT_EQ(UserStatsHolder::Instance->selectedLevelID, 2);
+  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
+  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->selectedLevelID, 2);
   EXPECT_TRUE(Find("LevelPlacementManager/Level2")->ActiveSelf());
   EXPECT_FALSE(Find("LevelPlacementManager/Level1")->ActiveSelf());
 }
@@ -367,7 +360,7 @@ TEST_F(Env1SceneTest, DeathOffersHealthThenTheFailedScreenWhoseExitsWorkOnAFroze
     Component* damage = Part(Find("Player"), "PlayerDamageHandler");
     ASSERT_NE(damage, nullptr);
     std::string error;
-    ASSERT_TRUE(engine->CallOp(*damage, "SetHealth", OpArg(0.0f), error)) << error;
+    ASSERT_TRUE(engine->Objects().CallOp(*damage, "SetHealth", OpArg(0.0f), error)) << error;
     Seconds(0.2);
     ASSERT_TRUE(Find("Canvas/lowHealthOffer")->ActiveInHierarchy());
     EXPECT_EQ(engine->GetTime().timeScale, 0.0f);
@@ -382,12 +375,12 @@ TEST_F(Env1SceneTest, DeathOffersHealthThenTheFailedScreenWhoseExitsWorkOnAFroze
     ASSERT_TRUE(Find(exit)->GetComponent<Button>()->Press());
     Seconds(3.5);
     if (std::string(exit).ends_with("restart")) {
-      ASSERT_EQ(engine->ActiveScene()->Name(), "Env_1");
-      EXPECT_EQ(UserStatsHolder::Instance->selectedLevelID, 3);
+      ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
+      EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->selectedLevelID, 3);
       EXPECT_TRUE(Find("LevelPlacementManager/Level3")->ActiveSelf());
       EXPECT_FALSE(Find("Canvas/MissionFailed")->ActiveSelf());
     } else {
-      EXPECT_EQ(engine->ActiveScene()->Name(), "MainMenu");
+      EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
     }
   }
 }
@@ -420,7 +413,7 @@ TEST_F(Env1SceneTest, WarehouseAmbushWakesWhenThePlayerReachesTheDoor) {
 TEST_F(Env1SceneTest, PauseButtonFreezesAndResumeClosesTheMenu) {
   ASSERT_TRUE(Play(0, 1));
   Seconds(1.0);
-  MyEnemySpawner& spawner = *MyEnemySpawner::instance.get();
+  MyEnemySpawner& spawner = *MyEnemySpawner::instance.Last(*engine);
   ASSERT_FALSE(spawner.enemies.empty());
   auto gunsOn = [&] {
     int on = 0;
@@ -443,6 +436,21 @@ TEST_F(Env1SceneTest, PauseButtonFreezesAndResumeClosesTheMenu) {
   EXPECT_TRUE(Find("Canvas/PauseMenu")->ActiveSelf());
   Seconds(3.2);
   EXPECT_FALSE(Find("Canvas/PauseMenu")->ActiveSelf());
+}
+
+// A team deathmatch paused after a campaign level in the same run: the campaign spawner of the
+// earlier level is gone, and the pause must not reach for it (the shipped game crashed here).
+TEST_F(Env1SceneTest, PausingATeamMatchAfterACampaignLevelOfTheSameRunFreezesIt) {
+  ASSERT_TRUE(Play(0, 1));
+  Seconds(1.0);
+  MyEnemySpawner* campaign = MyEnemySpawner::instance.Get(*engine);
+  ASSERT_NE(campaign, nullptr);
+  ASSERT_TRUE(Play(3, 1));
+  EXPECT_NE(MyEnemySpawner::instance.Get(*engine), campaign) << "the earlier level's spawner is gone";
+  ASSERT_TRUE(Find("Canvas/HUD/btnPause")->GetComponent<Button>()->Press());
+  EXPECT_EQ(engine->GetTime().timeScale, 0.0f);
+  ASSERT_TRUE(Find("Canvas/PauseMenu/resume")->GetComponent<Button>()->Press());
+  EXPECT_EQ(engine->GetTime().timeScale, 1.0f);
 }
 
 }  // namespace

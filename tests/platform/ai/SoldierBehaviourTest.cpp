@@ -3,6 +3,8 @@
 #include "platform/ai/CoverPoint.h"
 #include "platform/ai/SquadCaptain.h"
 #include "platform/ai/SquadMember.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "tests/platform/ai/SoldierFixture.h"
 
 namespace outpost::test {
@@ -11,9 +13,9 @@ namespace {
 using SoldierBehaviour = SoldierTest;
 
 TEST_F(SoldierBehaviour, SquadMembersFollowTheirPatrollingCaptainInFormation) {
-  Entity* a = engine.CreateEntity("A");
+  Entity* a = engine.Objects().CreateEntity("A");
   a->SetPosition({0, 0, 30});
-  Entity* b = engine.CreateEntity("B");
+  Entity* b = engine.Objects().CreateEntity("B");
   b->SetPosition({30, 0, 30});
   Entity* captain = MakeSoldier("Captain", {0, 0, 0}, 1, SoldierStyle::Tactical);
   auto* brain = captain->GetComponent<SoldierBrain>();
@@ -78,17 +80,17 @@ TEST_F(SoldierBehaviour, TacticalSoldiersKeepTheirDistance) {
     EXPECT_GE(d, brain->minDistance - 1.0f);
     EXPECT_LE(d, brain->maxDistance + 1.0f);
     EXPECT_EQ(brain->state, BrainState::Fighting);
-    engine.DestroyImmediate(s);
-    engine.DestroyImmediate(player);
+    engine.Objects().DestroyImmediate(s);
+    engine.Objects().DestroyImmediate(player);
   }
 }
 
 TEST_F(SoldierBehaviour, TacticalSoldiersTakeAFreeCoverPointInTheirBand) {
   Entity* player = MakePlayer({0, 0, 0});
-  Entity* near = engine.CreateEntity("CoverNear");  // too close to the player to be used
+  Entity* near = engine.Objects().CreateEntity("CoverNear");  // too close to the player to be used
   near->SetPosition({2, 0, 4});
   near->AddComponent<CoverPoint>();
-  Entity* good = engine.CreateEntity("CoverGood");
+  Entity* good = engine.Objects().CreateEntity("CoverGood");
   good->SetPosition({6, 0, 12});
   good->AddComponent<CoverPoint>();
   Entity* s = MakeSoldier("S", {0, 0, 15}, 1, SoldierStyle::Tactical);
@@ -136,7 +138,7 @@ TEST_F(SoldierBehaviour, IdleBehaviours) {
   Entity* wanderer = MakeSoldier("Wanderer", {-50, 0, 0}, 1, SoldierStyle::Tactical);
   wanderer->GetComponent<SoldierBrain>()->idleBehaviour = IdleBehaviour::Wander;
   Entity* patroller = MakeSoldier("Patroller", {50, 0, 0}, 1, SoldierStyle::Tactical);
-  Entity* p1 = engine.CreateEntity("P1");
+  Entity* p1 = engine.Objects().CreateEntity("P1");
   p1->SetPosition({50, 0, 10});
   auto* patrol = patroller->GetComponent<SoldierBrain>();
   patrol->idleBehaviour = IdleBehaviour::Patrol;

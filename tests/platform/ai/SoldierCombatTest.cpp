@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "platform/ai/Noise.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/core/Scene.h"
@@ -19,7 +22,7 @@ using SoldierCombat = SoldierTest;
 TEST_F(SoldierCombat, AWallBlocksSightAndNoiseTurnsASoldierAround) {
   MakeFloor();
   Entity* player = MakePlayer({0, 0, 0});
-  Entity* wall = engine.CreateEntity("Wall");
+  Entity* wall = engine.Objects().CreateEntity("Wall");
   wall->SetPosition({0, 1.5f, 6});
   wall->AddComponent<BoxCollider>()->size = {6, 3, 0.5f};
   Entity* hidden = MakeSoldier("Hidden", {0, 0, 12}, 1, SoldierStyle::Tactical);
@@ -65,7 +68,7 @@ TEST_F(SoldierCombat, AccuracyFallsWithRange) {
     if (range == 50.0f) {
       EXPECT_LT(rate, 0.5f);
     }
-    engine.DestroyImmediate(s);
+    engine.Objects().DestroyImmediate(s);
     engine.RunFrame(1.0 / 60);
   }
 }
@@ -77,12 +80,12 @@ int FiveBerserkersAgainstAnIdlePlayer(uint64_t seed, int* hitsTaken) {
   config.seed = seed;
   Engine engine(config);
   InstallPlatformModules(engine);
-  if (!engine.LoadSceneNow("Sandbox")) {
-    ADD_FAILURE() << engine.LastLoadError();
+  if (!engine.Scenes().LoadSceneNow("Sandbox")) {
+    ADD_FAILURE() << engine.Scenes().LastLoadError();
     return -1;
   }
-  Scene& scene = *engine.ActiveScene();
-  Entity* p = engine.CreateEntity("Player");
+  Scene& scene = *engine.Scenes().ActiveScene();
+  Entity* p = engine.Objects().CreateEntity("Player");
   p->SetPosition(scene.FindPath("PlayerStart")->Position());
   p->AddComponent<TeamMember>()->team = 0;
   auto* player = p->AddComponent<StandInPlayer>();
@@ -95,7 +98,7 @@ int FiveBerserkersAgainstAnIdlePlayer(uint64_t seed, int* hitsTaken) {
     starts.push_back(scene.FindPath(spawn)->Position());
   starts.push_back({0, 0, 14});
   for (size_t i = 0; i < starts.size(); ++i) {
-    Entity* s = engine.CreateEntity("Berserker" + std::to_string(i));
+    Entity* s = engine.Objects().CreateEntity("Berserker" + std::to_string(i));
     s->SetPosition(starts[i]);
     s->AddComponent<TeamMember>()->team = 3;
     s->AddComponent<SoldierHealth>();
@@ -103,7 +106,7 @@ int FiveBerserkersAgainstAnIdlePlayer(uint64_t seed, int* hitsTaken) {
     s->AddComponent<SoldierGun>();
     s->AddComponent<SoldierBrain>()->style = SoldierStyle::Berserker;
     s->AddComponent<NavMeshAgent>()->radius = 0.4f;
-    Entity* body = engine.CreateEntity("Body", s);
+    Entity* body = engine.Objects().CreateEntity("Body", s);
     body->SetLocalPosition({0, 1.05f, 0});
     body->AddComponent<SoldierHitBox>();
     auto* capsule = body->AddComponent<CapsuleCollider>();
@@ -145,11 +148,11 @@ int FiveTemplateBerserkersAgainstThePlayer(uint64_t seed) {
   config.seed = seed;
   Engine engine(config);
   InstallPlatformModules(engine);
-  if (!engine.LoadSceneNow("SoldierDuel")) {
-    ADD_FAILURE() << engine.LastLoadError();
+  if (!engine.Scenes().LoadSceneNow("SoldierDuel")) {
+    ADD_FAILURE() << engine.Scenes().LastLoadError();
     return -1;
   }
-  Scene& scene = *engine.ActiveScene();
+  Scene& scene = *engine.Scenes().ActiveScene();
   for (const char* name : {"S1", "S2", "S3", "S4", "S5"})
     scene.FindPath(std::string("Soldiers/") + name)->GetComponent<SoldierBrain>()->style = SoldierStyle::Berserker;
   Entity* playerObject = scene.FindPath("Player");

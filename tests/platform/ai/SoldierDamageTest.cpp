@@ -6,6 +6,8 @@
 #include "platform/ai/AiQueries.h"
 #include "platform/ai/DamageReceiver.h"
 #include "platform/ai/SoldierAnimation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "tests/platform/ai/SoldierFixture.h"
 
 namespace outpost::test {
@@ -28,10 +30,10 @@ TEST_F(SoldierDamage, HeadAndBodyHitsReachTheHealthWithTheirTagAndMultiplier) {
     Entity* part = s->FindChild(c.part);
     EXPECT_EQ(part->Tag(), c.tag);
     // The bullet's damage message lands on the hit object.
-    EXPECT_TRUE(engine.SendMessage(part, "Damage", OpArg(c.sent)));
+    EXPECT_TRUE(engine.Objects().SendMessage(part, "Damage", OpArg(c.sent)));
     EXPECT_FLOAT_EQ(s->GetComponent<SoldierHealth>()->health, c.expectedHealth);
     EXPECT_FLOAT_EQ(part->GetComponent<SoldierHitBox>()->health, c.expectedHealth);
-    engine.DestroyImmediate(s);
+    engine.Objects().DestroyImmediate(s);
   }
 }
 
@@ -114,12 +116,12 @@ TEST_F(SoldierDamage, DamageReceiverDiesOnceThroughItsReplaceableDie) {
     registered = true;
     Registry::Get().Add<Crate, DamageReceiver>("TestCrate");
   }
-  Entity* e = engine.CreateEntity("Crate");
+  Entity* e = engine.Objects().CreateEntity("Crate");
   auto* crate = e->AddComponent<Crate>();
   crate->health = 30;
   crate->destroyDelay = 1;
   engine.RunFrame(1.0 / 60);
-  for (int i = 0; i < 4; ++i) engine.SendMessage(e, "Damage", OpArg(10.0f));
+  for (int i = 0; i < 4; ++i) engine.Objects().SendMessage(e, "Damage", OpArg(10.0f));
   EXPECT_TRUE(crate->IsDead());
   EXPECT_EQ(crate->deaths, 1);
   Ref<Entity> crateObject(e);

@@ -16,6 +16,7 @@
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -60,7 +61,7 @@ class SoldierTest : public ::testing::Test {
 
   // A floor 200 m across with its top at y = 0.
   Entity* MakeFloor() {
-    Entity* floor = engine.CreateEntity("Floor");
+    Entity* floor = engine.Objects().CreateEntity("Floor");
     floor->SetPosition({0, -0.5f, 0});
     floor->AddComponent<BoxCollider>()->size = {200, 1, 200};
     return floor;
@@ -68,7 +69,7 @@ class SoldierTest : public ::testing::Test {
 
   // A soldier at `pos` facing +Z: brain, perception, gun, health, a body and a head hit box.
   Entity* MakeSoldier(const std::string& name, Vec3 pos, int team, SoldierStyle style) {
-    Entity* s = engine.CreateEntity(name);
+    Entity* s = engine.Objects().CreateEntity(name);
     s->SetPosition(pos);
     auto* member = s->AddComponent<TeamMember>();
     member->team = team;
@@ -77,7 +78,7 @@ class SoldierTest : public ::testing::Test {
     s->AddComponent<SoldierGun>();
     auto* brain = s->AddComponent<SoldierBrain>();
     brain->style = style;
-    Entity* body = engine.CreateEntity("Body", s);
+    Entity* body = engine.Objects().CreateEntity("Body", s);
     body->SetLocalPosition({0, 1.05f, 0});
     body->AddComponent<SoldierHitBox>()->hitTag = "HitBox";
     auto* bodyShape = body->AddComponent<CapsuleCollider>();
@@ -86,7 +87,7 @@ class SoldierTest : public ::testing::Test {
     auto* bodyMass = body->AddComponent<Rigidbody>();
     bodyMass->isKinematic = true;
     bodyMass->mass = 40;
-    Entity* head = engine.CreateEntity("Head", s);
+    Entity* head = engine.Objects().CreateEntity("Head", s);
     head->SetLocalPosition({0, 1.72f, 0});
     auto* headBox = head->AddComponent<SoldierHitBox>();
     headBox->hitTag = "Head";
@@ -101,7 +102,7 @@ class SoldierTest : public ::testing::Test {
   }
 
   Entity* MakePlayer(Vec3 pos) {
-    Entity* p = engine.CreateEntity("Player");
+    Entity* p = engine.Objects().CreateEntity("Player");
     p->SetPosition(pos);
     p->AddComponent<TeamMember>()->team = 0;
     p->AddComponent<StandInPlayer>();

@@ -4,6 +4,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "tests/platform/ui/WidgetFixture.h"
 
 namespace outpost::test {
@@ -30,7 +34,7 @@ class AnimatorTest : public WidgetTest {
  protected:
   // An animator configured before its object becomes active, as scene data would be.
   Animator* MakeAnimator(std::vector<AnimState> states, std::vector<AnimTransition> transitions = {}) {
-    Entity* e = engine->CreateEntity("Boss");
+    Entity* e = engine->Objects().CreateEntity("Boss");
     e->SetActive(false);
     auto* a = e->AddComponent<Animator>();
     a->states = std::move(states);
@@ -50,7 +54,7 @@ TEST_F(AnimatorTest, TriggerMovesTheStateOnceAndIsConsumed) {
                          {OnTrigger("*", "Walk", "Walk"), OnTrigger("Walk", "Idle", "Idle")});
   EXPECT_EQ(a->CurrentState(), "Idle");
   std::string error;
-  ASSERT_TRUE(engine->CallOp(*a, "SetTrigger", std::string("Walk"), error));
+  ASSERT_TRUE(engine->Objects().CallOp(*a, "SetTrigger", std::string("Walk"), error));
   Frame(kFrame);
   EXPECT_EQ(a->CurrentState(), "Walk");
   EXPECT_FALSE(a->IsTriggerSet("Walk"));
@@ -138,7 +142,7 @@ TEST_F(AnimatorTest, BadMachinesAreReportedAndUnknownStatesIgnored) {
 }
 
 TEST_F(AnimatorTest, ClipPlayerPlaysForItsLengthOrLoops) {
-  Entity* e = engine->CreateEntity("Kit");
+  Entity* e = engine->Objects().CreateEntity("Kit");
   e->SetActive(false);
   auto* p = e->AddComponent<ClipPlayer>();
   p->clip = "HealthButtonAnim";
@@ -182,10 +186,10 @@ TEST_F(AnimatorTest, ControllersComeFromSceneDataByName) {
   engine = std::make_unique<Engine>(cfg);
   InstallPlatformModules(*engine);
   NewLog();
-  ASSERT_TRUE(engine->LoadSceneNow("Door")) << engine->LastLoadError();
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Door")) << engine->Scenes().LastLoadError();
   EXPECT_EQ(CountContaining(NewLog(), "controller \"Missing\" on 'lost' is unknown"), 1u);
 
-  auto* a = engine->ActiveScene()->FindPath("door")->GetComponent<Animator>();
+  auto* a = engine->Scenes().ActiveScene()->FindPath("door")->GetComponent<Animator>();
   EXPECT_EQ(a->CurrentState(), "Closed");
   a->SetTrigger("isOpen");
   Frames(33, kFrame);

@@ -7,6 +7,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "tests/platform/ui/WidgetFixture.h"
 
 namespace outpost::test {
@@ -22,18 +24,18 @@ class AudioSourceTest : public WidgetTest {
     AudioClip shot;
     shot.name = "shot";
     shot.length = 0.5;
-    Audio(*engine).Clips().Add(shot);
-    Audio(*engine).Clips().Add(AudioClip::Tone("music", 2.0, 440));
+    engine->Get<AudioSystem>().Clips().Add(shot);
+    engine->Get<AudioSystem>().Clips().Add(AudioClip::Tone("music", 2.0, 440));
   }
   AudioSource* MakeSource(const std::string& name, bool active = true) {
-    Entity* e = engine->CreateEntity(name);
+    Entity* e = engine->Objects().CreateEntity(name);
     e->SetActive(false);
     auto* s = e->AddComponent<AudioSource>();
     s->playOnAwake = false;
     if (active) e->SetActive(true);
     return s;
   }
-  const AudioMixState& Mix() { return Audio(*engine).LastMix(); }
+  const AudioMixState& Mix() { return engine->Get<AudioSystem>().LastMix(); }
 };
 
 TEST_F(AudioSourceTest, OneShotEndsAfterItsLengthOverPitchInGameTime) {
@@ -58,7 +60,7 @@ TEST_F(AudioSourceTest, OneShotEndsAfterItsLengthOverPitchInGameTime) {
     s->ignoreTimeScale = c.ignoreTimeScale;
     engine->GetTime().timeScale = c.timeScale;
     std::string error;
-    ASSERT_TRUE(engine->CallOp(*s, "PlayOneShot", std::string("shot"), error)) << error;
+    ASSERT_TRUE(engine->Objects().CallOp(*s, "PlayOneShot", std::string("shot"), error)) << error;
     const int limit = c.framesToEnd < 0 ? 200 : c.framesToEnd;
     for (int i = 1; i < limit; ++i) Frame(kFrame);
     EXPECT_TRUE(s->IsPlaying()) << c.what;
@@ -94,7 +96,7 @@ TEST_F(AudioSourceTest, ClipPlaysToItsEndUnlessLooping) {
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeAndUnknownClips) {
-  Entity* e = engine->CreateEntity("Room");
+  Entity* e = engine->Objects().CreateEntity("Room");
   e->SetActive(false);
   auto* s = e->AddComponent<AudioSource>();
   s->clip = "music";
@@ -219,7 +221,7 @@ TEST_F(AudioSourceTest, EachEngineGetsFreshModulesAndInstallingTwiceIsHarmless) 
     engine = std::make_unique<Engine>();
     InstallPlatformModules(*engine);
     EXPECT_FLOAT_EQ(AudioListener::Volume(*engine), 1) << i;
-    EXPECT_FALSE(Audio(*engine).Clips().Has("shot")) << i;
+    EXPECT_FALSE(engine->Get<AudioSystem>().Clips().Has("shot")) << i;
     AudioListener::SetVolume(*engine, 0.2f);
     Frame(kFrame);
     engine.reset();

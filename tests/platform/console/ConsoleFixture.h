@@ -13,7 +13,11 @@
 #include "platform/PlatformModules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 
 namespace outpost::test {
 
@@ -98,7 +102,7 @@ class ConsoleTest : public ::testing::Test {
     console.SetAbortHandler([this] { ++aborts; });
   }
 
-  void Load(const std::string& scene) { ASSERT_TRUE(engine.LoadSceneNow(scene)) << engine.LastLoadError(); }
+  void Load(const std::string& scene) { ASSERT_TRUE(engine.Scenes().LoadSceneNow(scene)) << engine.Scenes().LastLoadError(); }
   // Runs a script named t.txt; Output() then holds what it printed.
   int Run(const std::string& script) {
     out.str("");
@@ -106,7 +110,7 @@ class ConsoleTest : public ::testing::Test {
   }
   std::string Output() const { return out.str(); }
   ConsoleProbe& Probe() {
-    auto* p = engine.FindComponent<ConsoleProbe>(true);
+    auto* p = engine.Objects().FindComponent<ConsoleProbe>(true);
     if (!p) throw std::logic_error("no probe in the scene");
     return *p;
   }

@@ -1,6 +1,9 @@
 // The console in process: scripts, paths, fields, operations, expects and extensions.
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 #include "tests/platform/console/ConsoleFixture.h"
 
@@ -62,7 +65,7 @@ TEST_F(ConsoleTest, PathsMatchOneObjectOrSayWhy) {
 
 TEST_F(ConsoleTest, AClassWithSeveralComponentsNeedsAPath) {
   Load("ConsoleProbe");
-  engine.CreateEntity("Second Probe")->AddComponent<ConsoleProbe>();
+  engine.Objects().CreateEntity("Second Probe")->AddComponent<ConsoleProbe>();
   EXPECT_EQ(Run("call ConsoleProbe.Bump\n"), Console::kError);
   EXPECT_NE(Output().find("2 components of class ConsoleProbe"), std::string::npos) << Output();
   EXPECT_NE(Output().find("PATH:ConsoleProbe.Bump"), std::string::npos) << Output();
@@ -134,7 +137,7 @@ TEST_F(ConsoleTest, SetFieldWalksNestedValuesAndParsesJsonElseText) {
 
 TEST_F(ConsoleTest, CallConvertsTheArgumentToTheOperationsKind) {
   Load("ConsoleProbe");
-  engine.FindComponent<ConsoleProbe>(true)->GetEntity()->SetActive(false);  // active or not
+  engine.Objects().FindComponent<ConsoleProbe>(true)->GetEntity()->SetActive(false);  // active or not
   EXPECT_EQ(Run("call ConsoleProbe.Bump\n"
                 "call ConsoleProbe.Add 41\n"
                 "call ConsoleProbe.Scale .5\n"

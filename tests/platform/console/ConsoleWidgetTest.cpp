@@ -1,6 +1,7 @@
 // Widgets driven as a finger would, through their registry names.
 #include <gtest/gtest.h>
 
+#include "platform/core/Entity.h"
 #include "tests/platform/console/ConsoleFixture.h"
 
 namespace outpost::test {

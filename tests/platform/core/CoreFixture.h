@@ -8,8 +8,12 @@
 
 #include "game/GameClasses.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
 #include "platform/core/Event.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 
 namespace outpost::test {
 
@@ -75,7 +79,7 @@ class CoreTest : public ::testing::Test {
   void TearDown() override { DebugLog().SetEchoToStderr(true); }
 
   Recorder* MakeRecorder(const std::string& label, Entity* parent = nullptr, bool active = true) {
-    Entity* e = engine.CreateEntity(label, parent);
+    Entity* e = engine.Objects().CreateEntity(label, parent);
     e->SetActive(false);  // so the label is set before the creation step runs
     auto* r = e->AddComponent<Recorder>();
     r->label = label;

@@ -1,4 +1,8 @@
 #include "tests/platform/core/CoreFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
 
 namespace outpost::test {
 namespace {
@@ -56,7 +60,7 @@ TEST_F(CoreTest, DestructionTakesEffectAtTheEndOfTheFrame) {
   Ref<Recorder> childRef(child);
   Frame();
   Take();
-  engine.Destroy(a->GetEntity());
+  engine.Objects().Destroy(a->GetEntity());
   EXPECT_TRUE(ref) << "still there until the frame ends";
   Frame(0.01);
   Strings j = WithoutPhysics(Take());
@@ -65,13 +69,13 @@ TEST_F(CoreTest, DestructionTakesEffectAtTheEndOfTheFrame) {
   EXPECT_FALSE(ref);
   EXPECT_FALSE(childRef);
   EXPECT_EQ(ref, nullptr);
-  EXPECT_EQ(engine.FindComponent<Recorder>(true), nullptr);
+  EXPECT_EQ(engine.Objects().FindComponent<Recorder>(true), nullptr);
 }
 
 TEST_F(CoreTest, DelayedDestroyWaitsGameTime) {
   Recorder* a = MakeRecorder("a");
   Ref<Entity> ref(a->GetEntity());
-  engine.Destroy(a->GetEntity(), 0.5f);
+  engine.Objects().Destroy(a->GetEntity(), 0.5f);
   Frames(29);  // 0.483 s
   EXPECT_TRUE(ref);
   Frames(2);
@@ -87,7 +91,7 @@ TEST_F(CoreTest, ObjectThatDeactivatesItselfWhileBeingCreatedStopsThere) {
     void OnEnable() override { Journal().push_back("hide.enable"); }
   };
   Registry::Get().Add<HidesItself>("TestHidesItself");
-  Entity* e = engine.CreateEntity("panel");
+  Entity* e = engine.Objects().CreateEntity("panel");
   e->SetActive(false);
   e->AddComponent<HidesItself>();
   e->SetActive(true);
@@ -146,32 +150,35 @@ TEST_F(CoreTest, FindByTagAndTypeSeeOnlyActiveObjectsUnlessAsked) {
   a->GetEntity()->SetTag("Player");
   Recorder* b = MakeRecorder("b", nullptr, false);
   b->GetEntity()->SetTag("Player");
-  EXPECT_EQ(engine.FindWithTag("Player"), a->GetEntity());
-  EXPECT_EQ(engine.FindAllWithTag("Player").size(), 1u);
-  EXPECT_EQ(engine.FindAllWithTag("Player", true).size(), 2u);
+  EXPECT_EQ(engine.Objects().FindWithTag("Player"), a->GetEntity());
+  EXPECT_EQ(engine.Objects().FindAllWithTag("Player").size(), 1u);
+  EXPECT_EQ(engine.Objects().FindAllWithTag("Player", true).size(), 2u);
   a->GetEntity()->SetTag("Other");
-  EXPECT_EQ(engine.FindWithTag("Player"), nullptr);
-  EXPECT_EQ(engine.FindComponents<Recorder>().size(), 1u);
-  EXPECT_EQ(engine.FindComponents<Recorder>(true).size(), 2u);
+  EXPECT_EQ(engine.Objects().FindWithTag("Player"), nullptr);
+  EXPECT_EQ(engine.Objects().FindComponents<Recorder>().size(), 1u);
+  EXPECT_EQ(engine.Objects().FindComponents<Recorder>(true).size(), 2u);
 }
 
 TEST_F(CoreTest, ClassWideReferenceKeepsTheLastInstanceReadable) {
-  ClassRef<Recorder> instance;
+  constexpr ClassInstance<Recorder> instance{};
   Recorder* a = MakeRecorder("a");
   a->counter = 42;
   instance.Set(a);
-  EXPECT_TRUE(instance.IsLive());
-  engine.Destroy(a->GetEntity());
+  EXPECT_EQ(instance.Get(engine), a);
+  engine.Objects().Destroy(a->GetEntity());
   Frame();
-  EXPECT_FALSE(instance.IsLive());
-  ASSERT_NE(instance.get(), nullptr);
-  EXPECT_EQ(instance->counter, 42) << "fields stay readable after destruction";
-  EXPECT_EQ(instance->GetEntity(), nullptr);
+  EXPECT_EQ(instance.Get(engine), nullptr) << "the plain accessor yields only a live instance";
+  ASSERT_NE(instance.Last(engine), nullptr);
+  EXPECT_EQ(instance.Last(engine)->counter, 42) << "fields stay readable after destruction";
+  EXPECT_EQ(instance.Last(engine)->GetEntity(), nullptr);
+
+  Engine other;
+  EXPECT_EQ(instance.Last(other), nullptr) << "another engine sees none of it";
 }
 
 TEST_F(CoreTest, TransformsComposeThroughParents) {
-  Entity* parent = engine.CreateEntity("p");
-  Entity* child = engine.CreateEntity("c", parent);
+  Entity* parent = engine.Objects().CreateEntity("p");
+  Entity* child = engine.Objects().CreateEntity("c", parent);
   parent->SetLocalPosition({10, 0, 0});
   parent->SetLocalRotation(Quat::Euler(0, 90, 0));
   child->SetLocalPosition({0, 0, 1});
@@ -243,13 +250,13 @@ TEST(OwnedSystemTest, EngineOwnsSystemsFoundByType) {
   int destroyed = 0;
   {
     Engine engine;
-    auto& a = engine.Own<CountingSystem>(&destroyed);
-    EXPECT_EQ(&engine.Own<CountingSystem>(&destroyed), &a) << "one per engine";
-    EXPECT_EQ(engine.Owned<CountingSystem>(), &a);
+    auto& a = engine.Provide<CountingSystem>(&destroyed);
+    EXPECT_EQ(&engine.Provide<CountingSystem>(&destroyed), &a) << "one per engine";
+    EXPECT_EQ(engine.Find<CountingSystem>(), &a);
     engine.RunFrame(1.0 / 60);
-    EXPECT_EQ(a.frames, 1) << "an owned system takes part in the frame";
+    EXPECT_EQ(a.frames, 1) << "a provided system takes part in the frame";
     Engine other;
-    EXPECT_EQ(other.Owned<CountingSystem>(), nullptr);
+    EXPECT_EQ(other.Find<CountingSystem>(), nullptr);
   }
   EXPECT_EQ(destroyed, 1);
 }

@@ -1,7 +1,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneBuilder.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "tests/platform/core/CoreFixture.h"
 
 namespace outpost::test {
@@ -54,9 +59,9 @@ class SceneTest : public ::testing::Test {
 };
 
 TEST_F(SceneTest, SceneFileBuildsObjectsFieldsAndReferences) {
-  ASSERT_TRUE(engine->LoadSceneNow("First")) << engine->LastLoadError();
-  EXPECT_EQ(engine->BuildIndexOf("Second"), 1);
-  Scene* s = engine->ActiveScene();
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First")) << engine->Scenes().LastLoadError();
+  EXPECT_EQ(engine->Scenes().BuildIndexOf("Second"), 1);
+  Scene* s = engine->Scenes().ActiveScene();
   Entity* panel = s->FindPath("Canvas/mmPanel");
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->ActiveInHierarchy());
@@ -67,39 +72,39 @@ TEST_F(SceneTest, SceneFileBuildsObjectsFieldsAndReferences) {
   EXPECT_EQ(r->numbers, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(Journal(), (std::vector<std::string>{"holder.create", "holder.enable"}))
       << "the hidden panel is created only when first shown";
-  EXPECT_EQ(engine->FindWithTag("Enemy"), nullptr) << "templates are never found";
+  EXPECT_EQ(engine->Objects().FindWithTag("Enemy"), nullptr) << "templates are never found";
 }
 
 TEST_F(SceneTest, SpawnMakesADeepCopyWithReferencesIntoTheCopy) {
-  ASSERT_TRUE(engine->LoadSceneNow("First"));
-  Entity* tmpl = engine->ActiveScene()->FindTemplate("Soldier");
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
+  Entity* tmpl = engine->Scenes().ActiveScene()->FindTemplate("Soldier");
   ASSERT_NE(tmpl, nullptr);
-  Entity* a = engine->Spawn(*tmpl, {5, 0, 0}, Quat::Identity());
-  Entity* b = engine->Spawn(*tmpl, {9, 0, 0}, Quat::Euler(0, 90, 0));
+  Entity* a = engine->Objects().Spawn(*tmpl, {5, 0, 0}, Quat::Identity());
+  Entity* b = engine->Objects().Spawn(*tmpl, {9, 0, 0}, Quat::Euler(0, 90, 0));
   ASSERT_NE(a, b);
   EXPECT_EQ(a->Position(), (Vec3{5, 0, 0}));
   EXPECT_EQ(a->GetComponent<Recorder>()->label, "soldier");
   EXPECT_EQ(a->GetComponent<Recorder>()->target.get(), a->FindChild("Head"));
   EXPECT_EQ(b->GetComponent<Recorder>()->target.get(), b->FindChild("Head"));
-  Recorder* grenade = engine->ActiveScene()->FindTemplate("Grenade")->GetComponent<Recorder>();
+  Recorder* grenade = engine->Scenes().ActiveScene()->FindTemplate("Grenade")->GetComponent<Recorder>();
   EXPECT_EQ(a->GetComponent<Recorder>()->peer.get(), grenade) << "a reference to another template survives the copy";
-  EXPECT_EQ(engine->FindAllWithTag("Enemy").size(), 2u);
-  EXPECT_EQ(engine->FindAllWithTag("Head").size(), 2u);
+  EXPECT_EQ(engine->Objects().FindAllWithTag("Enemy").size(), 2u);
+  EXPECT_EQ(engine->Objects().FindAllWithTag("Head").size(), 2u);
   EXPECT_NEAR(b->FindChild("Head")->Position().x, 9, 1e-5);
 }
 
 TEST_F(SceneTest, PrefabsAndSceneSwitchAtTheEndOfTheFrame) {
-  ASSERT_TRUE(engine->LoadSceneNow("First"));
-  Entity* holder = engine->FindWithTag("Keep");
-  engine->DontDestroyOnLoad(holder);
-  Ref<Entity> panelRef(engine->ActiveScene()->FindPath("Canvas/mmPanel"));
-  engine->LoadScene(1);
-  EXPECT_EQ(engine->ActiveScene()->Name(), "First") << "the switch waits for the end of the frame";
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
+  Entity* holder = engine->Objects().FindWithTag("Keep");
+  engine->Objects().DontDestroyOnLoad(holder);
+  Ref<Entity> panelRef(engine->Scenes().ActiveScene()->FindPath("Canvas/mmPanel"));
+  engine->Scenes().LoadScene(1);
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "First") << "the switch waits for the end of the frame";
   Frames(1);
-  EXPECT_EQ(engine->ActiveScene()->Name(), "Second");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Second");
   EXPECT_FALSE(panelRef);
-  EXPECT_EQ(engine->FindWithTag("Keep"), holder) << "objects marked to survive stay";
-  Entity* crate = engine->FindWithTag("Crate");
+  EXPECT_EQ(engine->Objects().FindWithTag("Keep"), holder) << "objects marked to survive stay";
+  Entity* crate = engine->Objects().FindWithTag("Crate");
   ASSERT_NE(crate, nullptr);
   EXPECT_EQ(crate->Name(), "Only");
   EXPECT_EQ(crate->Position(), (Vec3{1, 2, 3}));
@@ -107,8 +112,8 @@ TEST_F(SceneTest, PrefabsAndSceneSwitchAtTheEndOfTheFrame) {
 }
 
 TEST_F(SceneTest, AsyncLoadReportsProgressUpToNineTenthsThenSwitches) {
-  ASSERT_TRUE(engine->LoadSceneNow("First"));
-  auto load = engine->LoadSceneAsync("Second");
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
+  auto load = engine->Scenes().LoadSceneAsync("Second");
   std::vector<float> seen;
   while (!load->done && seen.size() < 20) {
     Frames(1);
@@ -116,7 +121,7 @@ TEST_F(SceneTest, AsyncLoadReportsProgressUpToNineTenthsThenSwitches) {
   }
   ASSERT_TRUE(load->done);
   EXPECT_FALSE(load->failed);
-  EXPECT_EQ(engine->ActiveScene()->Name(), "Second");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Second");
   ASSERT_GE(seen.size(), 3u);
   EXPECT_FLOAT_EQ(seen[seen.size() - 2], 0.9f) << "0.9 is reported before the switch";
   EXPECT_FLOAT_EQ(seen.back(), 1.0f);
@@ -147,24 +152,24 @@ TEST_F(SceneTest, BadSceneFilesAreRefusedWithFileObjectAndField) {
   };
   for (const Case& c : cases) {
     Write("scenes/Bad.json", c.text);
-    EXPECT_FALSE(engine->LoadSceneNow("Bad")) << c.text;
-    EXPECT_NE(engine->LastLoadError().find("content/scenes/Bad.json"), std::string::npos) << engine->LastLoadError();
-    EXPECT_NE(engine->LastLoadError().find(c.mustContain), std::string::npos)
-        << "expected \"" << c.mustContain << "\" in: " << engine->LastLoadError();
+    EXPECT_FALSE(engine->Scenes().LoadSceneNow("Bad")) << c.text;
+    EXPECT_NE(engine->Scenes().LastLoadError().find("content/scenes/Bad.json"), std::string::npos) << engine->Scenes().LastLoadError();
+    EXPECT_NE(engine->Scenes().LastLoadError().find(c.mustContain), std::string::npos)
+        << "expected \"" << c.mustContain << "\" in: " << engine->Scenes().LastLoadError();
   }
-  EXPECT_FALSE(engine->LoadSceneNow("../scenes/First")) << "scene names are not paths";
-  EXPECT_FALSE(engine->LoadSceneNow("Nowhere"));
-  EXPECT_EQ(engine->ActiveScene(), nullptr) << "a refused scene leaves nothing behind";
+  EXPECT_FALSE(engine->Scenes().LoadSceneNow("../scenes/First")) << "scene names are not paths";
+  EXPECT_FALSE(engine->Scenes().LoadSceneNow("Nowhere"));
+  EXPECT_EQ(engine->Scenes().ActiveScene(), nullptr) << "a refused scene leaves nothing behind";
   EXPECT_TRUE(Journal().empty()) << "no creation step ran for a refused scene";
 }
 
 TEST_F(SceneTest, FailedAsyncLoadIsReportedAndTheCurrentSceneStays) {
-  ASSERT_TRUE(engine->LoadSceneNow("First"));
-  auto load = engine->LoadSceneAsync("Nowhere");
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
+  auto load = engine->Scenes().LoadSceneAsync("Nowhere");
   Frames(10);
   EXPECT_TRUE(load->done);
   EXPECT_TRUE(load->failed);
-  EXPECT_EQ(engine->ActiveScene()->Name(), "First");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "First");
 }
 
 }  // namespace

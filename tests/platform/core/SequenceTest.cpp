@@ -1,4 +1,9 @@
 #include "tests/platform/core/CoreFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/World.h"
 
 namespace outpost::test {
 namespace {
@@ -58,7 +63,7 @@ class SequenceTest : public CoreTest {
            return true;
          }});
   }
-  Stepper* Make() { return engine.CreateEntity("s")->AddComponent<Stepper>(); }
+  Stepper* Make() { return engine.Objects().CreateEntity("s")->AddComponent<Stepper>(); }
 };
 
 TEST_F(SequenceTest, GameWaitEndsAtItsTimeNotBefore) {
@@ -97,7 +102,7 @@ TEST_F(SequenceTest, NestedSequenceRunsAsAStep) {
   EXPECT_EQ(s->log, (std::vector<std::string>{"child-begin"}));
   Frame();
   EXPECT_EQ(s->log, (std::vector<std::string>{"child-begin", "child-end", "parent-after-child"}));
-  EXPECT_EQ(engine.Sequences().LiveCount(), 0u);
+  EXPECT_EQ(engine.Calls().Sequences().LiveCount(), 0u);
 }
 
 TEST_F(SequenceTest, WaitUntilChecksOncePerFrame) {
@@ -119,7 +124,7 @@ TEST_F(SequenceTest, DeactivationDestructionAndStopAllEndSequences) {
   Frames(2);
   s->GetEntity()->SetActive(false);
   EXPECT_EQ(destroyed, 2) << "locals are destroyed with the sequence";
-  EXPECT_EQ(engine.Sequences().LiveCount(), 0u);
+  EXPECT_EQ(engine.Calls().Sequences().LiveCount(), 0u);
   EXPECT_FALSE(s->StartSequence(s->GameWait(1))) << "an inactive object starts no sequence";
 
   s->GetEntity()->SetActive(true);
@@ -128,10 +133,10 @@ TEST_F(SequenceTest, DeactivationDestructionAndStopAllEndSequences) {
   EXPECT_EQ(destroyed, 3);
 
   s->StartSequence(s->Forever(&destroyed));
-  engine.Destroy(s->GetEntity());
+  engine.Objects().Destroy(s->GetEntity());
   Frame();
   EXPECT_EQ(destroyed, 4);
-  EXPECT_EQ(engine.Sequences().LiveCount(), 0u);
+  EXPECT_EQ(engine.Calls().Sequences().LiveCount(), 0u);
 }
 
 TEST_F(SequenceTest, ASequenceMayStopItselfWhileRunning) {
@@ -139,7 +144,7 @@ TEST_F(SequenceTest, ASequenceMayStopItselfWhileRunning) {
   s->StartSequence(s->StopsItself());
   Frames(2);
   EXPECT_EQ(s->log, (std::vector<std::string>{"before"}));
-  EXPECT_EQ(engine.Sequences().LiveCount(), 0u);
+  EXPECT_EQ(engine.Calls().Sequences().LiveCount(), 0u);
 }
 
 TEST_F(SequenceTest, ScheduledCallsByName) {
@@ -173,7 +178,7 @@ TEST_F(SequenceTest, ScheduledCallsEndWithTheirComponent) {
   Stepper* s = Make();
   s->InvokeRepeating("Tick", 0, 0.1f);
   Ref<Stepper> ref(s);
-  engine.Destroy(s->GetEntity());
+  engine.Objects().Destroy(s->GetEntity());
   Frames(30);
   EXPECT_FALSE(ref);
 }
@@ -193,7 +198,7 @@ TEST_F(SequenceTest, EventConnectionsBreakWhenTheirOwnerIsDestroyed) {
   EXPECT_EQ(sum, 101);
   died.Raise(1);
   EXPECT_EQ(sum, 102);
-  engine.Destroy(a->GetEntity());
+  engine.Objects().Destroy(a->GetEntity());
   Frame();
   died.Raise(1);
   EXPECT_EQ(sum, 102);

@@ -7,6 +7,8 @@
 
 #include "platform/ai/SoldierHealth.h"
 #include "platform/ai/SoldierHitBox.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/Autopilot.h"
 #include "platform/fps/CrosshairTracker.h"
 #include "platform/fps/FpsInputNames.h"
@@ -50,12 +52,6 @@ class AutopilotScenario : public FpsTest {
  protected:
   Outcome Play(const Scenario& s, uint64_t seed, float seconds = 60) {
     Outcome o;
-    // A game hook left by another test would set its own hit rules on the drawn bullet.
-    struct Restore {
-      std::function<void(Bullet&)> hook;
-      ~Restore() { Bullet::onFirstActive = hook; }
-    } restore{Bullet::onFirstActive};
-    Bullet::onFirstActive = nullptr;
     LoadSandbox(s.soldiers, seed);
     if (HasFatalFailure()) return o;
     bool drawn = Run(std::string("weapon ") + s.weapon) == Console::kOk;
@@ -64,11 +60,11 @@ class AutopilotScenario : public FpsTest {
       ADD_FAILURE() << out.str();
       return o;
     }
-    auto soldiers = engine->FindComponents<SoldierHealth>(true);
+    auto soldiers = engine->Objects().FindComponents<SoldierHealth>(true);
     if (s.rules != Rules::Framework)
       for (SoldierHealth* h : soldiers) h->health = 3;
     Rules rules = s.rules;
-    for (Bullet* b : engine->FindComponents<Bullet>(true))
+    for (Bullet* b : engine->Objects().FindComponents<Bullet>(true))
       b->onHit = [rules, &o](BulletHit& hit) {
         auto* box = hit.hit.object ? hit.hit.object->GetComponent<SoldierHitBox>() : nullptr;
         if (!box) return;
@@ -80,7 +76,7 @@ class AutopilotScenario : public FpsTest {
         hit.bullet->Damage = box->multiplier > 0 ? d / box->multiplier : d;
       };
     if (s.autoFire) player->GetComponent<CrosshairTracker>()->SetAutoFire(true);
-    Input& input = GetInput(*engine);
+    Input& input = engine->Get<Input>();
     int frames = static_cast<int>(seconds * 60);
     for (int frame = 0; frame < frames; ++frame) {
       Frames(1);

@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "platform/ai/SoldierHealth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/Autopilot.h"
 #include "tests/platform/fps/FpsFixture.h"
 
@@ -18,7 +20,7 @@ class AutopilotRoom : public FpsTest {
       ADD_FAILURE() << out.str();
       return -1;
     }
-    auto soldiers = engine->FindComponents<SoldierHealth>(true);
+    auto soldiers = engine->Objects().FindComponents<SoldierHealth>(true);
     EXPECT_EQ(soldiers.size(), 5u);
     for (int frame = 0; frame < 180 * 60; ++frame) {
       Frames(1);

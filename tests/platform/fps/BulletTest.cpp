@@ -1,6 +1,10 @@
 // The bullet's damage steps: the per-hit hook, the damage modes and the return to the
 // default damage after every hit.
 #include "platform/ai/SoldierHealth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/fps/FpsHooks.h"
 #include "tests/platform/fps/FpsFixture.h"
 
 namespace outpost::test {
@@ -38,8 +42,8 @@ TEST_F(FpsTest, HeadAndBodyHitsReachTheHitHookWithTagAndDamage) {
     seen.push_back({h.tag, h.bullet->Damage});
     if (h.tag == "Head") h.bullet->Damage = 100;
   };
-  Entity* head = engine->ActiveScene()->FindPath("Target/Head");
-  Entity* body = engine->ActiveScene()->FindPath("Target/Body");
+  Entity* head = engine->Scenes().ActiveScene()->FindPath("Target/Head");
+  Entity* body = engine->Scenes().ActiveScene()->FindPath("Target/Body");
   bullet->ApplyHit(HitOn(head), player);
   bullet->ApplyHit(HitOn(body), player);
   bullet->ApplyHit(HitOn(head), player);
@@ -57,7 +61,7 @@ TEST_F(FpsTest, DamageModesDecideWhoIsHurt) {
   LoadRange(R"({"name": "Soldier", "position": [0, 0, 10], "components": [{"type": "SoldierHealth", "health": 100},
     {"type": "DamageProbe"}]})");
   Bullet* bullet = Holder().CurrentBullet();
-  Entity* soldier = engine->ActiveScene()->FindPath("Soldier");
+  Entity* soldier = engine->Scenes().ActiveScene()->FindPath("Soldier");
   auto* health = soldier->GetComponent<SoldierHealth>();
   auto* probe = soldier->GetComponent<DamageProbe>();
   bullet->DamageMethodName = "Damage";
@@ -88,12 +92,13 @@ TEST_F(FpsTest, DamageModesDecideWhoIsHurt) {
 
 TEST_F(FpsTest, EveryBulletRunsTheFirstActiveHookWhenItsWeaponIsFirstDrawn) {
   std::vector<std::string> started;
-  Bullet::onFirstActive = [&](Bullet& b) {
-    started.push_back(b.GetEntity()->Name());
-    b.Damage = 2;  // the game's damage table
+  beforeLoad = [&](Engine& e) {
+    e.Get<FpsHooks>().bulletStarted.Subscribe(nullptr, [&](Bullet& b) {
+      started.push_back(b.GetEntity()->Name());
+      b.Damage = 2;  // the game's damage table
+    });
   };
   LoadRange();
-  Frames(1);
   EXPECT_EQ(started, (std::vector<std::string>{"2Pistol"}));
   Holder().SetWeapon("3Shotgun");
   Frames(1);
@@ -101,7 +106,6 @@ TEST_F(FpsTest, EveryBulletRunsTheFirstActiveHookWhenItsWeaponIsFirstDrawn) {
   Frames(1);
   EXPECT_EQ(started, (std::vector<std::string>{"2Pistol", "3Shotgun"})) << "once per bullet";
   EXPECT_FLOAT_EQ(Holder().BulletOf("3Shotgun")->Damage, 2);
-  Bullet::onFirstActive = nullptr;
 }
 
 }  // namespace outpost::test

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,12 +19,15 @@
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/fps/Bullet.h"
 #include "platform/fps/FpsCamera.h"
 #include "platform/fps/FpsPlayer.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/WeaponHolder.h"
-#include "platform/input/InputSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 
 namespace outpost::test {
 
@@ -97,9 +101,10 @@ class FpsTest : public ::testing::Test {
     cfg.seed = seed;
     engine = std::make_unique<Engine>(cfg);
     InstallPlatformModules(*engine);
-    ASSERT_TRUE(engine->LoadSceneNow("Range")) << engine->LastLoadError();
+    if (beforeLoad) beforeLoad(*engine);
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("Range")) << engine->Scenes().LastLoadError();
     Frames(1);
-    player = engine->ActiveScene()->FindPath("Player");
+    player = engine->Scenes().ActiveScene()->FindPath("Player");
     ASSERT_NE(player, nullptr);
   }
 
@@ -120,6 +125,7 @@ class FpsTest : public ::testing::Test {
 
   std::filesystem::path dir;
   std::unique_ptr<Engine> engine;
+  std::function<void(Engine&)> beforeLoad;  // runs on each new engine before its scene loads
   std::ostringstream out;
   std::unique_ptr<Console> console;
   Entity* player = nullptr;

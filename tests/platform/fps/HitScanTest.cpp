@@ -1,9 +1,14 @@
 // Hit scans, crosshair tracking and explosions against real colliders.
 #include "platform/ai/SoldierHealth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/CrosshairTracker.h"
 #include "platform/fps/Explosion.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/fps/FpsHooks.h"
 #include "tests/platform/fps/FpsFixture.h"
 
 namespace outpost::test {
@@ -32,13 +37,13 @@ TEST_F(FpsTest, ShotsAtTheHeadAndTheBodyReachTheHitHookWithTheirTags) {
   };
   ASSERT_EQ(Run("aim Dummy/Head\nfire\nwait 1.1\naim Dummy/Body\nfire\nwait 1.1\nfire"), Console::kOk) << out.str();
   EXPECT_EQ(tags, (std::vector<std::string>{"Head", "HitBox", "HitBox"}));
-  auto* head = engine->ActiveScene()->FindPath("Dummy/Head")->GetComponent<DamageProbe>();
-  auto* body = engine->ActiveScene()->FindPath("Dummy/Body")->GetComponent<DamageProbe>();
+  auto* head = engine->Scenes().ActiveScene()->FindPath("Dummy/Head")->GetComponent<DamageProbe>();
+  auto* body = engine->Scenes().ActiveScene()->FindPath("Dummy/Body")->GetComponent<DamageProbe>();
   EXPECT_EQ(head->received, (std::vector<float>{100}));
   EXPECT_EQ(body->received, (std::vector<float>{90, 90})) << "back to the sniper's 90 after the head shot";
 
   // A wall in between takes the shot.
-  Entity* wall = engine->CreateEntity("Wall");
+  Entity* wall = engine->Objects().CreateEntity("Wall");
   wall->SetPosition({0, 1, 5});
   wall->AddComponent<BoxCollider>()->size = {4, 4, 0.5f};
   Seconds(1.1);
@@ -52,7 +57,7 @@ TEST_F(FpsTest, TrackingStartsAndStopsAsATargetCrossesTheView) {
   LoadRange(kDummy);
   auto* tracker = player->GetComponent<CrosshairTracker>();
   ASSERT_NE(tracker, nullptr);
-  Entity* dummy = engine->ActiveScene()->FindPath("Dummy");
+  Entity* dummy = engine->Scenes().ActiveScene()->FindPath("Dummy");
   dummy->SetPosition({-6, 0, 10});
   Controller().SetLook(0, 0);
   Frames(2);
@@ -89,14 +94,14 @@ TEST_F(FpsTest, TrackingStartsAndStopsAsATargetCrossesTheView) {
 TEST_F(FpsTest, AHeadPeekingOverCoverIsTracked) {
   LoadRange(kDummy);
   auto* tracker = player->GetComponent<CrosshairTracker>();
-  Entity* wall = engine->CreateEntity("Wall");
+  Entity* wall = engine->Objects().CreateEntity("Wall");
   wall->SetPosition({0, 0.8f, 8});  // top at 1.6 m, the head's centre at 1.75 m
   wall->AddComponent<BoxCollider>()->size = {4, 1.6f, 0.4f};
   Frames(1);
   ASSERT_EQ(Run("aim Dummy/Head"), Console::kOk) << out.str();
   Frames(2);
   EXPECT_TRUE(tracker->isTracking);
-  EXPECT_EQ(tracker->tracked.get(), engine->ActiveScene()->FindPath("Dummy"));
+  EXPECT_EQ(tracker->tracked.get(), engine->Scenes().ActiveScene()->FindPath("Dummy"));
   // Aimed at the wall itself: nothing is tracked.
   Controller().SetLook(Controller().yaw, Controller().pitch - 3);
   Frames(2);
@@ -113,15 +118,14 @@ TEST_F(FpsTest, ExplosionsHurtWhatHasHealthWithinTheRadiusOnceAndPushBodies) {
     {"name": "Blast", "position": [0, 0.5, 10], "components": [{"type": "Explosion", "radius": 6, "damage": 70, "force": 50}]})");
   Seconds(0.5);  // everything settles on the floor
   int sounds = 0;
-  Explosion::onExplode = [&](Explosion&) { ++sounds; };
-  auto* blast = engine->ActiveScene()->FindPath("Blast")->GetComponent<Explosion>();
+  engine->Get<FpsHooks>().exploded.Subscribe(nullptr, [&](Explosion&) { ++sounds; });
+  auto* blast = engine->Scenes().ActiveScene()->FindPath("Blast")->GetComponent<Explosion>();
   EXPECT_EQ(blast->Explode(), 1) << "Near once, though two of its colliders are inside";
   EXPECT_EQ(sounds, 1);
-  Explosion::onExplode = nullptr;
-  EXPECT_FLOAT_EQ(engine->ActiveScene()->FindPath("Near")->GetComponent<SoldierHealth>()->health, 30);
-  EXPECT_FLOAT_EQ(engine->ActiveScene()->FindPath("Far")->GetComponent<SoldierHealth>()->health, 100);
+  EXPECT_FLOAT_EQ(engine->Scenes().ActiveScene()->FindPath("Near")->GetComponent<SoldierHealth>()->health, 30);
+  EXPECT_FLOAT_EQ(engine->Scenes().ActiveScene()->FindPath("Far")->GetComponent<SoldierHealth>()->health, 100);
   EXPECT_FLOAT_EQ(Health().CurrentHealth, 100) << "the player is 10 m away";
-  Entity* crate = engine->ActiveScene()->FindPath("Crate");
+  Entity* crate = engine->Scenes().ActiveScene()->FindPath("Crate");
   Vec3 before = crate->Position();
   Seconds(0.3);
   EXPECT_LT(crate->Position().x, before.x - 0.2f) << "pushed away from the blast";

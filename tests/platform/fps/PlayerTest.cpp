@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "platform/ai/TeamMember.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/fps/PainHud.h"
 #include "platform/fps/PlayerInventory.h"
 #include "tests/platform/fps/FpsFixture.h"
@@ -16,14 +18,14 @@ TEST_F(FpsTest, DamageMessageLowersHealthAndReportsDeathOnce) {
   Health().OnDeath.Subscribe(anchor, [&] { ++deaths; });
   Health().OnDamaged.Subscribe(anchor, [&](float d) { taken.push_back(d); });
 
-  EXPECT_TRUE(engine->SendMessage(player, "Damage", OpArg(30.0f)));
+  EXPECT_TRUE(engine->Objects().SendMessage(player, "Damage", OpArg(30.0f)));
   EXPECT_FLOAT_EQ(Health().CurrentHealth, 70);
-  engine->SendMessage(player, "Damage", OpArg(100.0f));
+  engine->Objects().SendMessage(player, "Damage", OpArg(100.0f));
   EXPECT_FLOAT_EQ(Health().CurrentHealth, 0);
   EXPECT_TRUE(Health().IsDead());
   ASSERT_NE(player->GetComponent<TeamMember>(), nullptr);
   EXPECT_TRUE(player->GetComponent<TeamMember>()->down) << "soldiers stop choosing a dead player";
-  engine->SendMessage(player, "Damage", OpArg(10.0f));
+  engine->Objects().SendMessage(player, "Damage", OpArg(10.0f));
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(taken, (std::vector<float>{30, 70})) << "only the health actually lost is reported";
 
@@ -41,7 +43,7 @@ TEST_F(FpsTest, DamageMessageLowersHealthAndReportsDeathOnce) {
 TEST_F(FpsTest, GodModeTakesNoDamage) {
   LoadRange();
   Health().god = true;
-  engine->SendMessage(player, "Damage", OpArg(60.0f));
+  engine->Objects().SendMessage(player, "Damage", OpArg(60.0f));
   EXPECT_FLOAT_EQ(Health().CurrentHealth, 100);
 }
 
@@ -80,7 +82,7 @@ TEST_F(FpsTest, LookFollowsTheLookAxesWithSensitivityAndPitchLimits) {
   auto& fp = Controller();
   fp.horizontalSensitivity = 2;
   fp.verticalSensitivity = 0.5f;
-  Input& in = GetInput(*engine);
+  Input& in = engine->Get<Input>();
   in.AddAxisDelta("Mouse X", 10);  // 10 units × 2 × 0.2° = 4°
   in.AddAxisDelta("Mouse Y", 10);  // 10 units × 0.5 × 0.2° = 1°
   Frames(1);
@@ -111,7 +113,7 @@ TEST_F(FpsTest, RunningIsFasterForwardOnlyAndNotCrouched) {
     TearDown();
     SetUp();
     LoadRange();
-    Input& in = GetInput(*engine);
+    Input& in = engine->Get<Input>();
     player->GetComponent<FpsInput>()->SetCrouch(c.crouch);
     Frames(5);
     const Vec3 from = player->Position();

@@ -2,6 +2,10 @@
 // shots land in it with where they went and whose side fired; it keeps the newest shots.
 #include "platform/ai/SoldierGun.h"
 #include "platform/ai/TeamMember.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/ShotTrace.h"
 #include "platform/physics/BoxCollider.h"
 #include "tests/platform/fps/FpsFixture.h"
@@ -10,15 +14,15 @@ namespace outpost::test {
 
 TEST_F(FpsTest, ShotsOfThePlayerAndOfASoldierAreTracedWithTheirEndsAndSides) {
   LoadRange(R"({"name": "Wall", "position": [0, 1.5, 8], "components": [{"type": "BoxCollider", "size": [6, 3, 0.4]}]})");
-  EXPECT_EQ(ShotTrace::Find(*engine), nullptr) << "nothing is recorded before a shot";
+  EXPECT_EQ(engine->Find<ShotTrace>(), nullptr) << "nothing is recorded before a shot";
   ASSERT_TRUE(Holder().SetWeapon("8AssaultSniper"));
   Seconds(1);
   ASSERT_EQ(Run("fire"), Console::kOk) << out.str();
-  const ShotTrace* trace = ShotTrace::Find(*engine);
+  const ShotTrace* trace = engine->Find<ShotTrace>();
   ASSERT_NE(trace, nullptr);
   ASSERT_EQ(trace->Size(), 1u);
   const ShotRecord& mine = trace->At(0);
-  Vec3 eye = engine->ActiveScene()->FindPath("Player/Camera")->Position();
+  Vec3 eye = engine->Scenes().ActiveScene()->FindPath("Player/Camera")->Position();
   EXPECT_EQ(mine.serial, 1u);
   EXPECT_TRUE(mine.hit);
   EXPECT_NEAR(Length(mine.origin - eye), 0, 1e-4);
@@ -28,7 +32,7 @@ TEST_F(FpsTest, ShotsOfThePlayerAndOfASoldierAreTracedWithTheirEndsAndSides) {
   EXPECT_NEAR(mine.time, engine->GetTime().time, 0.05);
 
   // A soldier behind the player shoots at it from 20 m, away from the wall.
-  Entity* soldier = engine->CreateEntity("Soldier");
+  Entity* soldier = engine->Objects().CreateEntity("Soldier");
   soldier->SetPosition({0, 0, -20});
   soldier->AddComponent<TeamMember>()->team = 1;
   auto* gun = soldier->AddComponent<SoldierGun>();

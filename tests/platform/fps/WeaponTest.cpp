@@ -66,9 +66,9 @@ TEST_F(FpsTest, AutomaticWeaponsFireWhileTheTriggerIsHeldSingleOnesOncePerPull) 
   ASSERT_TRUE(Holder().SetWeapon("4Famas_F1"));
   Seconds(0.6);
   int before = Holder().ShotsFired();
-  GetInput(*engine).PressButton("Fire1");
+  engine->Get<Input>().PressButton("Fire1");
   Seconds(0.5);  // 0.09 s apart: 6 shots in half a second
-  GetInput(*engine).ReleaseButton("Fire1");
+  engine->Get<Input>().ReleaseButton("Fire1");
   Frames(1);
   EXPECT_EQ(Holder().ShotsFired() - before, 6);
   EXPECT_EQ(Holder().AmmoOf("4Famas_F1")->inMagazine, 24);

@@ -1,4 +1,6 @@
-#include "platform/input/InputSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
@@ -10,7 +12,7 @@ namespace {
 
 class PointerRoutingTest : public WidgetTest {
  protected:
-  Input& In() { return GetInput(*engine); }
+  Input& In() { return engine->Get<Input>(); }
   // A button that journals its presses under `name`.
   Button* MakeButton(const std::string& name, Entity* parent, Vec2 topLeft, Vec2 size = {200, 100}) {
     auto* b = MakeWidget<Button>(name, parent, topLeft, size);
@@ -105,7 +107,7 @@ TEST_F(PointerRoutingTest, SliderFollowsTheDrag) {
 TEST_F(PointerRoutingTest, HorizontalDragScrollsAndCancelsTheButtonPressInside) {
   Entity* canvas = MakeCanvas("Canvas");
   auto* view = MakeWidget<ScrollView>("Levels", canvas, {0, 200}, {1000, 200});
-  Entity* strip = engine->CreateEntity("Content", view->GetEntity());
+  Entity* strip = engine->Objects().CreateEntity("Content", view->GetEntity());
   auto* rect = strip->AddComponent<UiRect>();
   rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0.5f};
   rect->size = {3000, 200};

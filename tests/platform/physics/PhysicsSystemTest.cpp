@@ -9,6 +9,9 @@
 #include "game/GameClasses.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -60,13 +63,13 @@ class PhysicsSystemTest : public ::testing::Test {
   }
   PhysicsSystemTest() {
     InstallPhysicsModules(engine);
-    physics = PhysicsSystem::Of(engine);
-    nav = NavigationSystem::Of(engine);
+    physics = engine.Find<PhysicsSystem>();
+    nav = engine.Find<NavigationSystem>();
     Heard().clear();
   }
 
   Entity* Object(const std::string& name, Vec3 at) {
-    Entity* e = engine.CreateEntity(name);
+    Entity* e = engine.Objects().CreateEntity(name);
     e->SetPosition(at);
     return e;
   }
@@ -127,7 +130,7 @@ TEST_F(PhysicsSystemTest, TriggerCallsReachBothObjectsOncePerTransition) {
   Step();
   EXPECT_EQ(Take(), (Strings{"zone.enter(a)", "a.enter(zone)", "zone.stay(b)", "b.stay(zone)"}));
 
-  engine.Destroy(engine.FindById(a->Id()) ? a : nullptr);
+  engine.Objects().Destroy(engine.Objects().FindById(a->Id()) ? a : nullptr);
   Step();
   Strings heard = Take();
   ASSERT_FALSE(heard.empty());
@@ -152,7 +155,7 @@ TEST_F(PhysicsSystemTest, StaysFollowThePhysicsStepTheGameSets) {
 }
 
 TEST_F(PhysicsSystemTest, AnExplosionPushesTheBodiesAroundIt) {
-  ASSERT_TRUE(engine.LoadSceneNow("Sandbox"));
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Sandbox"));
   std::vector<Entity*> barrels;
   for (float d : {1.0f, 2.5f, 4.0f, 7.0f}) {
     Entity* e = Object("barrel", {-4 + d, 0.5f, 12});
@@ -190,7 +193,7 @@ TEST_F(PhysicsSystemTest, TeleportingOutExitsAndStaticCollidersDoNotTrigger) {
 }
 
 TEST_F(PhysicsSystemTest, TheSandboxLoadsWithItsGeometry) {
-  ASSERT_TRUE(engine.LoadSceneNow("Sandbox")) << engine.LastLoadError();
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Sandbox")) << engine.Scenes().LastLoadError();
   const LevelGeometry* level = physics->Geometry();
   ASSERT_NE(level, nullptr);
   EXPECT_GT(level->objects.size(), 10u);
@@ -208,7 +211,7 @@ TEST_F(PhysicsSystemTest, TheSandboxLoadsWithItsGeometry) {
   EXPECT_NEAR(hit.point.y, 1, 0.02f) << "halfway up the ramp";
 
   // The crate drops onto the floor and settles; its object follows the body.
-  Entity* crate = engine.ActiveScene()->FindPath("Crate");
+  Entity* crate = engine.Scenes().ActiveScene()->FindPath("Crate");
   ASSERT_NE(crate, nullptr);
   Step(150);
   EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
@@ -230,7 +233,7 @@ TEST_F(PhysicsSystemTest, TheSandboxLoadsWithItsGeometry) {
 }
 
 TEST_F(PhysicsSystemTest, ARigidBodySwitchesBetweenKinematicAndDynamic) {
-  ASSERT_TRUE(engine.LoadSceneNow("Sandbox"));
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Sandbox"));
   Entity* gun = Object("gun", {-4, 2, -12});
   gun->SetActive(false);
   gun->AddComponent<BoxCollider>()->size = {0.6f, 0.2f, 0.2f};
@@ -258,17 +261,17 @@ TEST_F(PhysicsSystemTest, ARigidBodySwitchesBetweenKinematicAndDynamic) {
 TEST_F(PhysicsSystemTest, TheNavigationMeshIsCachedOnDisk) {
   std::string dir = TempFolder("sandbox-navcache");
   nav->SetCacheDir(dir);
-  ASSERT_TRUE(engine.LoadSceneNow("Sandbox"));
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Sandbox"));
   EXPECT_FALSE(nav->MeshFromCache());
   double built = nav->MeshMilliseconds();
-  ASSERT_TRUE(engine.LoadSceneNow("Sandbox"));
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Sandbox"));
   EXPECT_TRUE(nav->MeshFromCache()) << "the second load reads the mesh";
   EXPECT_LT(nav->MeshMilliseconds(), built);
   std::filesystem::remove_all(dir);
 }
 
 TEST_F(PhysicsSystemTest, AnAgentWalksAroundTheMiddleWallAndStopsShort) {
-  ASSERT_TRUE(engine.LoadSceneNow("Sandbox"));
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Sandbox"));
   Entity* e = Object("walker", {-5, 0, -2});
   auto* agent = e->AddComponent<NavMeshAgent>();
   agent->stoppingDistance = 0.5f;
@@ -297,7 +300,7 @@ TEST_F(PhysicsSystemTest, AnAgentWalksAroundTheMiddleWallAndStopsShort) {
 }
 
 TEST_F(PhysicsSystemTest, TheCharacterMoverClimbsTheRampAndCrouchesUnderTheCanopy) {
-  ASSERT_TRUE(engine.LoadSceneNow("Sandbox"));
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Sandbox"));
   Entity* e = Object("player", {-12, 0, 3});
   e->SetActive(false);
   auto* mover = e->AddComponent<CharacterMover>();
@@ -341,9 +344,9 @@ TEST(PhysicsSceneTest, BadGeometryRefusesTheSceneNamingFileAndObject) {
   Engine engine(config);
   InstallPhysicsModules(engine);
   DebugLog().SetEchoToStderr(false);
-  EXPECT_FALSE(engine.LoadSceneNow("Broken"));
+  EXPECT_FALSE(engine.Scenes().LoadSceneNow("Broken"));
   DebugLog().SetEchoToStderr(true);
-  const std::string& error = engine.LastLoadError();
+  const std::string& error = engine.Scenes().LastLoadError();
   EXPECT_NE(error.find("content/scenes/Broken.json"), std::string::npos) << error;
   EXPECT_NE(error.find("'Wall_N'"), std::string::npos) << error;
   EXPECT_NE(error.find("size"), std::string::npos) << error;

@@ -12,6 +12,7 @@
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 
@@ -56,7 +57,7 @@ class WidgetTest : public ::testing::Test {
   }
 
   Entity* MakeCanvas(const std::string& name, int sortingOrder = 0) {
-    Entity* e = engine->CreateEntity(name);
+    Entity* e = engine->Objects().CreateEntity(name);
     e->AddComponent<Canvas>()->sortingOrder = sortingOrder;
     return e;
   }
@@ -64,7 +65,7 @@ class WidgetTest : public ::testing::Test {
   // reference screen (its parent must cover the screen, as a canvas does).
   template <class T>
   T* MakeWidget(const std::string& name, Entity* parent, Vec2 topLeft, Vec2 size) {
-    Entity* e = engine->CreateEntity(name, parent);
+    Entity* e = engine->Objects().CreateEntity(name, parent);
     auto* r = e->AddComponent<UiRect>();
     r->anchorMin = r->anchorMax = {0, 1};  // the parent's top-left corner
     r->pivot = {0, 1};
@@ -73,7 +74,7 @@ class WidgetTest : public ::testing::Test {
     return e->AddComponent<T>();
   }
   WidgetProbe* MakeProbe(const std::string& label, Entity* parent = nullptr) {
-    auto* p = engine->CreateEntity(label, parent)->AddComponent<WidgetProbe>();
+    auto* p = engine->Objects().CreateEntity(label, parent)->AddComponent<WidgetProbe>();
     p->label = label;
     return p;
   }

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -24,13 +26,13 @@ Binding Bind(Entity* target, std::string call, OpArg arg = {}) {
 // The console's way: the registry operation by name.
 bool CallOp(Engine& engine, Component& c, const std::string& op, const OpArg& arg = {}) {
   std::string error;
-  return engine.CallOp(c, op, arg, error);
+  return engine.Objects().CallOp(c, op, arg, error);
 }
 
 TEST_F(WidgetTest, ButtonPressRunsBindingsInOrderThenListeners) {
   Entity* canvas = MakeCanvas("Canvas");
   auto* manager = MakeProbe("manager");
-  Entity* panel = engine->CreateEntity("mmPanel", canvas);
+  Entity* panel = engine->Objects().CreateEntity("mmPanel", canvas);
   auto* button = MakeWidget<Button>("Play", canvas, {0, 0}, {100, 50});
   auto* own = button->GetEntity()->AddComponent<WidgetProbe>();
   own->label = "own";
@@ -75,8 +77,8 @@ TEST_F(WidgetTest, ButtonDoesNothingWhenItCannotBePressed) {
 TEST_F(WidgetTest, BrokenBindingsAreLoggedWithTheWidgetPathAndSkipped) {
   Entity* canvas = MakeCanvas("Canvas");
   auto* probe = MakeProbe("p");
-  Entity* bare = engine->CreateEntity("Bare");
-  Entity* doomed = engine->CreateEntity("Doomed");
+  Entity* bare = engine->Objects().CreateEntity("Bare");
+  Entity* doomed = engine->Objects().CreateEntity("Doomed");
   doomed->AddComponent<WidgetProbe>()->label = "doomed";
   auto* button = MakeWidget<Button>("Shop", canvas, {0, 0}, {10, 10});
   button->onClick = {Bind(probe->GetEntity(), "WidgetProbe.NoSuchOp"),
@@ -86,7 +88,7 @@ TEST_F(WidgetTest, BrokenBindingsAreLoggedWithTheWidgetPathAndSkipped) {
                      Bind(probe->GetEntity(), "Hit"),               // not Class.Op
                      Bind(doomed, "WidgetProbe.Hit"),               // target destroyed below
                      Bind(probe->GetEntity(), "WidgetProbe.Note", "still runs")};
-  engine->DestroyImmediate(doomed);
+  engine->Objects().DestroyImmediate(doomed);
   NewLog();
 
   EXPECT_TRUE(button->Press());
@@ -138,7 +140,7 @@ TEST_F(WidgetTest, SliderClampsRoundsAndNotifiesOnlyOnChange) {
 TEST_F(WidgetTest, ScrollPositionIsHeldWithinZeroToOneAndMovesTheContent) {
   Entity* canvas = MakeCanvas("Canvas");
   auto* view = MakeWidget<ScrollView>("Levels", canvas, {100, 100}, {1000, 200});
-  Entity* strip = engine->CreateEntity("Content", view->GetEntity());
+  Entity* strip = engine->Objects().CreateEntity("Content", view->GetEntity());
   auto* rect = strip->AddComponent<UiRect>();
   rect->anchorMin = rect->anchorMax = {0, 0.5f};
   rect->pivot = {0, 0.5f};
@@ -174,12 +176,12 @@ TEST_F(WidgetTest, InputFieldTypesThenEndsEditWithTheText) {
 TEST_F(WidgetTest, RectsFollowAnchorsPivotAndParent) {
   Entity* canvas = MakeCanvas("Canvas");
   // A full-screen panel, then a child stretched across its width, 80 px tall at the bottom.
-  Entity* panel = engine->CreateEntity("Panel", canvas);
+  Entity* panel = engine->Objects().CreateEntity("Panel", canvas);
   auto* p = panel->AddComponent<UiRect>();
   p->anchorMin = {0, 0};
   p->anchorMax = {1, 1};
   p->size = {0, 0};
-  Entity* bar = engine->CreateEntity("Bar", panel);
+  Entity* bar = engine->Objects().CreateEntity("Bar", panel);
   auto* b = bar->AddComponent<UiRect>();
   b->anchorMin = {0, 0};
   b->anchorMax = {1, 0};
@@ -189,7 +191,7 @@ TEST_F(WidgetTest, RectsFollowAnchorsPivotAndParent) {
   EXPECT_EQ(p->ScreenRect(), (ScreenRectPx{0, 0, 1280, 720}));
   EXPECT_EQ(b->ScreenRect(), (ScreenRectPx{20, 720 - 90, 1240, 80}));
   // A centred 200×100 box moved up and right.
-  auto* box = engine->CreateEntity("Box", canvas)->AddComponent<UiRect>();
+  auto* box = engine->Objects().CreateEntity("Box", canvas)->AddComponent<UiRect>();
   box->size = {200, 100};
   box->position = {100, 50};
   EXPECT_EQ(box->ScreenRect(), (ScreenRectPx{640 + 100 - 100, 360 - 50 - 50, 200, 100}));

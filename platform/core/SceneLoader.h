@@ -1,0 +1,91 @@
+#pragma once
+// The engine's scene loader: the build list, the active scene and the persistent one, loads
+// at once or at the end of a frame, asynchronous loads with progress. Reached as
+// `engine.Scenes()`.
+//
+// Loading at once replaces the current scene; LoadScene and LoadSceneAsync switch at the end
+// of a frame (after its destruction sweep). When several switches are asked for in one frame
+// the last request wins; the others are reported superseded. A scene with any error is
+// refused whole and the current scene stays.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace outpost {
+
+class Engine;
+class Scene;
+struct StringHash;
+
+// An asynchronous scene load. Progress rises while the scene is read and built and reaches
+// 0.9 when it is ready to replace the current scene; the switch happens at the end of that
+// frame (when activation is allowed) and then `done` is set and progress is 1.
+struct SceneLoad {
+  std::string sceneName;
+  float progress = 0;
+  bool done = false;
+  bool failed = false;
+  bool allowActivation = true;
+  std::string error;
+};
+
+class SceneLoader {
+ public:
+  SceneLoader(Engine& engine, const std::string& contentDir);
+  ~SceneLoader();
+  SceneLoader(const SceneLoader&) = delete;
+  SceneLoader& operator=(const SceneLoader&) = delete;
+
+  // The build list (content/scenes/build.json) gives each scene its index.
+  const std::vector<std::string>& BuildList() const { return buildList_; }
+  int BuildIndexOf(std::string_view name) const;
+  // Replaces the current scene at once. Returns false (and logs why) when the scene cannot be
+  // loaded; the current scene then stays.
+  bool LoadSceneNow(const std::string& name);
+  // Replaces the current scene at the end of this frame.
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+  std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex);
+
+  Scene* ActiveScene() const { return active_.get(); }
+  Scene& PersistentScene() { return *persistent_; }
+  // The active scene (if any), then the persistent one.
+  std::vector<Scene*> LoadedScenes() const;
+  // The last load error (file, object path, field and what is wrong), empty after a good load.
+  const std::string& LastLoadError() const { return lastLoadError_; }
+
+  // Top-level keys of a scene file that one of this engine's systems reads ("geometry", ...);
+  // any other key refuses the scene.
+  void AllowSection(const std::string& key) { sections_.insert(key); }
+  bool SectionAllowed(const std::string& key) const { return sections_.count(key) != 0; }
+
+ private:
+  friend class Engine;
+  struct PendingSwitch {
+    std::string name;
+    std::shared_ptr<SceneLoad> load;
+  };
+
+  // Frame phase 12: asynchronous loads advance, then the last requested switch happens.
+  void AdvanceAsyncLoads();
+  void SwitchScenes();
+  // Unloads every scene, the persistent one last (the engine's shutdown).
+  void UnloadAll();
+  std::unique_ptr<Scene> BuildScene(const std::string& name, std::string& error);
+  void Activate(std::unique_ptr<Scene> scene);
+  void UnloadActive();
+
+  Engine& engine_;
+  std::vector<std::string> buildList_;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<PendingSwitch> pendingSwitches_;
+  std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+  std::string lastLoadError_;
+  std::unordered_set<std::string> sections_;
+};
+
+}  // namespace outpost
