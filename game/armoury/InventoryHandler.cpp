@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "game/armoury/MenuHooks.h"
+#include "game/audio/MMSoundHandler.h"
+#include "game/core/LabelNumber.h"
+#include "game/core/MainMenuScreen.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/core/WeaponCatalogue.h"
 #include "platform/anim/Animator.h"
@@ -151,7 +153,7 @@ void InventoryHandler::BtnBuy() {
     if (Entity* a = At(arrows, 2, "arrows")) a->SetActive(true);
     LogLine("Buy" + std::to_string(store.GetInt("GunUnlocked")));
   }
-  CallOnFirst(GetEngine(), "MMSoundHandler", "TriggerClickSoundEffect", OpArg(kMenuClickBuy));
+  if (MMSoundHandler* sound = MMSoundHandler::Instance.Get(GetEngine())) sound->TriggerClickSoundEffect(kMenuClickBuy);
 
   const int id = selectedWeaponID;
   int price = 0;
@@ -188,9 +190,8 @@ void InventoryHandler::SelectEquipedWeapon() {
     SetActive(inventory, false);
     if (modeSelection) {
       SetActive(modeSelection, true);
-    } else {
-      auto menu = ReadObjectsOfFirst(GetEngine(), "MainMenuManager", "modeSelection");
-      if (!menu.empty() && menu[0]) menu[0]->SetActive(true);
+    } else if (const MainMenuScreen* menu = GetEngine().Find<MainMenuScreen>()) {
+      if (Entity* panel = menu->ModeSelectionPanel()) panel->SetActive(true);
     }
     store.SetInt("GunUnlocked", 4);
     LogLine("Equip" + std::to_string(store.GetInt("GunUnlocked")));

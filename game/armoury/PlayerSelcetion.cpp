@@ -1,6 +1,6 @@
 #include "game/armoury/PlayerSelcetion.h"
 
-#include "game/armoury/MenuHooks.h"
+#include "game/core/MainMenuScreen.h"
 #include "game/core/UserStatsHolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -133,10 +133,8 @@ void PlayerSelcetion::BuyWeapon() {
   }
   store.SetInt("currentCash", cash - price);
   Text* shown = cashText.get();
-  if (!cashText) {
-    auto menu = ReadObjectsOfFirst(GetEngine(), "MainMenuManager", "currentTextTM");
-    if (!menu.empty() && menu[0]) shown = menu[0]->GetComponent<Text>();
-  }
+  if (!cashText)
+    if (const MainMenuScreen* menu = GetEngine().Find<MainMenuScreen>()) shown = menu->CashLabel();
   if (shown) shown->SetText(std::to_string(store.GetInt("currentCash")));
   w->SetPrice(store, 0);
   Show(EquipeButton, true);
@@ -158,12 +156,12 @@ void PlayerSelcetion::Equip() {
     return;
   }
   GetEngine().Store().SetInt("Equiped", WeaponID);
-  std::vector<Entity*> markers;
-  for (auto& m : isSelectedMode) markers.push_back(m.get());
-  if (markers.empty()) markers = ReadObjectsOfFirst(GetEngine(), "MainMenuManager", "isSelectedMode");
-  for (Entity* m : markers)
+  const std::vector<Ref<Entity>>* markers = &isSelectedMode;
+  if (markers->empty())
+    if (const MainMenuScreen* menu = GetEngine().Find<MainMenuScreen>()) markers = &menu->ModeMarkers();
+  for (const Ref<Entity>& m : *markers)
     if (m) m->SetActive(false);
-  if (!markers.empty() && markers[0]) markers[0]->SetActive(true);
+  if (!markers->empty() && (*markers)[0]) (*markers)[0]->SetActive(true);
   if (UserStatsHolder::Instance.IsLive(GetEngine())) UserStatsHolder::Instance.Get(GetEngine())->modeID = 0;
 }
 

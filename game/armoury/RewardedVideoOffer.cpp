@@ -1,6 +1,6 @@
 #include "game/armoury/RewardedVideoOffer.h"
 
-#include "game/armoury/MenuHooks.h"
+#include "game/core/LevelReward.h"
 #include "game/core/UserStatsHolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -78,7 +78,8 @@ void RewardedVideoOffer::RewardAfterAd() {
       CloseGrandparent();
       break;
     case 2: {
-      auto reward = ReadIntOfFirst(GetEngine(), "MissionCompleteHandler", "getRewardedAmount");
+      const LevelReward* screen = GetEngine().Find<LevelReward>();
+      std::optional<int> reward = screen ? std::optional<int>(screen->WonReward()) : std::nullopt;
       if (!reward) {
         LogLine("RewardedVideoOffer: Index 2 needs a MissionCompleteHandler with getRewardedAmount; nothing granted");
         break;

@@ -4,7 +4,10 @@
 #include "game/combat/PlayerWeapons.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
+#include "game/combat/BulletHitRules.h"
 #include "platform/core/Engine.h"
+#include "platform/fps/Bullet.h"
+#include "platform/fps/FpsHooks.h"
 #include "platform/core/Log.h"
 #include "platform/fps/WeaponHolder.h"
 #include "platform/store/SettingsStore.h"
@@ -37,6 +40,9 @@ void SwtichingWeaponsScript::OnCreate() {
   Show(btnAutoFire, true);
   engine.GetTime().fixedDeltaTime = kPhysicsStep;
   instanse.Set(this);
+  // Every bullet of the player's weapons runs the game's hit rules on each hit, for as long as
+  // the level's weapon switcher lives.
+  engine.Get<FpsHooks>().bulletStarted.Subscribe(this, [](Bullet& b) { b.onHit = &ApplyBulletHitRules; });
   equipWeapon1_Name = store.GetString("weaponOne");
   equipWeapon2_Name = store.GetString("weaponTwo");
 }

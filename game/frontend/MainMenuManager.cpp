@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/armoury/InventoryHandler.h"
 #include "game/audio/MMSoundHandler.h"
 #include "game/core/MainMenuMemory.h"
 #include "game/core/UserStatsHolder.h"
@@ -29,10 +30,14 @@ constexpr float kPanelDelay = 0.2f;  // s of game time between a click and the n
 constexpr float kCoinStepDelay = 0.05f;  // s of real time per cash-count step
 }  // namespace
 
+Entity* MainMenuManager::ModeSelectionPanel() const { return modeSelection.get(); }
+Text* MainMenuManager::CashLabel() const { return currentTextTM.get(); }
+
 void MainMenuManager::OnCreate() {
   Engine& engine = GetEngine();
   SettingsStore& store = engine.Store();
   Instance.Set(this);
+  engine.ProvideBy<MainMenuScreen>(*this, *this);
   engine.Get<MainMenuMemory>().lastID = ID;
   engine.App().SetKeepScreenAwake(true);
   store.SetInt("currentCash", store.GetInt("currentCash") + 500);
@@ -107,15 +112,12 @@ void MainMenuManager::ModeSelect(int id) {
   if (id == 0) store.SetInt("EW", 4);
   if (id == 2) {
     store.SetInt("EW", 10);
-    // The armoury shows the knife for the melee mode. It is reached by class name: the
-    // shop lives in its own prefab and may be absent from a cut-down menu.
-    const ClassInfo* shop = Registry::Get().Find("InventoryHandler");
-    Component* handler = shop ? GetEngine().Objects().FindComponent(*shop, true) : nullptr;
-    std::string error;
-    if (!handler)
+    // The armoury shows the knife for the melee mode. The shop lives in its own prefab and
+    // may be absent from a cut-down menu.
+    if (auto* handler = GetEngine().Objects().FindComponent<InventoryHandler>(true))
+      handler->OnWeaponClick(10);
+    else
       LogLine("MainMenuManager: no InventoryHandler in the scene; the armoury does not show the knife");
-    else if (!GetEngine().Objects().CallOp(*handler, "OnWeaponClick", OpArg(10), error))
-      LogLine("MainMenuManager: InventoryHandler.OnWeaponClick(10) failed: " + error);
   }
   StartSequence(ModeSelection());
 }

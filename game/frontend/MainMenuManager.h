@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/MainMenuScreen.h"
 #include "platform/core/Registry.h"
 
 namespace outpost {
@@ -17,9 +18,13 @@ class Text;
 class UserStatsHolder;
 struct SceneLoad;
 
-class MainMenuManager : public Component {
+class MainMenuManager : public Component, public MainMenuScreen {
  public:
   void OnCreate() override;
+
+  Entity* ModeSelectionPanel() const override;
+  Text* CashLabel() const override;
+  const std::vector<Ref<Entity>>& ModeMarkers() const override { return isSelectedMode; }
 
   Ref<Entity> loadingScreen;            // shown when a level load starts
   Ref<Image> progressionBar;            // fill shows the load progress

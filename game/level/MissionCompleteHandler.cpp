@@ -24,6 +24,7 @@ constexpr const char* kMeleeKeys[] = {"Env_21", "Env_22", "Env_23", "Env_24"};
 }  // namespace
 
 void MissionCompleteHandler::OnCreate() {
+  GetEngine().ProvideBy<LevelReward>(*this, *this);
   Engine& engine = GetEngine();
   if (Entity* holder = engine.Objects().FindWithTag("MainDataHolder"))
     statsHolder.Reset(holder->GetComponent<UserStatsHolder>());

@@ -4,6 +4,7 @@
 // and headshots up in real time.
 #include <vector>
 
+#include "game/core/LevelReward.h"
 #include "platform/core/Registry.h"
 
 namespace outpost {
@@ -13,9 +14,11 @@ class LevelPlacementManager;
 class Text;
 class UserStatsHolder;
 
-class MissionCompleteHandler : public Component {
+class MissionCompleteHandler : public Component, public LevelReward {
  public:
   void OnCreate() override;
+
+  int WonReward() const override { return getRewardedAmount; }
   void OnEnable() override;
   void OnDisable() override;
 

@@ -1,6 +1,5 @@
 #include "game/level/StartGame.h"
 
-#include "game/combat/BulletHitRules.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelPlacementManager.h"
 #include "game/core/TeamMatch.h"
@@ -94,7 +93,6 @@ std::optional<float> StartGame::BulletDamage(int mode, int matchType) const {
 }
 
 void StartGame::ApplyBulletDamage(Bullet& bullet) {
-  bullet.onHit = &ApplyBulletHitRules;
   const UserStatsHolder* h = UserStatsHolder::Instance.Get(GetEngine());
   if (!h) return;
   if (std::optional<float> d = BulletDamage(h->modeID, h->tdmID)) SetTableDamage(bullet, *d);

@@ -49,8 +49,8 @@ class StartGame : public Component {
 
   // Damage of a bullet for a mode and match type; nothing when the bullet keeps its own.
   std::optional<float> BulletDamage(int mode, int matchType) const;
-  // Every player bullet when it first becomes active: the game's hit rules as its per-hit
-  // step, and the damage of the table (as its default too, so it holds for every hit).
+  // Every player bullet when it first becomes active: the damage of the table (as its default
+  // too, so it holds for every hit). The hit rules come with the weapon switcher.
   void ApplyBulletDamage(Bullet& bullet);
   static void SetTableDamage(Bullet& bullet, float damage);
 

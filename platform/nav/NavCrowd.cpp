@@ -39,6 +39,10 @@ struct NavCrowd::Impl {
   std::vector<Agent> agents;
   int count = 0;
   uint64_t updates = 0;
+  // Scratch space of one query, filled and read within a call: a polygon path, and corners
+  // (x, y, z each).
+  std::vector<dtPolyRef> path = std::vector<dtPolyRef>(kMaxPathPolys);
+  mutable std::vector<float> straight = std::vector<float>(kMaxCorners * 3);
 
   Impl(const NavMesh& m, int maxAgents, float maxAgentRadius) : mesh(m), maxRadius(maxAgentRadius) {
     agents.resize(static_cast<size_t>(std::max(1, maxAgents)));
@@ -100,9 +104,8 @@ struct NavCrowd::Impl {
     if (!m.Snap(target, endRef, endPos)) return false;
     dtPolyRef start = ag->corridor.getFirstPoly();
     if (!start) return false;
-    static thread_local dtPolyRef path[kMaxPathPolys];
     int n = 0;
-    dtStatus st = m.query->findPath(start, endRef, ag->npos, &endPos.x, &m.filter, path, &n, kMaxPathPolys);
+    dtStatus st = m.query->findPath(start, endRef, ag->npos, &endPos.x, &m.filter, path.data(), &n, kMaxPathPolys);
     if (dtStatusFailed(st) || n == 0) return false;
     bool partial = path[n - 1] != endRef;
     if (partial) {
@@ -110,7 +113,7 @@ struct NavCrowd::Impl {
       m.query->closestPointOnPoly(path[n - 1], &endPos.x, closest, nullptr);
       endPos = ToVec3(closest);
     }
-    ag->corridor.setCorridor(&endPos.x, path, n);
+    ag->corridor.setCorridor(&endPos.x, path.data(), n);
     ag->boundary.reset();
     ag->partial = partial;
     ag->targetRef = path[n - 1];
@@ -134,7 +137,7 @@ struct NavCrowd::Impl {
     const dtCrowdAgent* ag = crowd->getAgent(idx);
     float total = dtVdist(ag->npos, &a.end.x);
     if (!a.arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0) {
-      static thread_local float straight[kMaxCorners * 3];
+      float* straight = this->straight.data();
       int n = 0;
       mesh.Internal().query->findStraightPath(ag->npos, ag->targetPos, ag->corridor.getPath(),
                                               ag->corridor.getPathCount(), straight, nullptr, nullptr, &n,
@@ -323,7 +326,7 @@ std::vector<Vec3> NavCrowd::PathCorners(NavAgentId id) const {
   const Impl::Agent* a = impl_->Find(id);
   if (!a || !a->hasDestination || a->arrived) return out;
   const dtCrowdAgent* ag = impl_->crowd->getAgent(id.index);
-  static thread_local float straight[kMaxCorners * 3];
+  float* straight = impl_->straight.data();
   int n = 0;
   impl_->mesh.Internal().query->findStraightPath(ag->npos, ag->targetPos, ag->corridor.getPath(),
                                                  ag->corridor.getPathCount(), straight, nullptr, nullptr, &n,

@@ -387,7 +387,8 @@ bool NavMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* par
     b = ToVec3(closest);
   }
   if (partial) *partial = isPartial;
-  static thread_local float straight[kMaxCorners * 3];
+  m.straight.resize(kMaxCorners * 3);
+  float* straight = m.straight.data();
   int n = 0;
   m.query->findStraightPath(&a.x, &b.x, path, count, straight, nullptr, nullptr, &n, kMaxCorners);
   for (int i = 0; i < n; ++i) corners.push_back(ToVec3(straight + 3 * i));

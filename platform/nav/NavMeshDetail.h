@@ -4,6 +4,8 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <vector>
+
 #include "platform/nav/NavMesh.h"
 
 namespace outpost {
@@ -15,6 +17,8 @@ struct NavMesh::Impl {
   NavBuildSettings settings;
   bool fromCache = false;
   int polygons = 0;
+  // Scratch space of one path query: corners (x, y, z each), filled and read within a call.
+  mutable std::vector<float> straight;
 
   Impl();
   ~Impl();

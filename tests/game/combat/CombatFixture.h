@@ -57,11 +57,12 @@ class CombatTest : public GameSceneTest {
   SoldierHealth& HealthOf(const std::string& soldier) { return *Get(soldier).GetComponent<SoldierHealth>(); }
   Entity* Camera() { return player->GetComponentInChildren<FpsCamera>(true)->GetEntity(); }
 
-  // The bullet of the weapon in hand, running the game's hit rules as every player bullet does.
+  // The bullet of the weapon in hand; the weapon switcher gives it the game's hit rules when
+  // it is first drawn.
   Bullet& ArmedBullet() {
     Bullet* b = Weapons().CurrentBullet();
     if (!b) throw std::runtime_error("no bullet in hand");
-    b->onHit = ApplyBulletHitRules;
+    EXPECT_TRUE(static_cast<bool>(b->onHit)) << "the game's hit rules run on every hit of " << b->GetEntity()->Name();
     return *b;
   }
   // One real hit scan from the player's eye at a world point; returns whether it hit.

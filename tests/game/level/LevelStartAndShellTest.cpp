@@ -77,7 +77,6 @@ TEST_F(LevelStart, PlayerBulletsTakeTheirDamageByModeAndMatchType) {
     // The table is the damage of every hit: a bullet goes back to its default after each
     // one, so the default is the table's value too.
     EXPECT_FLOAT_EQ(bullet->DefaultDamage, c.damage) << "mode " << c.mode << " match type " << c.tdm;
-    EXPECT_TRUE(static_cast<bool>(bullet->onHit)) << "the game's hit rules run on every hit";
     TearDown();
   }
   SetUp();
