@@ -137,17 +137,17 @@ struct NavCrowd::Impl {
     const dtCrowdAgent* ag = crowd->getAgent(idx);
     float total = dtVdist(ag->npos, &a.end.x);
     if (!a.arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0) {
-      float* straight = this->straight.data();
+      float* corners = straight.data();
       int n = 0;
       mesh.Internal().query->findStraightPath(ag->npos, ag->targetPos, ag->corridor.getPath(),
-                                              ag->corridor.getPathCount(), straight, nullptr, nullptr, &n,
+                                              ag->corridor.getPathCount(), corners, nullptr, nullptr, &n,
                                               kMaxCorners);
       if (n > 0) {
         total = 0;
-        for (int i = 1; i < n; ++i) total += dtVdist(straight + 3 * (i - 1), straight + 3 * i);
-        total += dtVdist(ag->npos, straight);
+        for (int i = 1; i < n; ++i) total += dtVdist(corners + 3 * (i - 1), corners + 3 * i);
+        total += dtVdist(ag->npos, corners);
         // A path with more corners than the buffer holds: the rest counted as a straight line.
-        if (n == kMaxCorners) total += dtVdist(straight + 3 * (n - 1), ag->targetPos);
+        if (n == kMaxCorners) total += dtVdist(corners + 3 * (n - 1), ag->targetPos);
       }
     }
     a.remaining = total;
