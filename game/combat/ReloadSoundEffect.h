@@ -2,11 +2,12 @@
 // Reload sounds of a weapon model. Each operation plays its clip once on the sound source of
 // the object tagged "WeaponSource"; the model's reload animation calls them at its key
 // moments. One class serves the three models, each registered under its own name with its
-// own field and operation names, which animations and scenes use (misspellings included):
+// own field and operation names, which animations and scenes use (misspellings included).
+// All have bulletOut/BulletsOut, bulletIn/BulletsIn and ready/Ready; the first and fourth step:
 //
-//   GatlingReloadingEffect        open/Open       bulletOut/BulletsOut  bulletIn/BulletsIn  lock_/Lock          ready/Ready
-//   GreanadeLauncherReloadEffect  open/Open       bulletOut/BulletsOut  bulletIn/BulletsIn  close/Close         ready/Ready
-//   MachineGunReloadingEffect     magzineUp/Up    bulletOut/BulletsOut  bulletIn/BulletsIn  magzineDown/down    ready/Ready
+//   GatlingReloadingEffect        open/Open       lock_/Lock
+//   GreanadeLauncherReloadEffect  open/Open       close/Close
+//   MachineGunReloadingEffect     magzineUp/Up    magzineDown/down
 #include <string>
 
 #include "platform/core/Registry.h"

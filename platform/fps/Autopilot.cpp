@@ -87,7 +87,8 @@ void Autopilot::OnUpdate() {
   Engine& engine = GetEngine();
   Entity* self = PlayerObject();
   if (!self || !self->GetComponent<FpsPlayer>() || engine.GetTime().deltaTime <= 0) return;
-  autopilot::Senses senses = autopilot::Sense(engine, *self, target.get(), {team, headTag, bodyTag, preferredRange}, handling_);
+  autopilot::Senses senses =
+      autopilot::Sense(engine, *self, target.get(), {team, headTag, bodyTag, preferredRange}, handling_);
   senses.hasGoal = hasGoal;
   senses.goal = goal;
   const autopilot::Tuning tuning = TuningNow();
@@ -123,7 +124,7 @@ void Autopilot::Act(const autopilot::Senses& senses, const autopilot::Decision& 
   target.Reset(d.target >= 0 ? senses.seen[static_cast<size_t>(d.target)].object : nullptr);
   if (d.pressReload) in.PressButton(fps::kButtonReload);
   Feed(d.look);
-  Walk(senses, d.move, self);
+  Walk(senses, d.move, self, target.get());
   if (d.pressWidget) {
     PressWidget();
     ClearGoal();
@@ -135,7 +136,7 @@ void Autopilot::Act(const autopilot::Senses& senses, const autopilot::Decision& 
   if (d.fire == Button::Release) in.ReleaseButton(fps::kButtonFire);
 }
 
-void Autopilot::Walk(const autopilot::Senses& senses, const autopilot::Move& move, Entity& self) {
+void Autopilot::Walk(const autopilot::Senses& senses, const autopilot::Move& move, Entity& self, Entity* fought) {
   using Kind = autopilot::Move::Kind;
   Vec3 feet = senses.feet;
   switch (move.kind) {
@@ -157,17 +158,17 @@ void Autopilot::Walk(const autopilot::Senses& senses, const autopilot::Move& mov
     }
     case Kind::Charge:
     case Kind::Path: {
-      Vec3 dir = move.direction;
-      Entity* targetObject = target.get();
       bool straight = move.kind == Kind::Charge &&
-                      (!move.checkLine || (targetObject && autopilot::ClearLine(GetEngine(), self, move.lineFrom, move.lineTo, *targetObject)));
-      if (!straight) dir = PathDirection(feet, move.destination);
+                      (!move.checkLine ||
+                       (fought && autopilot::ClearLine(GetEngine(), self, move.lineFrom, move.lineTo, *fought)));
+      Vec3 dir = straight ? move.direction : PathDirection(feet, move.destination);
       if (move.swerve) dir = dir + move.offset;
       MoveAlong(senses.view, dir);
       if (move.lookAlong) {
         Vec3 corner = path_.empty() ? move.destination : path_.front();
         Vec3 eye = senses.eye;
-        Feed(autopilot::Steer(senses.view, autopilot::AnglesTo(eye, Vec3{corner.x, eye.y, corner.z}), turnSpeed, senses.dt, mind_));
+        Vec2 want = autopilot::AnglesTo(eye, Vec3{corner.x, eye.y, corner.z});
+        Feed(autopilot::Steer(senses.view, want, turnSpeed, senses.dt, mind_));
       }
       return;
     }

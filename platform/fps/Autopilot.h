@@ -89,7 +89,8 @@ class Autopilot : public Component {
   Entity* PlayerObject() const;
   autopilot::Tuning TuningNow() const;
   void Act(const autopilot::Senses& senses, const autopilot::Decision& d, Entity& self);
-  void Walk(const autopilot::Senses& senses, const autopilot::Move& move, Entity& self);
+  // `fought`: the target, whose own body does not block the line of a charge.
+  void Walk(const autopilot::Senses& senses, const autopilot::Move& move, Entity& self, Entity* fought);
   void Feed(const autopilot::LookFeed& look);
   Vec3 PathDirection(Vec3 from, Vec3 to);
   void MoveAlong(const autopilot::ViewSense& view, Vec3 worldDirection);
