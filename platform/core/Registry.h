@@ -14,9 +14,10 @@
 // One class may also stand behind several names that scene data uses, each name with field
 // and operation names of its own (AddNamed):
 //
-//   r.AddNamed<ReloadSoundEffect>("GatlingReloadingEffect", [](ClassBuilder<ReloadSoundEffect>& c) {
-//     c.Field("lock_", &ReloadSoundEffect::last);
-//     c.Op("Lock", &ReloadSoundEffect::Last);
+//   r.Add<DoorSound>("DoorSound");                 // fields and operations of DoorSound::Reflect
+//   r.AddNamed<DoorSound>("GateSound", [](ClassBuilder<DoorSound>& c) {
+//     c.Field("creak", &DoorSound::clip);
+//     c.Op("Swing", &DoorSound::Play);
 //   });
 #include <functional>
 #include <typeinfo>
