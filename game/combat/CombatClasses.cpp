@@ -7,12 +7,10 @@
 #include "game/combat/CrossHairHandler.h"
 #include "game/combat/FloatingText.h"
 #include "game/combat/FloatingTextController.h"
-#include "game/combat/GatlingReloadingEffect.h"
-#include "game/combat/GreanadeLauncherReloadEffect.h"
 #include "game/combat/GunPickUp.h"
 #include "game/combat/HeadShotDisabler.h"
 #include "game/combat/InGameWeaponSwitcherScreenHandler.h"
-#include "game/combat/MachineGunReloadingEffect.h"
+#include "game/combat/ReloadSoundEffect.h"
 #include "game/combat/SwtichingWeaponsScript.h"
 #include "game/combat/ToGetActiveWeaponStatus.h"
 #include "platform/core/Registry.h"
@@ -28,9 +26,8 @@ void RegisterCombatClasses() {
   r.Add<ToGetActiveWeaponStatus>("ToGetActiveWeaponStatus");
   r.Add<CrossHairHandler>("CrossHairHandler");
   r.Add<GunPickUp>("GunPickUp");
-  r.Add<GatlingReloadingEffect>("GatlingReloadingEffect");
-  r.Add<GreanadeLauncherReloadEffect>("GreanadeLauncherReloadEffect");
-  r.Add<MachineGunReloadingEffect>("MachineGunReloadingEffect");
+  // GatlingReloadingEffect, GreanadeLauncherReloadEffect, MachineGunReloadingEffect
+  ReloadSoundEffect::RegisterModels(r);
 
   // Hits, barrels and popups
   r.Add<BarrelExplotionHandlerScript>("BarrelExplotionHandlerScript");

@@ -10,6 +10,15 @@
 //   }
 //   // once, at start-up:
 //   Registry::Get().Add<MyEnemySpawner>("MyEnemySpawner");
+//
+// One class may also stand behind several names that scene data uses, each name with field
+// and operation names of its own (AddNamed):
+//
+//   r.Add<DoorSound>("DoorSound");                 // fields and operations of DoorSound::Reflect
+//   r.AddNamed<DoorSound>("GateSound", [](ClassBuilder<DoorSound>& c) {
+//     c.Field("creak", &DoorSound::clip);
+//     c.Op("Swing", &DoorSound::Play);
+//   });
 #include <functional>
 #include <typeinfo>
 #include <memory>
@@ -80,8 +89,17 @@ class Registry {
  public:
   static Registry& Get();
 
+  // Registers T under `name` with the fields and operations of T::Reflect; ClassOf<T>() is
+  // then this class.
   template <class T, class Base = void>
   ClassInfo& Add(std::string name);
+  // Registers T under one more `name`, with the fields and operations `reflect` gives it
+  // (called with a ClassBuilder<T>&), so each name keeps its own set. A component made by that
+  // name reports it as its Class() and is found by GetComponent<T>; ClassOf<T>() (what
+  // AddComponent<T> makes and FindComponents<T> looks for) stays the Add<T> one, and there is
+  // none without it. A name registered before is kept as it was.
+  template <class T, class Reflect>
+  ClassInfo& AddNamed(std::string name, Reflect&& reflect);
 
   const ClassInfo* Find(std::string_view name) const;
   const std::vector<const ClassInfo*>& Classes() const { return ordered_; }
@@ -90,6 +108,8 @@ class Registry {
   std::unordered_map<std::string, std::unique_ptr<ClassInfo>, StringHash, std::equal_to<>> byName_;
   std::vector<const ClassInfo*> ordered_;
   ClassInfo& Insert(std::unique_ptr<ClassInfo> info);
+  template <class T>
+  static std::unique_ptr<ClassInfo> Make(std::string name);
 };
 
 template <class T>
@@ -215,21 +235,36 @@ class ClassBuilder {
   ClassInfo& info_;
 };
 
-template <class T, class Base>
-ClassInfo& Registry::Add(std::string name) {
+template <class T>
+std::unique_ptr<ClassInfo> Registry::Make(std::string name) {
   static_assert(std::is_base_of_v<Component, T>, "only components are registered");
   auto info = std::make_unique<ClassInfo>();
   info->name = std::move(name);
-  if constexpr (!std::is_void_v<Base>) info->base = &ClassOf<Base>();
   if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::make_shared<T>(); };
   // A class overrides a moment when its member is not the one inherited from Component.
   info->hasUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
   info->hasLateUpdate = !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
   info->hasFixedUpdate = !std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>;
+  return info;
+}
+
+template <class T, class Base>
+ClassInfo& Registry::Add(std::string name) {
+  auto info = Make<T>(std::move(name));
+  if constexpr (!std::is_void_v<Base>) info->base = &ClassOf<Base>();
   ClassInfo& stored = Insert(std::move(info));
   ClassSlot<T>::info = &stored;
   ClassBuilder<T> builder(stored);
   if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);
+  return stored;
+}
+
+template <class T, class Reflect>
+ClassInfo& Registry::AddNamed(std::string name, Reflect&& reflect) {
+  if (auto it = byName_.find(name); it != byName_.end()) return *it->second;
+  ClassInfo& stored = Insert(Make<T>(std::move(name)));
+  ClassBuilder<T> builder(stored);
+  reflect(builder);
   return stored;
 }
 

@@ -26,18 +26,20 @@
 //
 // It can also be sent to a point, and press a named widget there (GoTo); enemies in view
 // still come first. Every random draw comes from the engine's seeded source.
-#include <cstdint>
+//
+// Each frame it senses (autopilot::Sense, AutopilotSenses.h), decides from that and its memory
+// alone (autopilot::Decide, AutopilotDecision.h), and acts on the decision here: the buttons and
+// axes, following the navigation path, pressing the widget.
 #include <string>
 #include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
+#include "platform/fps/AutopilotDecision.h"
 
 namespace outpost {
 
 class FpsPlayer;
-class WeaponHolder;
-struct WeaponDefinition;
 
 class Autopilot : public Component {
  public:
@@ -84,80 +86,24 @@ class Autopilot : public Component {
   static void Reflect(ClassBuilder<Autopilot>& c);
 
  private:
-  // An enemy in sight and the parts of it that can be seen.
-  struct Sighting {
-    Entity* root = nullptr;
-    Vec3 head{}, body{};
-    bool headVisible = false, bodyVisible = false;
-    float distance = 0;  // metres from the eye to the body (or head)
-  };
-  // What the weapon in hand is good for, worked out from its record.
-  struct Handling {
-    bool melee = false, automatic = false, magazine = false;
-    float spread = 0;          // degrees
-    int pellets = 1;
-    float reach = 0;           // metres a shot or strike reaches
-    float effectiveRange = 0;  // metres within which a settled shot hits the body half the time
-    float fightRange = 0;      // metres it wants between itself and its target
-  };
-
   Entity* PlayerObject() const;
-  bool Visible(Entity& self, Vec3 eye, Vec3 point, Entity& targetRoot) const;
-  bool Look(Entity& self, Vec3 eye, Entity& targetRoot, Sighting& out) const;
-  void Perceive(Entity& self, Vec3 eye);
-  const Sighting* SightingOf(const Entity* root) const;
-  Handling HandlingOf(const WeaponDefinition* def) const;
-  float HitChance(float offYaw, float offPitch, float halfWidth, float halfHeight, float distance,
-                  const Handling& h) const;
-  void Steer(FpsPlayer& fp, Vec2 angles, float dt);
+  autopilot::Tuning TuningNow() const;
+  void Act(const autopilot::Senses& senses, const autopilot::Decision& d, Entity& self);
+  // `fought`: the target, whose own body does not block the line of a charge.
+  void Walk(const autopilot::Senses& senses, const autopilot::Move& move, Entity& self, Entity* fought);
+  void Feed(const autopilot::LookFeed& look);
   Vec3 PathDirection(Vec3 from, Vec3 to);
-  void Move(FpsPlayer& fp, Vec3 worldDirection);
+  void MoveAlong(const autopilot::ViewSense& view, Vec3 worldDirection);
   void Stand();
-  float Zig(float minSeconds, float maxSeconds);
-  bool SideFree(Entity& self, Vec3 feet, Vec3 side) const;
-  bool FindCover(Entity& self, Vec3 feet, Vec3& out);
-  bool TakeCover(FpsPlayer& fp, Entity& self, Vec3 feet, double now);
   void PressWidget();
   void ReleaseAll();
 
-  std::vector<Sighting> seen_;  // enemies in sight this frame
-  bool firing_ = false;
-  bool sprinting_ = false;  // the run button is held
-  bool tapDown_ = false;
-  float seenFor_ = 0;       // seconds the current target has been tracked
-  float reaction_ = 0;      // seconds to wait before firing at it
-  Vec2 errorDir_{};         // unit direction of the aim error
-  Vec2 kick_{};             // degrees the aim drifted with the last shots (yaw, pitch)
-  int shotsSeen_ = 0;       // the holder's shot count last frame
-  double lastShot_ = -1e9;  // game time of the last shot
-  uint64_t pressFrame_ = 0; // the frame the fire button was last pressed
-  int burstStart_ = 0;      // the holder's shot count when the burst began
-  double pauseUntil_ = 0;   // game time before which no new burst starts
-  float lastHealth_ = -1;
-  double hurtAt_ = -1e9;    // game time of the last hit taken
-  int hurtCount_ = 0;       // hits taken in the last second or so
-  double calmSince_ = 0;    // game time since which no enemy has been in sight
-  double lowSince_ = -1;    // game time it started hiding with low health (-1 = not hiding)
-  bool hasCover_ = false;
-  Vec3 cover_{};
-  double coverCheck_ = 0;   // game time of the next look for cover
-  double coverUntil_ = 0;   // it stays in cover at least until then
-  Ref<Entity> velocityOf_;  // the target whose movement is measured
-  Vec3 lastTargetPosition_{};
-  Vec3 targetVelocity_{};   // metres per second, smoothed
-  double waitUntil_ = 0;    // melee: it lies in wait until then (0: not since its last charge)
-  double zigUntil_ = 0;
-  float zigSign_ = 1;
-  std::vector<Vec3> path_;  // corners to the current walk destination
+  autopilot::Mind mind_;
+  autopilot::HandlingMemo handling_;
+  std::vector<float> draws_;  // this frame's random draws, for a second decision
+  std::vector<Vec3> path_;    // corners to the current walk destination
   Vec3 pathGoal_{};
   float repathIn_ = 0;
-  float reloadHeld_ = 0;
-  float pendingYaw_ = 0;    // degrees of look fed last frame
-  float pendingPitch_ = 0;
-  float viewYaw_ = 0;       // the view after the look fed this frame, degrees
-  float viewPitch_ = 0;
-  std::string handlingOf_;  // the weapon `handling_` was worked out for
-  Handling handling_;
 };
 
 }  // namespace outpost

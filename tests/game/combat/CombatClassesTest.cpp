@@ -52,4 +52,31 @@ TEST(CombatClasses, ScenesFindEveryClassFieldAndOperationByItsName) {
   }
 }
 
+// One class plays the three models' reload sounds; each name keeps exactly its own fields and
+// operations, so scene data naming another model's field is still refused.
+TEST(CombatClasses, ReloadSoundModelsKeepEachTheirOwnNames) {
+  RegisterGameClasses();
+  struct Case {
+    const char* cls;
+    std::vector<std::string> fields, ops;
+  } cases[] = {
+      {"GatlingReloadingEffect", {"open", "bulletOut", "bulletIn", "lock_", "ready"},
+       {"Open", "BulletsOut", "BulletsIn", "Lock", "Ready"}},
+      {"GreanadeLauncherReloadEffect", {"open", "bulletOut", "bulletIn", "close", "ready"},
+       {"Open", "BulletsOut", "BulletsIn", "Close", "Ready"}},
+      {"MachineGunReloadingEffect", {"magzineUp", "bulletOut", "bulletIn", "magzineDown", "ready"},
+       {"Up", "BulletsOut", "BulletsIn", "down", "Ready"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cls);
+    const ClassInfo* info = Registry::Get().Find(c.cls);
+    ASSERT_NE(info, nullptr);
+    std::vector<std::string> fields, ops;
+    for (const FieldInfo* f : info->AllFields()) fields.push_back(f->name);
+    for (const OpInfo& o : info->ops) ops.push_back(o.name);
+    EXPECT_EQ(fields, c.fields);
+    EXPECT_EQ(ops, c.ops);
+  }
+}
+
 }  // namespace outpost::test

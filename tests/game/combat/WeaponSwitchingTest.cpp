@@ -4,7 +4,7 @@
 // smoke grenade pick-up.
 #include "game/armoury/AssignWeaponHandlerScript.h"
 #include "game/combat/CrossHairHandler.h"
-#include "game/combat/GatlingReloadingEffect.h"
+#include "game/combat/ReloadSoundEffect.h"
 #include "game/combat/GunPickUp.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/fps/PainHud.h"
@@ -304,14 +304,29 @@ TEST_F(CombatTest, LookingAtASmokeGrenadeOffersItsPickUp) {
   EXPECT_EQ(LoggedCount("GunPickUp: no live GranadeController"), 1);
 }
 
+// The animation calls the operations by the names its model's class gives them; a step
+// without a clip is reported once under those names.
 TEST_F(CombatTest, ReloadAnimationEventsPlayTheirClipsOnTheWeaponSource) {
   Play(0, 0);
-  auto& effect = *Get("WeaponSource").GetComponent<GatlingReloadingEffect>();
+  auto& effect = *Get("WeaponSource").GetComponent<ReloadSoundEffect>();
   auto& source = *Get("WeaponSource").GetComponent<AudioSource>();
-  effect.Open();
-  effect.Lock();
-  effect.Ready();
+  ASSERT_EQ(effect.Class().name, "GatlingReloadingEffect");
+  auto call = [&](const char* op) {
+    std::string error;
+    const OpInfo* info = effect.Class().FindOp(op);
+    ASSERT_NE(info, nullptr) << op;
+    EXPECT_TRUE(info->call(effect, {}, error)) << error;
+  };
+  call("Open");
+  call("Lock");
+  call("Ready");
   EXPECT_EQ(source.OneShotCount(), 3u);
+
+  effect.last.clear();
+  call("Lock");
+  call("Lock");
+  EXPECT_EQ(source.OneShotCount(), 3u);
+  EXPECT_EQ(LoggedCount("GatlingReloadingEffect.lock_: no clip set; nothing played"), 1);
 }
 
 }  // namespace outpost::test

@@ -1,0 +1,197 @@
+#include "platform/fps/AutopilotSenses.h"
+
+#include <algorithm>
+
+#include "platform/ai/TeamMember.h"
+#include "platform/core/Engine.h"
+#include "platform/fps/CrosshairTracker.h"
+#include "platform/fps/FpsCamera.h"
+#include "platform/fps/FpsInput.h"
+#include "platform/fps/FpsPlayer.h"
+#include "platform/fps/FpsQueries.h"
+#include "platform/fps/PlayerDamageHandler.h"
+#include "platform/fps/WeaponHolder.h"
+
+namespace outpost::autopilot {
+
+namespace {
+
+Vec3 EyeOf(Entity& player) {
+  if (auto* cam = player.GetComponentInChildren<FpsCamera>(true)) return cam->GetEntity()->Position();
+  return player.Position() + Vec3{0, 1.6f, 0};
+}
+
+Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// Which parts of `root` can be seen from `eye`; false when none.
+bool Look(Engine& engine, Entity& self, Vec3 eye, Entity& root, const Eyes& eyes, Sighting& out) {
+  out = {};
+  out.id = root.Id();
+  out.object = &root;
+  out.position = root.Position();
+  if (!eyes.headTag.empty())
+    if (Entity* head = root.FindActiveTagged(eyes.headTag)) {
+      out.head = head->Position();
+      out.headVisible = ClearLine(engine, self, eye, out.head, root);
+    }
+  auto* member = root.GetComponent<TeamMember>();
+  Entity* body = eyes.bodyTag.empty() ? nullptr : root.FindActiveTagged(eyes.bodyTag);
+  out.body = body ? body->Position() : member ? member->AimPoint() : root.Position();
+  out.bodyVisible = ClearLine(engine, self, eye, out.body, root);
+  if (!out.bodyVisible && member && body) {
+    // Low cover may hide the middle of the body but not the chest.
+    Vec3 chest = member->AimPoint();
+    if (ClearLine(engine, self, eye, chest, root)) {
+      out.body = chest;
+      out.bodyVisible = true;
+    }
+  }
+  out.distance = Distance(eye, out.bodyVisible ? out.body : out.head);
+  return out.headVisible || out.bodyVisible;
+}
+
+WeaponSense SenseWeapon(Entity& self, const Eyes& eyes, HandlingMemo& memo) {
+  WeaponSense w;
+  auto* holder = self.GetComponent<WeaponHolder>();
+  const WeaponDefinition* def = holder ? holder->CurrentDefinition() : nullptr;
+  const std::string name = def ? def->name : std::string();
+  if (name != memo.weapon) {
+    memo.handling = HandlingOf(def, eyes.preferredRange);
+    memo.weapon = name;
+  }
+  w.handling = memo.handling;
+  w.held = def != nullptr;
+  w.thrown = def && def->kind == WeaponKind::Throw;
+  w.fireInterval = def ? def->fireInterval : 0.0f;
+  w.magazine = def ? def->magazine : 0;
+  w.shotsFired = holder ? holder->ShotsFired() : 0;
+  if (WeaponAmmo* ammo = holder && def && w.handling.magazine ? holder->AmmoOf(def->name) : nullptr) {
+    w.counted = true;
+    w.inMagazine = ammo->inMagazine;
+    w.reserve = ammo->reserve;
+  }
+  w.reloading = holder && holder->IsReloading();
+  w.equipping = holder && holder->IsEquipping();
+  w.throwing = holder && holder->IsThrowing();
+  return w;
+}
+
+}  // namespace
+
+Senses Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, HandlingMemo& memo) {
+  Senses s;
+  const Time& time = engine.GetTime();
+  s.now = time.time;
+  s.dt = time.deltaTime;
+  s.frame = time.frameCount;
+  // Hits taken show as the pain flash and the health bar.
+  auto* health = self.GetComponent<PlayerDamageHandler>();
+  s.dead = health && health->IsDead();
+  if (s.dead) return s;
+  s.health = health ? health->CurrentHealth : 100.0f;
+  s.eye = EyeOf(self);
+  s.feet = self.Position();
+
+  if (auto* fp = self.GetComponent<FpsPlayer>()) {
+    ViewSense& v = s.view;
+    v.yaw = fp->yaw;
+    v.pitch = fp->pitch;
+    v.minPitch = fp->minPitch;
+    v.maxPitch = fp->maxPitch;
+    v.yawPerUnit = fp->horizontalSensitivity * fp->degreesPerLookUnit;
+    v.pitchPerUnit = fp->verticalSensitivity * fp->degreesPerLookUnit;
+    v.lookPending = fp->LastUpdateFrame() < s.frame;
+    v.direction = fp->ViewDirection();
+    v.walkSpeed = fp->walkSpeed;
+    v.sprintSpeed = fp->sprintSpeed;
+    s.playerFrame = fp->LastUpdateFrame();
+  }
+  s.weapon = SenseWeapon(self, eyes, memo);
+
+  // The enemies: those in sight, and where the nearest one is.
+  float best = 0;
+  for (TeamMember* m : TeamMember::Fighters(engine)) {
+    Entity& e = *m->GetEntity();
+    if (m->team == eyes.team || e.IsSelfOrUnder(&self)) continue;
+    float d = Distance(e.Position(), s.feet);
+    if (s.enemies++ == 0 || d < best) {
+      s.nearestEnemy = e.Position();
+      best = d;
+    }
+    Sighting sighting;
+    if (Look(engine, self, s.eye, e, eyes, sighting)) s.seen.push_back(sighting);
+  }
+  if (target) {
+    s.target = target->Id();
+    auto* m = target->GetComponent<TeamMember>();
+    s.targetDown = !m || !m->CanBeTargeted();
+  }
+
+  auto* tracker = self.GetComponent<CrosshairTracker>();
+  s.autoFire = tracker && tracker->autoFire;
+  auto* controls = self.GetComponent<FpsInput>();
+  s.triggerReleased = controls && !controls->TriggerHeld();
+  return s;
+}
+
+bool ClearLine(Engine& engine, Entity& self, Vec3 from, Vec3 to, Entity& targetRoot) {
+  Vec3 d = to - from;
+  float dist = Length(d);
+  if (dist < 1e-3f) return true;
+  FpsHit hit;
+  if (!fps::Raycast(engine, from, d / dist, dist + 0.5f, &self, hit)) return true;
+  return (hit.object && hit.object->IsSelfOrUnder(&targetRoot)) || hit.distance >= dist - 0.05f;
+}
+
+bool SideFree(Engine& engine, Entity& self, Vec3 feet, Vec3 side) {
+  FpsHit hit;
+  return !fps::SphereCast(engine, feet + Vec3{0, 0.9f, 0}, 0.35f, side, 1.2f, &self, hit);
+}
+
+CoverSense LookForCover(Engine& engine, Entity& self, const Senses& senses) {
+  CoverSense cover;
+  cover.looked = true;
+  Vec3 feet = senses.feet;
+  // The nearest few enemies in sight are the ones that shoot.
+  std::vector<const Sighting*> threats;
+  for (const Sighting& s : senses.seen) threats.push_back(&s);
+  std::sort(threats.begin(), threats.end(), [](const Sighting* a, const Sighting* b) { return a->distance < b->distance; });
+  if (threats.size() > 6) threats.resize(6);
+  float best = 0;
+  for (float radius : {1.5f, 3.0f, 4.5f, 6.5f}) {
+    for (int i = 0; i < 12; ++i) {
+      float a = (i + (radius > 3.5f ? 0.5f : 0.0f)) * (2 * kPi / 12);
+      Vec3 dir{std::sin(a), 0, std::cos(a)};
+      Vec3 spot = feet + dir * radius;
+      FpsHit hit;
+      // The way there must be free for the player's body, and the spot must have a floor.
+      if (fps::SphereCast(engine, feet + Vec3{0, 0.9f, 0}, 0.4f, dir, radius, &self, hit)) continue;
+      if (!fps::Raycast(engine, spot + Vec3{0, 0.5f, 0}, Vec3{0, -1, 0}, 1.5f, &self, hit)) continue;
+      Vec3 eye = spot + Vec3{0, 1.6f, 0};
+      bool hidden = true;
+      for (const Sighting* s : threats) {
+        Vec3 enemyEye = s->position + Vec3{0, 1.6f, 0};
+        if (!s->object || ClearLine(engine, self, eye, enemyEye, *s->object)) {
+          hidden = false;
+          break;
+        }
+      }
+      if (!hidden) continue;
+      // Nearer spots first; spots towards the enemies are worse.
+      float cost = radius;
+      if (!threats.empty()) {
+        Vec3 toEnemy = Flat(threats.front()->position - feet);
+        if (Length(toEnemy) > 1e-3f) cost += 1.5f * std::max(0.0f, Dot(dir, Normalized(toEnemy)));
+      }
+      if (!cover.found || cost < best) {
+        best = cost;
+        cover.spot = spot;
+        cover.found = true;
+      }
+    }
+    if (cover.found) return cover;
+  }
+  return cover;
+}
+
+}  // namespace outpost::autopilot
