@@ -250,6 +250,8 @@ std::unique_ptr<ClassInfo> Registry::Make(std::string name) {
 
 template <class T, class Base>
 ClassInfo& Registry::Add(std::string name) {
+  // Registering a name twice (two module lists naming one class) keeps the first, whole.
+  if (auto it = byName_.find(name); it != byName_.end()) return *it->second;
   auto info = Make<T>(std::move(name));
   if constexpr (!std::is_void_v<Base>) info->base = &ClassOf<Base>();
   ClassInfo& stored = Insert(std::move(info));

@@ -48,6 +48,9 @@ TEST(Registry, OneClassUnderANameOfItsOwnKeepsThatNamesFieldsAndOperations) {
   EXPECT_EQ(&ClassOf<Bell>(), bell) << "the Add<T> class stays the type's own";
   EXPECT_EQ(chime->fields.size(), 1u) << "registered again, kept as it was";
   EXPECT_EQ(chime->ops.size(), 1u);
+  const size_t bellFields = bell->fields.size();
+  Registry::Get().Add<Bell>("TestBell");
+  EXPECT_EQ(bell->fields.size(), bellFields) << "a second Add keeps the first whole, fields not doubled";
   EXPECT_FALSE(chime->FindField("tone"));
   EXPECT_FALSE(bell->FindField("note"));
 
