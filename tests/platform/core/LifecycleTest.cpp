@@ -72,6 +72,43 @@ TEST_F(CoreTest, DestructionTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(engine.Objects().FindComponent<Recorder>(true), nullptr);
 }
 
+TEST_F(CoreTest, EndOfFrameSweepTakesWhatDestroyStepsMarkAndSkipsNeverCreatedObjects) {
+  struct TakesAlong : Component {
+    Ref<Entity> other;
+    void OnDestroy() override { GetEngine().Objects().Destroy(other.get()); }
+  };
+  Registry::Get().Add<TakesAlong>("TestTakesAlong");
+  Recorder* b = MakeRecorder("b");
+  Recorder* hidden = MakeRecorder("hidden", nullptr, false);  // never shown, so never created
+  Entity* a = engine.Objects().CreateEntity("a");
+  a->AddComponent<TakesAlong>()->other = b->GetEntity();
+  Ref<Entity> bRef(b->GetEntity());
+  Ref<Entity> hiddenRef(hidden->GetEntity());
+  Frame();
+  Take();
+  engine.Objects().Destroy(a);
+  engine.Objects().Destroy(hidden->GetEntity());
+  Frame(0.01);
+  EXPECT_EQ(WithoutPhysics(Take()), (Strings{"b.update", "b.late", "b.disable", "b.destroy"}))
+      << "marked by a destroy step, gone in the same sweep; no destroy step without a creation step";
+  EXPECT_FALSE(bRef);
+  EXPECT_FALSE(hiddenRef);
+}
+
+TEST_F(CoreTest, ObjectActivatedDuringPhysicsStartsAndUpdatesThatFrame) {
+  struct ShowsOnStep : Component {
+    Ref<Entity> target;
+    void OnFixedUpdate() override {
+      if (target) target->SetActive(true);
+    }
+  };
+  Registry::Get().Add<ShowsOnStep>("TestShowsOnStep");
+  Recorder* b = MakeRecorder("b", nullptr, false);
+  engine.Objects().CreateEntity("trigger")->AddComponent<ShowsOnStep>()->target = b->GetEntity();
+  Frame(0.02);  // one physics step
+  EXPECT_EQ(Take(), (Strings{"b.create", "b.enable", "b.start", "b.update", "b.late"}));
+}
+
 TEST_F(CoreTest, DelayedDestroyWaitsGameTime) {
   Recorder* a = MakeRecorder("a");
   Ref<Entity> ref(a->GetEntity());
@@ -174,6 +211,45 @@ TEST_F(CoreTest, ClassWideReferenceKeepsTheLastInstanceReadable) {
 
   Engine other;
   EXPECT_EQ(instance.Last(other), nullptr) << "another engine sees none of it";
+}
+
+TEST_F(CoreTest, RefReadsEmptyOnceItsTargetIsDestroyedEvenWhileItsMemoryStays) {
+  // Destroy steps run for the children first, then for the object's components in order:
+  // the last component's destroy step sees its child and its sibling destroyed, their
+  // memory still held by the sweep.
+  struct Mourner : Component {
+    Ref<Entity> child;
+    Ref<Recorder> sibling;
+    std::string* saw = nullptr;
+    void OnDestroy() override {
+      *saw = std::string("child ") + (child ? "there" : "gone") + ", sibling " + (sibling == nullptr ? "gone" : "there");
+    }
+  };
+  Registry::Get().Add<Mourner>("TestMourner");
+  Recorder* sibling = MakeRecorder("sibling");
+  Entity* e = sibling->GetEntity();
+  auto* mourner = e->AddComponent<Mourner>();
+  mourner->child = engine.Objects().CreateEntity("child", e);
+  mourner->sibling = sibling;
+  std::string saw;
+  mourner->saw = &saw;
+  constexpr ClassInstance<Recorder> instance{};  // keeps the sibling's memory after the sweep
+  instance.Set(sibling);
+  Ref<Recorder> ref(sibling);
+  Ref<Component> asComponent(ref);
+  Recorder* other = MakeRecorder("other");
+  Ref<Recorder> otherRef(other);
+  engine.Objects().Destroy(e);
+  engine.Objects().Destroy(other->GetEntity());
+  Frame();
+  EXPECT_EQ(saw, "child gone, sibling gone");
+  ASSERT_NE(instance.Last(engine), nullptr);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_FALSE(asComponent);
+  EXPECT_TRUE(ref == nullptr);
+  EXPECT_TRUE(ref == Ref<Recorder>()) << "a destroyed object compares equal to no object";
+  EXPECT_TRUE(ref == otherRef) << "and so to any other destroyed one";
 }
 
 TEST_F(CoreTest, TransformsComposeThroughParents) {

@@ -50,6 +50,18 @@ class SceneTest : public ::testing::Test {
     DebugLog().SetEchoToStderr(true);
   }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+  // A scene of one object whose recorder is labelled with the scene's name.
+  void WriteMarkedScene(const std::string& name) {
+    const std::string marker = R"J({"name": "Marker", "components": [{"type": "TestRecorder", "label": ")J" + name + R"J("}]})J";
+    Write("scenes/" + name + ".json", R"J({"name": ")J" + name + R"J(", "objects": [)J" + marker + "]}");
+  }
+  // The labels of the recorders created since the journal was last cleared.
+  static std::vector<std::string> Created() {
+    std::vector<std::string> out;
+    for (const std::string& s : Journal())
+      if (s.ends_with(".create")) out.push_back(s.substr(0, s.size() - 7));
+    return out;
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->RunFrame(1.0 / 60);
   }
@@ -126,6 +138,44 @@ TEST_F(SceneTest, AsyncLoadReportsProgressUpToNineTenthsThenSwitches) {
   EXPECT_FLOAT_EQ(seen[seen.size() - 2], 0.9f) << "0.9 is reported before the switch";
   EXPECT_FLOAT_EQ(seen.back(), 1.0f);
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+}
+
+TEST_F(SceneTest, OnlyTheLastSceneRequestOfAFrameTakesEffect) {
+  WriteMarkedScene("Beta");
+  WriteMarkedScene("Gamma");
+  const std::vector<std::vector<std::string>> cases = {
+      {"Beta", "Gamma"}, {"Gamma", "Beta"}, {"Gamma", "Second", "Beta", "Gamma"}};
+  for (const auto& requests : cases) {
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
+    Journal().clear();
+    for (const std::string& name : requests) engine->Scenes().LoadScene(name);
+    EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "First") << "the switch waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), requests.back());
+    EXPECT_EQ(Created(), std::vector<std::string>{requests.back()}) << "no earlier request built anything";
+  }
+}
+
+TEST_F(SceneTest, OfAsyncLoadsStartedInOneFrameTheLastSwitchesAndTheOthersAreSuperseded) {
+  WriteMarkedScene("Beta");
+  WriteMarkedScene("Gamma");
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
+  Journal().clear();
+  auto beta = engine->Scenes().LoadSceneAsync("Beta");
+  auto second = engine->Scenes().LoadSceneAsync(1);
+  auto gamma = engine->Scenes().LoadSceneAsync("Gamma");
+  for (int i = 0; i < 20 && !gamma->done; ++i) Frames(1);
+  ASSERT_TRUE(gamma->done);
+  EXPECT_FALSE(gamma->failed) << gamma->error;
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Gamma");
+  EXPECT_EQ(Created(), std::vector<std::string>{"Gamma"});
+  for (const auto& load : {beta, second}) {
+    EXPECT_TRUE(load->done);
+    EXPECT_TRUE(load->failed);
+    EXPECT_NE(load->error.find("superseded"), std::string::npos) << load->error;
+  }
+  Frames(5);
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Gamma") << "no superseded load switches later";
 }
 
 TEST_F(SceneTest, BadSceneFilesAreRefusedWithFileObjectAndField) {

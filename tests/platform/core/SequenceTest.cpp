@@ -50,7 +50,41 @@ class Stepper : public Component {
     co_await NextFrame{};
     log.push_back("never");
   }
+  // One wait of each kind; all but the first begin inside a frame, where the one before ended.
+  Sequence EachKindOfZeroWait() {
+    co_await Wait(0);
+    log.push_back("game@" + std::to_string(Frame()));
+    co_await WaitRealtime(0);
+    log.push_back("real@" + std::to_string(Frame()));
+    co_await NextFrame{};
+    log.push_back("next@" + std::to_string(Frame()));
+    int checks = 0;  // false when the wait begins, true at any later check
+    co_await WaitUntil([&checks] { return checks++ > 0; });
+    log.push_back("until@" + std::to_string(Frame()));
+  }
+  // Notes its label in the shared journal after a game wait, then again after a real wait.
+  static Sequence Note(std::string label, double s) {
+    co_await Wait(s);
+    Journal().push_back(label);
+    co_await WaitRealtime(s);
+    Journal().push_back(label + "'");
+  }
   void Tick() { log.push_back("tick@" + std::to_string(Frame())); }
+};
+
+// Bound operations that note the component's label and the operation in the shared journal,
+// so the order of scheduled calls can be read across components.
+class Caller : public Component {
+ public:
+  std::string label;
+  void A() { Journal().push_back(label + "A"); }
+  void B() { Journal().push_back(label + "B"); }
+  void C() { Journal().push_back(label + "C"); }
+  static void Reflect(ClassBuilder<Caller>& c) {
+    c.Op("A", &Caller::A);
+    c.Op("B", &Caller::B);
+    c.Op("C", &Caller::C);
+  }
 };
 
 class SequenceTest : public CoreTest {
@@ -62,9 +96,17 @@ class SequenceTest : public CoreTest {
            static_cast<Stepper&>(c).Tick();
            return true;
          }});
+    Registry::Get().Add<Caller>("TestCaller");
   }
   Stepper* Make() { return engine.Objects().CreateEntity("s")->AddComponent<Stepper>(); }
+  Caller* MakeCaller(const std::string& label) {
+    auto* c = engine.Objects().CreateEntity(label)->AddComponent<Caller>();
+    c->label = label;
+    return c;
+  }
 };
+
+using Strings = std::vector<std::string>;
 
 TEST_F(SequenceTest, GameWaitEndsAtItsTimeNotBefore) {
   Stepper* s = Make();
@@ -94,6 +136,27 @@ TEST_F(SequenceTest, ZeroWaitStillEndsInALaterFrame) {
   EXPECT_EQ(s->log.size(), 1u);
   Frame();
   EXPECT_EQ(s->log.back(), "game@0") << "resumed in the first frame after it began, not within StartSequence";
+}
+
+TEST_F(SequenceTest, WaitsBegunDuringAFrameEndInALaterOne) {
+  Stepper* s = Make();
+  s->StartSequence(s->EachKindOfZeroWait());
+  Frames(5);
+  EXPECT_EQ(s->log, (Strings{"game@0", "real@1", "next@2", "until@3"}));
+}
+
+TEST_F(SequenceTest, WaitsEndingTogetherResumeInTheOrderTheyBegan) {
+  Stepper* s = Make();
+  Stepper* t = Make();
+  // Labels and owners mixed, so neither can pass for the order the waits began in.
+  s->StartSequence(Stepper::Note("c", 0.1));
+  t->StartSequence(Stepper::Note("a", 0.1));
+  s->StartSequence(Stepper::Note("d", 0.1));
+  t->StartSequence(Stepper::Note("b", 0.1));
+  Frames(6);  // the game waits end together at 0.1 s
+  EXPECT_EQ(Journal(), (Strings{"c", "a", "d", "b"}));
+  Frames(7);  // the real waits, begun together in that frame, end together 0.1 s later
+  EXPECT_EQ(Journal(), (Strings{"c", "a", "d", "b", "c'", "a'", "d'", "b'"}));
 }
 
 TEST_F(SequenceTest, NestedSequenceRunsAsAStep) {
@@ -172,6 +235,39 @@ TEST_F(SequenceTest, ScheduledCallsByName) {
 
   s->Invoke("NoSuchOperation", 0.1f);
   EXPECT_FALSE(s->IsInvoking("NoSuchOperation"));
+}
+
+TEST_F(SequenceTest, ScheduledCallsDueTogetherRunInTheOrderTheyWereScheduled) {
+  Caller* x = MakeCaller("x");
+  Caller* y = MakeCaller("y");
+  // Names and components mixed, so neither can pass for the order of scheduling.
+  x->Invoke("C", 0.1f);
+  y->Invoke("A", 0.1f);
+  x->Invoke("A", 0.1f);
+  y->Invoke("B", 0.1f);
+  // Both due within the frame after: the one due first runs first.
+  y->Invoke("C", 0.11f);
+  x->Invoke("B", 0.105f);
+  Frames(6);  // 0.1 s
+  EXPECT_EQ(Take(), (Strings{"xC", "yA", "xA", "yB"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (Strings{"xB", "yC"}));
+
+  // Repeating calls keep that order every time they come round: at 0, 0.1 and 0.2 s.
+  x->InvokeRepeating("B", 0, 0.1f);
+  y->InvokeRepeating("A", 0, 0.1f);
+  x->InvokeRepeating("A", 0, 0.1f);
+  Frames(13);
+  EXPECT_EQ(Take(), (Strings{"xB", "yA", "xA", "xB", "yA", "xA", "xB", "yA", "xA"}));
+}
+
+TEST_F(SequenceTest, ScheduledCallsFireWhileTheirObjectIsInactive) {
+  Stepper* s = Make();
+  s->Invoke("Tick", 0.1f);
+  s->GetEntity()->SetActive(false);  // a hidden panel's pending call
+  EXPECT_TRUE(s->IsInvoking("Tick"));
+  Frames(7);
+  EXPECT_EQ(s->log, (Strings{"tick@5"}));
 }
 
 TEST_F(SequenceTest, ScheduledCallsEndWithTheirComponent) {
