@@ -28,10 +28,11 @@ AudioClip SynthesiseClip(const std::string& name, double length = 0);
 void EnsureClipSamples(AudioClips& clips, const std::string& name);
 
 // Before a scene's objects start: every clip of its "audioClips" section and of its
-// AudioSource components (templates too) gets samples. Add after the platform modules, so
-// the section's lengths are known first.
+// AudioSource components (templates too) gets samples, after the audio module has read the
+// section's lengths (platform/core/SystemOrder.h).
 class ClipSynthSystem : public EngineSystem {
  public:
+  SystemId Id() const override { return SystemId::ClipSynth; }
   void SceneLoading(Engine& engine, Scene& scene, std::vector<std::string>& errors) override;
   // The clips game code plays by name without a scene naming them.
   static void AddCommonClips(Engine& engine);
