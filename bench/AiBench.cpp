@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 namespace {
@@ -20,11 +22,11 @@ void BM_FightFramePerSoldier(benchmark::State& state) {
   DebugLog().SetEchoToStderr(false);
   Engine engine;
   InstallPlatformModules(engine);
-  if (!engine.LoadSceneNow("SoldierArena")) {
+  if (!engine.Scenes().LoadSceneNow("SoldierArena")) {
     state.SkipWithError("the soldier arena does not load");
     return;
   }
-  Entity* model = engine.ActiveScene()->FindPath("Blue");
+  Entity* model = engine.Scenes().ActiveScene()->FindPath("Blue");
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) {
     int team = i % 2 ? 2 : 1;
@@ -32,13 +34,13 @@ void BM_FightFramePerSoldier(benchmark::State& state) {
     float x = static_cast<float>(k % 10) * 2.0f - 9.0f;
     float back = static_cast<float>(k / 10) * 2.0f;
     Vec3 pos{x, 0, team == 1 ? -back : 30.0f + back};
-    Entity* s = engine.Spawn(*model, pos, Quat::Euler(0, team == 1 ? 0.0f : 180.0f, 0));
+    Entity* s = engine.Objects().Spawn(*model, pos, Quat::Euler(0, team == 1 ? 0.0f : 180.0f, 0));
     s->GetComponent<TeamMember>()->team = team;
     // Nobody falls during the measurement: the fight stays the same size.
     s->GetComponent<SoldierHealth>()->health = 1e9f;
   }
-  engine.DestroyImmediate(model);
-  engine.DestroyImmediate(engine.ActiveScene()->FindPath("Red"));
+  engine.Objects().DestroyImmediate(model);
+  engine.Objects().DestroyImmediate(engine.Scenes().ActiveScene()->FindPath("Red"));
   // Let the fight start: everyone has looked and chosen a target.
   for (int i = 0; i < 60; ++i) engine.RunFrame(1.0 / 60);
   for (auto _ : state) engine.RunFrame(1.0 / 60);

@@ -9,7 +9,9 @@
 #include "platform/PlatformModules.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/fps/Autopilot.h"
 #include "platform/fps/CrosshairTracker.h"
 #include "platform/fps/FpsCamera.h"
@@ -22,9 +24,9 @@ namespace outpost {
 namespace {
 
 Entity* MakePlayer(Engine& engine) {
-  Entity* p = engine.CreateEntity("Player");
+  Entity* p = engine.Objects().CreateEntity("Player");
   p->SetTag("Player");
-  Entity* cam = engine.CreateEntity("Camera", p);
+  Entity* cam = engine.Objects().CreateEntity("Camera", p);
   cam->AddComponent<FpsCamera>();
   p->AddComponent<FpsInput>();
   p->AddComponent<PlayerDamageHandler>()->god = true;
@@ -65,10 +67,10 @@ void BM_AutopilotFramePerEnemy(benchmark::State& state) {
   p->AddComponent<Autopilot>();
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) {
-    Entity* e = engine.CreateEntity("Enemy" + std::to_string(i));
+    Entity* e = engine.Objects().CreateEntity("Enemy" + std::to_string(i));
     e->SetPosition({static_cast<float>(i % 20) - 10.0f, 0, 20.0f + static_cast<float>(i / 20)});
     e->AddComponent<TeamMember>()->team = 1;
-    Entity* head = engine.CreateEntity("Head", e);
+    Entity* head = engine.Objects().CreateEntity("Head", e);
     head->SetTag("Head");
     head->SetLocalPosition({0, 1.6f, 0});
   }
