@@ -2,6 +2,7 @@
 // (perception rays, brains, navigation agents, guns, hits, animation), per soldier.
 #include <benchmark/benchmark.h>
 
+#include "bench/HeapCount.h"
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
 #include "platform/ai/SoldierHealth.h"
@@ -16,7 +17,8 @@ namespace outpost {
 namespace {
 
 // Two blocks of n/2 soldiers (rows of ten, 2 m apart) facing each other 30 m apart in the
-// soldier arena; the figure to compare is the frame time per soldier.
+// soldier arena; the figures to compare are the frame time per soldier and the heap
+// allocations per frame ("allocs_per_frame", none expected once the fight is on).
 void BM_FightFramePerSoldier(benchmark::State& state) {
   RegisterGameClasses();
   DebugLog().SetEchoToStderr(false);
@@ -43,7 +45,12 @@ void BM_FightFramePerSoldier(benchmark::State& state) {
   engine.Objects().DestroyImmediate(engine.Scenes().ActiveScene()->FindPath("Red"));
   // Let the fight start: everyone has looked and chosen a target.
   for (int i = 0; i < 60; ++i) engine.RunFrame(1.0 / 60);
+  const uint64_t before = HeapAllocations();
+  RecordAllocSites(true);
   for (auto _ : state) engine.RunFrame(1.0 / 60);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
+  PrintAllocSites("soldier fight", 40);
   // Seconds of frame per soldier (printed with its SI prefix: 12u = 12 µs).
   state.counters["per_soldier"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
