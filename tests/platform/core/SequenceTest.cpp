@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include "tests/platform/core/CoreFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -203,6 +206,31 @@ TEST_F(SequenceTest, EventConnectionsBreakWhenTheirOwnerIsDestroyed) {
   died.Raise(1);
   EXPECT_EQ(sum, 102);
   EXPECT_EQ(died.ConnectionCount(), 0u);
+}
+
+TEST_F(SequenceTest, HandlersSubscribedDuringARaiseAnswerFromTheNextOne) {
+  Event<int> shot;
+  std::vector<int> heard;
+  bool added = false;
+  // A capture too large for std::function's own buffer, so the handler lives on the heap: if
+  // the subscriptions below moved it while it runs, the sanitizer build reports the read of
+  // `scale` that follows them.
+  std::array<int, 16> scale{};
+  scale.back() = 7;
+  shot.Subscribe(nullptr, [&, scale](int v) {
+    if (!added)
+      for (int i = 0; i < 64; ++i) shot.Subscribe(nullptr, [&heard](int w) { heard.push_back(w); });
+    added = true;
+    heard.push_back(v * scale.back());
+  });
+  shot.Raise(1);
+  EXPECT_EQ(heard, std::vector<int>{7});
+  heard.clear();
+  shot.Raise(2);
+  ASSERT_EQ(heard.size(), 65u);
+  EXPECT_EQ(heard.front(), 14);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), 2), 64);
+  EXPECT_EQ(shot.ConnectionCount(), 65u);
 }
 
 }  // namespace
