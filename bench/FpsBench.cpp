@@ -1,10 +1,11 @@
 // Player framework: the frame cost of the player with its trigger held (controls, view,
 // weapon timing, hit scans, crosshair sphere cast), and of the autopilot choosing among n
-// enemies in sight, per enemy.
+// enemies in sight, per enemy; with the heap allocations per frame ("allocs_per_frame").
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/HeapCount.h"
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
 #include "platform/ai/TeamMember.h"
@@ -52,7 +53,12 @@ void BM_PlayerFrameFiring(benchmark::State& state) {
   Entity* p = MakePlayer(engine);
   for (int i = 0; i < 30; ++i) engine.RunFrame(1.0 / 60);
   p->GetComponent<FpsInput>()->FirePress();
+  const uint64_t before = HeapAllocations();
+  RecordAllocSites(true);
   for (auto _ : state) engine.RunFrame(1.0 / 60);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
+  PrintAllocSites("player firing", 30);
   state.counters["shots"] = p->GetComponent<WeaponHolder>()->ShotsFired();
 }
 BENCHMARK(BM_PlayerFrameFiring)->Unit(benchmark::kMicrosecond);
@@ -75,7 +81,12 @@ void BM_AutopilotFramePerEnemy(benchmark::State& state) {
     head->SetLocalPosition({0, 1.6f, 0});
   }
   for (int i = 0; i < 30; ++i) engine.RunFrame(1.0 / 60);
+  const uint64_t before = HeapAllocations();
+  RecordAllocSites(true);
   for (auto _ : state) engine.RunFrame(1.0 / 60);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
+  PrintAllocSites("autopilot", 30);
   state.counters["perEnemy"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
