@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 
 #include "tests/platform/core/CoreFixture.h"
 #include "platform/core/Engine.h"
@@ -209,28 +208,28 @@ TEST_F(SequenceTest, EventConnectionsBreakWhenTheirOwnerIsDestroyed) {
 }
 
 TEST_F(SequenceTest, HandlersSubscribedDuringARaiseAnswerFromTheNextOne) {
-  Event<int> shot;
-  std::vector<int> heard;
-  bool added = false;
-  // A capture too large for std::function's own buffer, so the handler lives on the heap: if
-  // the subscriptions below moved it while it runs, the sanitizer build reports the read of
-  // `scale` that follows them.
-  std::array<int, 16> scale{};
-  scale.back() = 7;
-  shot.Subscribe(nullptr, [&, scale](int v) {
-    if (!added)
-      for (int i = 0; i < 64; ++i) shot.Subscribe(nullptr, [&heard](int w) { heard.push_back(w); });
-    added = true;
-    heard.push_back(v * scale.back());
+  struct Log {
+    Event<int> shot;
+    std::vector<int> heard;
+    bool added = false;
+  } log;
+  // The handler captures one pointer, so std::function keeps it inside the connection
+  // itself: had the subscriptions below moved the connection while it runs, its read of the
+  // capture after them would touch freed memory (the sanitizer build reports it).
+  log.shot.Subscribe(nullptr, [&log](int v) {
+    if (!log.added)
+      for (int i = 0; i < 64; ++i) log.shot.Subscribe(nullptr, [&log](int w) { log.heard.push_back(w); });
+    log.added = true;
+    log.heard.push_back(v * 7);
   });
-  shot.Raise(1);
-  EXPECT_EQ(heard, std::vector<int>{7});
-  heard.clear();
-  shot.Raise(2);
-  ASSERT_EQ(heard.size(), 65u);
-  EXPECT_EQ(heard.front(), 14);
-  EXPECT_EQ(std::count(heard.begin(), heard.end(), 2), 64);
-  EXPECT_EQ(shot.ConnectionCount(), 65u);
+  log.shot.Raise(1);
+  EXPECT_EQ(log.heard, std::vector<int>{7});
+  log.heard.clear();
+  log.shot.Raise(2);
+  ASSERT_EQ(log.heard.size(), 65u);
+  EXPECT_EQ(log.heard.front(), 14);
+  EXPECT_EQ(std::count(log.heard.begin(), log.heard.end(), 2), 64);
+  EXPECT_EQ(log.shot.ConnectionCount(), 65u);
 }
 
 }  // namespace
