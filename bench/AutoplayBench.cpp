@@ -1,6 +1,8 @@
 // A whole level played by the autopilot, headless, from the consent screen to the result
 // screen: how many seconds of game time the simulation runs per second of wall-clock time
-// (counter "game_s_per_wall_s"), and the level's game seconds and kills.
+// (counter "game_s_per_wall_s"), the level's game seconds and kills, and the heap allocations
+// of its frames once the fight is on (from the level's fifth second to its result:
+// "allocs_per_frame" is the mean, "allocs_median" and "allocs_max" the median and largest).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,14 +10,39 @@
 #include <filesystem>
 #include <sstream>
 
+#include "bench/HeapCount.h"
 #include "game/GameClasses.h"
 #include "game/autoplay/AutoplayRun.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 
 namespace outpost {
 namespace {
+
+// Game seconds of a level before its frames count: the soldiers are placed, the player has
+// his weapon and the first enemies are in sight.
+constexpr double kFightStartSeconds = 5;
+
+// The allocation probe, started with the level scene: the game time its first frame ended at.
+class LevelAllocProbe : public FrameAllocProbe {
+ public:
+  void EndFrame(Engine& engine) override {
+    const Scene* scene = engine.Scenes().ActiveScene();
+    if (levelStart < 0 && scene && scene->Name().rfind("Env_", 0) == 0) levelStart = engine.GetTime().time;
+    if (levelStart >= 0 && !recordingSites_ && engine.GetTime().time >= levelStart + kFightStartSeconds) {
+      RecordAllocSites(true);
+      recordingSites_ = true;
+    }
+    FrameAllocProbe::EndFrame(engine);
+  }
+  double levelStart = -1;
+
+ private:
+  bool recordingSites_ = false;
+};
 
 void AutoplayLevel(benchmark::State& state, int mode, int level) {
   RegisterGameClasses();
@@ -23,6 +50,7 @@ void AutoplayLevel(benchmark::State& state, int mode, int level) {
   namespace fs = std::filesystem;
   double gameSeconds = 0, wallSeconds = 0;
   int kills = 0, runs = 0;
+  AllocFigures allocs;
   for (auto _ : state) {
     const fs::path dir = fs::temp_directory_path() / ("outpost-bench-autoplay-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -33,6 +61,8 @@ void AutoplayLevel(benchmark::State& state, int mode, int level) {
     cfg.clockStart = DeviceClock::Parse("2026-01-01T12:00:00");
     Engine engine(cfg);
     InstallPlatformModules(engine);
+    LevelAllocProbe probe;
+    engine.AddSystem(&probe);
     AutoplayOptions o;
     o.mode = mode;
     o.level = level;
@@ -44,12 +74,21 @@ void AutoplayLevel(benchmark::State& state, int mode, int level) {
     gameSeconds += engine.GetTime().time;
     const std::string line = out.str();
     if (const auto k = line.rfind("\"kills\":"); k != std::string::npos) kills += std::stoi(line.substr(k + 8));
+    double levelSeconds = 0;
+    if (const auto k = line.rfind("\"seconds\":"); k != std::string::npos) levelSeconds = std::stod(line.substr(k + 10));
+    engine.RemoveSystem(&probe);
+    PrintAllocSites(mode == 4 ? "free mode" : "campaign", 60);
+    if (probe.levelStart >= 0)
+      allocs = FrameAllocFigures(probe.frames, probe.levelStart + kFightStartSeconds, probe.levelStart + levelSeconds);
     ++runs;
     fs::remove_all(dir);
   }
   state.counters["game_s_per_wall_s"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   state.counters["game_s"] = runs ? gameSeconds / runs : 0;
   state.counters["kills"] = runs ? static_cast<double>(kills) / runs : 0;
+  state.counters["allocs_per_frame"] = allocs.mean;
+  state.counters["allocs_median"] = allocs.median;
+  state.counters["allocs_max"] = allocs.max;
   DebugLog().SetEchoToStderr(true);
 }
 

@@ -3,7 +3,11 @@
 
 #include "game/GameClasses.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/World.h"
 
 namespace outpost {
 namespace {
@@ -36,8 +40,8 @@ void BM_FramePerComponent(benchmark::State& state) {
   Setup();
   Engine engine;
   const int n = static_cast<int>(state.range(0));
-  Entity* root = engine.CreateEntity("root");
-  for (int i = 0; i < n; ++i) engine.CreateEntity("s", root)->AddComponent<Spinner>();
+  Entity* root = engine.Objects().CreateEntity("root");
+  for (int i = 0; i < n; ++i) engine.Objects().CreateEntity("s", root)->AddComponent<Spinner>();
   engine.RunFrame(1.0 / 60);
   for (auto _ : state) engine.RunFrame(1.0 / 60);
   state.counters["ns_per_component"] = benchmark::Counter(
@@ -50,7 +54,7 @@ void BM_FramePerSequence(benchmark::State& state) {
   Setup();
   Engine engine;
   const int n = static_cast<int>(state.range(0));
-  Entity* e = engine.CreateEntity("w");
+  Entity* e = engine.Objects().CreateEntity("w");
   auto* w = e->AddComponent<Waiter>();
   for (int i = 0; i < n; ++i) w->StartSequence(w->EveryFrame());
   engine.RunFrame(1.0 / 60);

@@ -16,6 +16,7 @@
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/fps/ShotTrace.h"
 #include "render/FrameRenderer.h"
 #include "render/Gl.h"
@@ -97,8 +98,8 @@ std::unique_ptr<Engine> StartBusyLevel(benchmark::State& state) {
   config.contentDir = WriteBusyScene();
   auto engine = std::make_unique<Engine>(config);
   InstallPlatformModules(*engine);
-  if (!engine->LoadSceneNow("Busy")) {
-    state.SkipWithError(engine->LastLoadError().c_str());
+  if (!engine->Scenes().LoadSceneNow("Busy")) {
+    state.SkipWithError(engine->Scenes().LastLoadError().c_str());
     return nullptr;
   }
   engine->RunFrame(1.0 / 60);

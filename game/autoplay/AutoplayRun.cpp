@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelPlacementManager.h"
@@ -30,11 +31,10 @@ constexpr double kReadPanelSeconds = 0.4;
 
 bool IsActive(const Component* c) { return c && c->GetEntity() && c->GetEntity()->ActiveInHierarchy(); }
 
+// The first T on an object active in the hierarchy.
 template <class T>
 T* ActiveOne(Engine& engine) {
-  for (T* c : engine.Objects().FindComponents<T>(true))
-    if (IsActive(c)) return c;
-  return nullptr;
+  return engine.Objects().FindComponent<T>();
 }
 
 // The answers a player gives to the end-of-level panels and the low-health offer, best
@@ -60,9 +60,10 @@ bool BindsTo(const Button& b, const Answer& a) {
   return false;
 }
 
-// The pressable button a player would press now, or nullptr.
-Button* PanelButton(Engine& engine) {
-  std::vector<Button*> buttons = engine.Objects().FindComponents<Button>(true);
+// The pressable button a player would press now, or nullptr. `buttons` is the caller's
+// list, kept between frames for its memory.
+Button* PanelButton(Engine& engine, std::vector<Button*>& buttons) {
+  engine.Objects().FindComponents(buttons, true);
   for (const Answer& a : kAnswers)
     for (Button* b : buttons)
       if (IsActive(b) && b->CanPress() && BindsTo(*b, a)) return b;
@@ -198,7 +199,7 @@ class Run {
         break;
       }
       // A panel that waits for a press (time may be frozen meanwhile).
-      if (Button* b = PanelButton(engine_)) {
+      if (Button* b = PanelButton(engine_, buttons_)) {
         if (nextAnswer == 0) nextAnswer = now + kReadPanelSeconds;
         if (now >= nextAnswer) {
           b->Press();
@@ -244,6 +245,7 @@ class Run {
   bool autopilotOn_ = false;
   const LevelPlacementManager* lastLpm_ = nullptr;
   double engineStart_ = 0;
+  std::vector<Button*> buttons_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/ai/AiQueries.h"
 #include "platform/ai/CoverPoint.h"
@@ -13,6 +14,7 @@
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scratch.h"
 #include "platform/core/World.h"
 
 namespace outpost {
@@ -24,6 +26,13 @@ constexpr float kArrive = 0.6f;
 constexpr float kFireCone = 20.0f;
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// Look-up lists kept by the engine and shared by every brain, so that choosing a cover or a
+// quarry allocates nothing once they have grown.
+struct BrainLists {
+  std::vector<CoverPoint*> covers;
+  std::vector<TeamMember*> members;
+};
 }  // namespace
 
 float SoldierBrain::Rand(float lo, float hi) { return GetEngine().GetRandom().Range(lo, hi); }
@@ -210,7 +219,9 @@ CoverPoint* SoldierBrain::FindCover(Vec3 enemyPos) {
   Vec3 pos = GetEntity()->Position();
   CoverPoint* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (CoverPoint* c : GetEngine().Objects().FindComponents<CoverPoint>()) {
+  Scratch<CoverPoint*> covers(GetEngine().Get<BrainLists>().covers);
+  GetEngine().Objects().FindComponents(*covers);
+  for (CoverPoint* c : *covers) {
     if (!c->IsRunning() || !c->IsFree()) continue;
     Vec3 cp = c->GetEntity()->Position();
     float own = Distance(pos, cp);
@@ -278,7 +289,9 @@ void SoldierBrain::Search() {
   Vec3 pos = GetEntity()->Position();
   TeamMember* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
-  for (TeamMember* m : GetEngine().Objects().FindComponents<TeamMember>()) {
+  Scratch<TeamMember*> members(GetEngine().Get<BrainLists>().members);
+  GetEngine().Objects().FindComponents(*members);
+  for (TeamMember* m : *members) {
     if (!self || m == self || !m->IsHostileTo(*self) || !m->CanBeTargeted()) continue;
     float d = Distance(pos, m->GetEntity()->Position());
     if (d < best) {

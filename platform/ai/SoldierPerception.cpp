@@ -7,6 +7,7 @@
 #include "platform/ai/AiQueries.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scratch.h"
 #include "platform/core/World.h"
 
 namespace outpost {
@@ -14,6 +15,17 @@ namespace outpost {
 namespace {
 // Line-of-sight rays per look: the nearest few candidates only.
 constexpr int kRaysPerScan = 3;
+
+struct Candidate {
+  float distance;
+  TeamMember* member;
+};
+// A look's working lists, kept by the engine and shared by every soldier, so that looking
+// allocates nothing once they have grown to the size of the fight.
+struct LookLists {
+  std::vector<TeamMember*> members;
+  std::vector<Candidate> candidates;
+};
 }  // namespace
 
 TeamMember* SoldierPerception::Self() const { return GetComponentInParent<TeamMember>(); }
@@ -45,12 +57,12 @@ void SoldierPerception::Scan() {
   bool allAround = now < alarmUntil_;
   Vec3 eye = EyePosition();
 
-  struct Candidate {
-    float distance;
-    TeamMember* member;
-  };
-  std::vector<Candidate> candidates;
-  for (TeamMember* m : engine.Objects().FindComponents<TeamMember>()) {
+  LookLists& lists = engine.Get<LookLists>();
+  Scratch<TeamMember*> members(lists.members);
+  Scratch<Candidate> candidateList(lists.candidates);
+  std::vector<Candidate>& candidates = *candidateList;
+  engine.Objects().FindComponents(*members);
+  for (TeamMember* m : *members) {
     if (m == self || !m->IsHostileTo(*self) || !m->CanBeTargeted()) continue;
     float d = Distance(eye, m->AimPoint());
     if (d <= sightRange) candidates.push_back({d, m});

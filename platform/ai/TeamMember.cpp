@@ -12,9 +12,14 @@ bool TeamMember::CanBeTargeted() const {
 }
 
 std::vector<TeamMember*> TeamMember::Fighters(Engine& engine) {
-  std::vector<TeamMember*> out = engine.Objects().FindComponents<TeamMember>();
-  std::erase_if(out, [](TeamMember* m) { return !m->CanBeTargeted(); });
+  std::vector<TeamMember*> out;
+  Fighters(engine, out);
   return out;
+}
+
+void TeamMember::Fighters(Engine& engine, std::vector<TeamMember*>& out) {
+  engine.Objects().FindComponents(out);
+  std::erase_if(out, [](TeamMember* m) { return !m->CanBeTargeted(); });
 }
 
 void TeamMember::Reflect(ClassBuilder<TeamMember>& c) {

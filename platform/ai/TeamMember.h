@@ -24,6 +24,8 @@ class TeamMember : public Component {
 
   // Every team member of the loaded scenes that can be targeted, in a stable order.
   static std::vector<TeamMember*> Fighters(Engine& engine);
+  // The same into `out` (cleared first), which keeps its memory for the next call.
+  static void Fighters(Engine& engine, std::vector<TeamMember*>& out);
 
   static void Reflect(ClassBuilder<TeamMember>& c);
 };

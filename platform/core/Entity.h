@@ -92,6 +92,9 @@ class Entity : public std::enable_shared_from_this<Entity> {
   T* GetComponentInChildren(bool includeInactive = false) const;  // this object first, depth first
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same into `out` (cleared first), which keeps its memory for the next call.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
   Component* GetComponent(const ClassInfo& cls) const;
   template <class T>
   T* AddComponent();
@@ -105,6 +108,8 @@ class Entity : public std::enable_shared_from_this<Entity> {
   Entity() = default;
 
   void CollectComponentsInChildren(const ClassInfo* cls, bool includeInactive, std::vector<Component*>& out) const;
+  template <class T>
+  void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
   void RefreshHierarchyActive();
 
   uint64_t id_ = 0;
@@ -160,14 +165,22 @@ T* Entity::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Entity::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
+  AppendComponentsInChildren(out, includeInactive);
+  return out;
+}
+
+template <class T>
+void Entity::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  out.clear();
+  AppendComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+void Entity::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
-  for (auto& child : children_) {
-    auto sub = child->GetComponentsInChildren<T>(includeInactive);
-    out.insert(out.end(), sub.begin(), sub.end());
-  }
-  return out;
+  for (auto& child : children_) child->AppendComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

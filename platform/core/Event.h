@@ -18,26 +18,26 @@ class Event {
 
   // Returns the connection's id (never 0).
   uint64_t Subscribe(Component* owner, Handler handler) {
-    Connection c;
-    c.id = ++lastId_;
-    c.hasOwner = owner != nullptr;
-    if (owner) c.owner = owner->weak_from_this();
-    c.handler = std::move(handler);
+    auto c = std::make_unique<Connection>();
+    c->id = ++lastId_;
+    c->hasOwner = owner != nullptr;
+    if (owner) c->owner = owner->weak_from_this();
+    c->handler = std::move(handler);
     connections_.push_back(std::move(c));
     return lastId_;
   }
   void Unsubscribe(uint64_t id) {
     for (auto& c : connections_)
-      if (c.id == id) c.id = 0;
+      if (c->id == id) c->id = 0;
     Compact();
   }
   void UnsubscribeAll(const Component* owner) {
     for (auto& c : connections_)
-      if (c.hasOwner && c.owner.lock().get() == owner) c.id = 0;
+      if (c->hasOwner && c->owner.lock().get() == owner) c->id = 0;
     Compact();
   }
   void Clear() {
-    for (auto& c : connections_) c.id = 0;
+    for (auto& c : connections_) c->id = 0;
     Compact();
   }
 
@@ -45,16 +45,19 @@ class Event {
     ++depth_;
     const size_t count = connections_.size();
     for (size_t i = 0; i < count && i < connections_.size(); ++i) {
-      if (connections_[i].id == 0) continue;
-      if (connections_[i].hasOwner) {
-        auto owner = connections_[i].owner.lock();
+      // Each connection has its own place, which a subscription during the raise does not
+      // move and an unsubscription does not free before the raise ends: the handler is
+      // called where it lies, without a copy.
+      Connection& c = *connections_[i];
+      if (c.id == 0) continue;
+      if (c.hasOwner) {
+        auto owner = c.owner.lock();
         if (!owner || !owner->IsAlive()) {
-          connections_[i].id = 0;
+          c.id = 0;
           continue;
         }
       }
-      Handler h = connections_[i].handler;  // a copy: the handler may unsubscribe itself
-      h(args...);
+      c.handler(args...);
     }
     --depth_;
     Compact();
@@ -63,7 +66,7 @@ class Event {
   size_t ConnectionCount() const {
     size_t n = 0;
     for (auto& c : connections_)
-      if (c.id != 0 && (!c.hasOwner || (!c.owner.expired() && c.owner.lock()->IsAlive()))) ++n;
+      if (c->id != 0 && (!c->hasOwner || (!c->owner.expired() && c->owner.lock()->IsAlive()))) ++n;
     return n;
   }
 
@@ -76,9 +79,9 @@ class Event {
   };
   void Compact() {
     if (depth_ > 0) return;
-    std::erase_if(connections_, [](const Connection& c) { return c.id == 0; });
+    std::erase_if(connections_, [](const std::unique_ptr<Connection>& c) { return c->id == 0; });
   }
-  std::vector<Connection> connections_;
+  std::vector<std::unique_ptr<Connection>> connections_;
   uint64_t lastId_ = 0;
   int depth_ = 0;
 };

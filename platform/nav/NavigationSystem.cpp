@@ -227,8 +227,9 @@ void NavigationSystem::Place(NavMeshAgent& agent, float dt) {
 void NavigationSystem::FixedStep(Engine&, float dt) {
   World* w = Current();
   if (!w) return;
-  auto agents = agents_;
-  for (NavMeshAgent* a : agents) {
+  // A copy: attaching or planning may add or remove agents.
+  stepAgents_.assign(agents_.begin(), agents_.end());
+  for (NavMeshAgent* a : stepAgents_) {
     if (!Attach(*a)) continue;
     Entity& e = *a->GetEntity();
     // Moved by code (a teleport, a respawn): the agent goes where its object is.

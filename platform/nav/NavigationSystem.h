@@ -77,6 +77,7 @@ class NavigationSystem : public EngineSystem {
   std::unordered_map<const Scene*, std::unique_ptr<World>> worlds_;
   uint64_t nextSerial_ = 1;
   std::vector<NavMeshAgent*> agents_;
+  std::vector<NavMeshAgent*> stepAgents_;  // the step's copy of agents_, kept for its memory
 };
 
 }  // namespace outpost

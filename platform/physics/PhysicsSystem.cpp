@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Scratch.h"
 #include "platform/physics/CapsuleMover.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
@@ -376,23 +377,25 @@ const GeometryObject* PhysicsSystem::GeometryOfUser(uint64_t user) const {
 void PhysicsSystem::DeliverPending() {
   world_.TakeEvents(events_);
   if (events_.empty()) return;
-  std::vector<Delivery> deliveries;
-  deliveries.reserve(events_.size());
+  Scratch<Delivery> deliveries(deliveryShelf_);
+  deliveries->reserve(events_.size());
   for (const TriggerEvent& ev : events_) {
     Collider* a = ColliderOfUser(ev.triggerUser);
     Collider* b = ColliderOfUser(ev.otherUser);
     if (a && b)
-      deliveries.push_back({ev.kind, ev.trigger, ev.other, std::static_pointer_cast<Collider>(a->shared_from_this()),
-                            std::static_pointer_cast<Collider>(b->shared_from_this())});
+      deliveries->push_back({ev.kind, ev.trigger, ev.other, std::static_pointer_cast<Collider>(a->shared_from_this()),
+                             std::static_pointer_cast<Collider>(b->shared_from_this())});
   }
-  Deliver(deliveries);
+  Deliver(*deliveries);
 }
 
 void PhysicsSystem::Deliver(std::vector<Delivery>& deliveries) {
-  auto call = [](Entity* e, TriggerEvent::Kind kind, Collider& other) {
+  auto call = [this](Entity* e, TriggerEvent::Kind kind, Collider& other) {
     if (!e || !e->IsAlive() || !e->ActiveInHierarchy()) return;
-    auto components = e->Components();  // a handler may add or remove components
-    for (auto& c : components) {
+    // A copy: a handler may add or remove components.
+    Scratch<std::shared_ptr<Component>> components(componentShelf_);
+    components->assign(e->Components().begin(), e->Components().end());
+    for (auto& c : *components) {
       if (!c->IsAlive() || !c->IsRunning()) continue;
       try {
         if (kind == TriggerEvent::Enter)

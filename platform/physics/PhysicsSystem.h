@@ -28,6 +28,7 @@ namespace outpost {
 class CapsuleMover;
 class CharacterMover;
 class Collider;
+class Component;
 class Engine;
 class Entity;
 class Rigidbody;
@@ -128,6 +129,10 @@ class PhysicsSystem : public EngineSystem {
   };
   std::vector<GeometryRef> geometryUsers_;
   std::vector<TriggerEvent> events_;  // scratch
+  // Kept for their memory: the step's trigger deliveries, and the receiving object's
+  // components while its handlers run (Scratch.h).
+  std::vector<Delivery> deliveryShelf_;
+  std::vector<std::shared_ptr<Component>> componentShelf_;
   int delivering_ = 0;
 };
 

@@ -196,6 +196,24 @@ TEST_F(CoreTest, FindByTagAndTypeSeeOnlyActiveObjectsUnlessAsked) {
   EXPECT_EQ(engine.Objects().FindComponents<Recorder>(true).size(), 2u);
 }
 
+TEST_F(CoreTest, ComponentsInChildrenComeInTreeOrderIntoTheCallersList) {
+  // a (two recorders) -> b (inactive) -> c, and a -> d
+  Recorder* a = MakeRecorder("a");
+  auto* a2 = a->GetEntity()->AddComponent<Recorder>();
+  Recorder* b = MakeRecorder("b", a->GetEntity(), false);
+  Recorder* c = MakeRecorder("c", b->GetEntity());
+  Recorder* d = MakeRecorder("d", a->GetEntity());
+  Entity& root = *a->GetEntity();
+  std::vector<Recorder*> out{d, d};  // left from an earlier use: cleared first
+  root.GetComponentsInChildren(out);
+  EXPECT_EQ(out, (std::vector<Recorder*>{a, a2, d}));
+  root.GetComponentsInChildren(out, true);
+  EXPECT_EQ(out, (std::vector<Recorder*>{a, a2, b, c, d})) << "own components first, then each child's tree";
+  EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true), out) << "the returning form finds the same";
+  b->GetEntity()->GetComponentsInChildren(out);
+  EXPECT_TRUE(out.empty()) << "an inactive object lists nothing unless asked";
+}
+
 TEST_F(CoreTest, ClassWideReferenceKeepsTheLastInstanceReadable) {
   constexpr ClassInstance<Recorder> instance{};
   Recorder* a = MakeRecorder("a");

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/platform/core/CoreFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -299,6 +301,31 @@ TEST_F(SequenceTest, EventConnectionsBreakWhenTheirOwnerIsDestroyed) {
   died.Raise(1);
   EXPECT_EQ(sum, 102);
   EXPECT_EQ(died.ConnectionCount(), 0u);
+}
+
+TEST_F(SequenceTest, HandlersSubscribedDuringARaiseAnswerFromTheNextOne) {
+  struct Log {
+    Event<int> shot;
+    std::vector<int> heard;
+    bool added = false;
+  } log;
+  // The handler captures one pointer, so std::function keeps it inside the connection
+  // itself: had the subscriptions below moved the connection while it runs, its read of the
+  // capture after them would touch freed memory (the sanitizer build reports it).
+  log.shot.Subscribe(nullptr, [&log](int v) {
+    if (!log.added)
+      for (int i = 0; i < 64; ++i) log.shot.Subscribe(nullptr, [&log](int w) { log.heard.push_back(w); });
+    log.added = true;
+    log.heard.push_back(v * 7);
+  });
+  log.shot.Raise(1);
+  EXPECT_EQ(log.heard, std::vector<int>{7});
+  log.heard.clear();
+  log.shot.Raise(2);
+  ASSERT_EQ(log.heard.size(), 65u);
+  EXPECT_EQ(log.heard.front(), 14);
+  EXPECT_EQ(std::count(log.heard.begin(), log.heard.end(), 2), 64);
+  EXPECT_EQ(log.shot.ConnectionCount(), 65u);
 }
 
 }  // namespace

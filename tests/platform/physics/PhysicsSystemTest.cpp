@@ -45,6 +45,18 @@ class TriggerProbe : public Component {
   }
 };
 
+// At its first stay, switches the victim's collider off (its exits are delivered at once,
+// inside this delivery) and adds a probe to its own object (not called in this step).
+class SwitchOffOnStay : public Component {
+ public:
+  Collider* victim = nullptr;
+  void OnTriggerStay(Collider&) override {
+    if (!victim || !victim->Enabled()) return;
+    victim->SetEnabled(false);
+    GetEntity()->AddComponent<TriggerProbe>()->label = "late";
+  }
+};
+
 std::string TempFolder(const char* name) {
   auto p = std::filesystem::temp_directory_path() / (std::string("outpost-") + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(p);
@@ -57,6 +69,7 @@ class PhysicsSystemTest : public ::testing::Test {
     RegisterGameClasses();
     static bool once = [] {
       Registry::Get().Add<TriggerProbe>("TestTriggerProbe");
+      Registry::Get().Add<SwitchOffOnStay>("TestSwitchOffOnStay");
       return true;
     }();
     (void)once;
@@ -141,6 +154,20 @@ TEST_F(PhysicsSystemTest, TriggerCallsReachBothObjectsOncePerTransition) {
   EXPECT_EQ(Take(), (Strings{"zone.exit(b)", "b.exit(zone)"})) << "a zone switched off lets go";
   Step(2);
   EXPECT_EQ(Take(), Strings{});
+}
+
+TEST_F(PhysicsSystemTest, AHandlerThatEndsAnotherOverlapGetsItsExitsAtOnceAndTheStepGoesOn) {
+  Entity* zone = Zone("zone", {0, 1, 0});
+  Walker("a", {0.5f, 1, 0});
+  Entity* b = Walker("b", {-0.5f, 1, 0});
+  Step();
+  Take();
+  zone->AddComponent<SwitchOffOnStay>()->victim = b->GetComponent<SphereCollider>();
+  Step();
+  EXPECT_EQ(Take(), (Strings{"zone.stay(a)", "zone.exit(b)", "b.exit(zone)", "a.stay(zone)"}))
+      << "b's exits come inside zone's stay; its own stay, already ended, is not delivered";
+  Step();
+  EXPECT_EQ(Take(), (Strings{"zone.stay(a)", "late.stay(a)", "a.stay(zone)"})) << "the added probe hears the next step";
 }
 
 TEST_F(PhysicsSystemTest, StaysFollowThePhysicsStepTheGameSets) {
