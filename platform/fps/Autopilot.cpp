@@ -90,25 +90,29 @@ void Autopilot::OnUpdate() {
   Engine& engine = GetEngine();
   Entity* self = PlayerObject();
   if (!self || !self->GetComponent<FpsPlayer>() || engine.GetTime().deltaTime <= 0) return;
-  autopilot::Senses senses =
-      autopilot::Sense(engine, *self, target.get(), {team, headTag, bodyTag, preferredRange}, handling_);
+  autopilot::Senses& senses = senses_;
+  autopilot::Sense(engine, *self, target.get(), {team, headTag, bodyTag, preferredRange}, handling_, buffers_, senses);
   senses.hasGoal = hasGoal;
   senses.goal = goal;
   const autopilot::Tuning tuning = TuningNow();
   // The draws are kept: a second decision in this frame takes the same ones.
-  Random& random = engine.GetRandom();
+  // One pointer captured, so the draw fits in the function's own storage (no allocation).
+  struct Draws {
+    Random& random;
+    std::vector<float>& kept;
+    size_t next = 0;
+  } draws{engine.GetRandom(), draws_};
   draws_.clear();
-  size_t next = 0;
-  const autopilot::Draw draw = [&] {
-    if (next == draws_.size()) draws_.push_back(random.Value());
-    return draws_[next++];
+  const autopilot::Draw draw = [d = &draws] {
+    if (d->next == d->kept.size()) d->kept.push_back(d->random.Value());
+    return d->kept[d->next++];
   };
   const autopilot::Mind before = mind_;
   autopilot::Decision d = autopilot::Decide(senses, tuning, mind_, draw);
   if (d.lookForCover) {
-    senses.cover = autopilot::LookForCover(engine, *self, senses);
+    senses.cover = autopilot::LookForCover(engine, *self, senses, buffers_);
     mind_ = before;
-    next = 0;
+    draws.next = 0;
     d = autopilot::Decide(senses, tuning, mind_, draw);
   }
   Act(senses, d, *self);

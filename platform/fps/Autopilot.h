@@ -101,6 +101,8 @@ class Autopilot : public Component {
   autopilot::Mind mind_;
   autopilot::HandlingMemo handling_;
   std::vector<float> draws_;  // this frame's random draws, for a second decision
+  autopilot::Senses senses_;        // this frame's senses (their lists keep their memory)
+  autopilot::SenseBuffers buffers_;  // lists the senses fill every frame
   std::vector<Vec3> path_;    // corners to the current walk destination
   Vec3 pathGoal_{};
   float repathIn_ = 0;

@@ -78,8 +78,13 @@ WeaponSense SenseWeapon(Entity& self, const Eyes& eyes, HandlingMemo& memo) {
 
 }  // namespace
 
-Senses Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, HandlingMemo& memo) {
-  Senses s;
+void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, HandlingMemo& memo, SenseBuffers& buffers,
+           Senses& out) {
+  std::vector<Sighting> seen = std::move(out.seen);
+  seen.clear();
+  out = Senses{};
+  out.seen = std::move(seen);
+  Senses& s = out;
   const Time& time = engine.GetTime();
   s.now = time.time;
   s.dt = time.deltaTime;
@@ -87,7 +92,7 @@ Senses Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Han
   // Hits taken show as the pain flash and the health bar.
   auto* health = self.GetComponent<PlayerDamageHandler>();
   s.dead = health && health->IsDead();
-  if (s.dead) return s;
+  if (s.dead) return;
   s.health = health ? health->CurrentHealth : 100.0f;
   s.eye = EyeOf(self);
   s.feet = self.Position();
@@ -110,7 +115,8 @@ Senses Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Han
 
   // The enemies: those in sight, and where the nearest one is.
   float best = 0;
-  for (TeamMember* m : TeamMember::Fighters(engine)) {
+  TeamMember::Fighters(engine, buffers.fighters);
+  for (TeamMember* m : buffers.fighters) {
     Entity& e = *m->GetEntity();
     if (m->team == eyes.team || e.IsSelfOrUnder(&self)) continue;
     float d = Distance(e.Position(), s.feet);
@@ -131,7 +137,6 @@ Senses Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Han
   s.autoFire = tracker && tracker->autoFire;
   auto* controls = self.GetComponent<FpsInput>();
   s.triggerReleased = controls && !controls->TriggerHeld();
-  return s;
 }
 
 bool ClearLine(Engine& engine, Entity& self, Vec3 from, Vec3 to, Entity& targetRoot) {
@@ -148,12 +153,13 @@ bool SideFree(Engine& engine, Entity& self, Vec3 feet, Vec3 side) {
   return !fps::SphereCast(engine, feet + Vec3{0, 0.9f, 0}, 0.35f, side, 1.2f, &self, hit);
 }
 
-CoverSense LookForCover(Engine& engine, Entity& self, const Senses& senses) {
+CoverSense LookForCover(Engine& engine, Entity& self, const Senses& senses, SenseBuffers& buffers) {
   CoverSense cover;
   cover.looked = true;
   Vec3 feet = senses.feet;
   // The nearest few enemies in sight are the ones that shoot.
-  std::vector<const Sighting*> threats;
+  std::vector<const Sighting*>& threats = buffers.threats;
+  threats.clear();
   for (const Sighting& s : senses.seen) threats.push_back(&s);
   std::sort(threats.begin(), threats.end(), [](const Sighting* a, const Sighting* b) { return a->distance < b->distance; });
   if (threats.size() > 6) threats.resize(6);

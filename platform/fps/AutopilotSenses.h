@@ -15,6 +15,8 @@
 
 namespace outpost {
 
+class TeamMember;
+
 class Engine;
 class Entity;
 
@@ -100,8 +102,16 @@ struct HandlingMemo {
   Handling handling;
 };
 
-// Everything but the orders and the cover, for the player `self` fighting `target` (null: none).
-Senses Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, HandlingMemo& memo);
+// Lists the senses fill every frame, kept by the bot so that their memory is reused.
+struct SenseBuffers {
+  std::vector<TeamMember*> fighters;
+  std::vector<const Sighting*> threats;
+};
+
+// Everything but the orders and the cover, for the player `self` fighting `target` (null:
+// none), into `out` (whose lists keep their memory).
+void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, HandlingMemo& memo, SenseBuffers& buffers,
+           Senses& out);
 
 // True when nothing but `targetRoot` (or nothing) stands between `from` and `to`.
 bool ClearLine(Engine& engine, Entity& self, Vec3 from, Vec3 to, Entity& targetRoot);
@@ -109,7 +119,7 @@ bool ClearLine(Engine& engine, Entity& self, Vec3 from, Vec3 to, Entity& targetR
 bool SideFree(Engine& engine, Entity& self, Vec3 feet, Vec3 side);
 // The nearest spot within 6.5 m, reachable in a straight line, that none of the nearest six
 // enemies in `senses.seen` can see.
-CoverSense LookForCover(Engine& engine, Entity& self, const Senses& senses);
+CoverSense LookForCover(Engine& engine, Entity& self, const Senses& senses, SenseBuffers& buffers);
 
 }  // namespace autopilot
 }  // namespace outpost
