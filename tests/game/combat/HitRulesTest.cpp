@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, HeadHitTest,
                                            HeadCase{2, 0, 0, 0, 0, false, 0},   // melee: no damage, no logo
                                            HeadCase{3, 100, 0, 0, 1, true, 1},  // team deathmatch
                                            HeadCase{4, 100, 1, 1, 0, true, 1}),  // free mode
-                         [](const ::testing::TestParamInfo<HeadCase>& info) {
-                           return "mode" + std::to_string(info.param.mode);
+                         [](const ::testing::TestParamInfo<HeadCase>& p) {
+                           return "mode" + std::to_string(p.param.mode);
                          });
 
 TEST_F(CombatTest, BodyHitBleedsShowsAPopupAndSendsTheBulletsDamage) {

@@ -36,17 +36,18 @@ TEST_P(FrontEndScript, RunsInProcess) {
 }
 
 TEST_P(FrontEndScript, RunsThroughTheGameBinary) {
-  std::string dir = (std::filesystem::temp_directory_path() /
-                     ("outpost-frontend-script-" + std::to_string(::getpid()) + "-" + GetParam()))
-                        .string();
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::string cmd = "'" + std::string(OUTPOST_GAME_BINARY) + "' --headless --data '" + dir + "/save' --script '" +
-                    ScriptPath(GetParam()) + "' >'" + dir + "/out' 2>'" + dir + "/err' </dev/null";
+  std::string runDir = (std::filesystem::temp_directory_path() /
+                        ("outpost-frontend-script-" + std::to_string(::getpid()) + "-" + GetParam()))
+                           .string();
+  std::filesystem::remove_all(runDir);
+  std::filesystem::create_directories(runDir);
+  std::string cmd = "'" + std::string(OUTPOST_GAME_BINARY) + "' --headless --data '" + runDir +
+                    "/save' --script '" + ScriptPath(GetParam()) + "' >'" + runDir + "/out' 2>'" + runDir +
+                    "/err' </dev/null";
   int rc = std::system(cmd.c_str());
   int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  EXPECT_EQ(status, 0) << ReadText(dir + "/out") << ReadText(dir + "/err");
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(status, 0) << ReadText(runDir + "/out") << ReadText(runDir + "/err");
+  std::filesystem::remove_all(runDir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FrontEndScript,

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{"MeleeBeyondEnv2", 2, 2, "Env_22", 99, 10, 10, 0.5f, 10},
                       // A record without progress still plays level 1.
                       UnlockCase{"NoProgressEnv2", 0, 2, "Env_2", 0, 10, 1, 0.0f, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LevelList, ClampingIsLoggedOnce) {
   OpenMenuFresh();

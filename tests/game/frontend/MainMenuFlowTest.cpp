@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"armoury", {"BtnArmoury"}, "inventorySelectionPanel", "mmPanel", true, true},
         BackCase{"characters", {"BtnCharacters"}, "playerSelction", "mmPanel", true, true},
         BackCase{"profile", {"BtnProfile"}, "profile", "mmPanel", true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainMenuFlow, ModeChoiceDecidesThePanelAfterTheEnvironment) {
   OpenMenuFresh();

@@ -45,9 +45,9 @@ using Strings = std::vector<std::string>;
 class TriggerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ColliderDesc zone = Box({0, 0, 0}, {1, 1, 1}, BodyKind::Static, 100);
-    zone.isTrigger = true;
-    this->zone = world.Create(zone);
+    ColliderDesc desc = Box({0, 0, 0}, {1, 1, 1}, BodyKind::Static, 100);
+    desc.isTrigger = true;
+    zone = world.Create(desc);
     world.SetGravity({0, 0, 0});
   }
   ColliderId Walker(Vec3 pos, uint64_t user) { return world.Create(Ball(pos, 0.25f, BodyKind::Kinematic, user)); }

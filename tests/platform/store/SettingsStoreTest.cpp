@@ -258,8 +258,8 @@ TEST_P(SettingsStoreCrashTest, CommittedWritesSurviveAndUncommittedOnesDoNot) {
 
 INSTANTIATE_TEST_SUITE_P(Deaths, SettingsStoreCrashTest,
                          ::testing::Values(Death::kExit, Death::kAbort, Death::kSigkill),
-                         [](const auto& info) {
-                           switch (info.param) {
+                         [](const auto& p) {
+                           switch (p.param) {
                              case Death::kExit:
                                return "Exit";
                              case Death::kAbort:
