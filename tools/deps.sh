@@ -10,6 +10,7 @@ packages=(
   libbullet-dev librecast-dev
   libsdl2-dev libimgui-dev libstb-dev libglm-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri mesa-utils libegl1 libegl-mesa0
+  python3
 )
 
 missing=()

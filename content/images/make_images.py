@@ -3,7 +3,7 @@
 
 Run from anywhere: python3 content/images/make_images.py. The output is the same on every
 run and machine (plain arithmetic, zlib level 9), so the PNGs in the repository can be
-checked against the script. Each picture is named after the sprite name the scenes use;
+checked against the script: with --check it writes nothing and fails when a PNG is stale. Each picture is named after the sprite name the scenes use;
 a sprite without a file keeps its flat look in the renderer.
 
 Shapes are in the picture's own pixel frame (x right, y down). Each layer is a colour and a
@@ -13,6 +13,7 @@ light icons read on light and dark panels alike. Edges are smoothed by 4x4 super
 import math
 import os
 import struct
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -138,7 +139,7 @@ def picture(w, h, layers, outline=None, background=None):
     return w, h, canvas
 
 
-def write_png(path, w, h, canvas):
+def png_bytes(w, h, canvas):
     raw = bytearray()
     for y in range(h):
         raw.append(0)
@@ -151,8 +152,7 @@ def write_png(path, w, h, canvas):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    return png
 
 
 # --- the pictures ----------------------------------------------------------------------
@@ -289,11 +289,27 @@ PICTURES["reward_m249"] = PICTURES["weapon_8"]
 
 
 def main():
+    check = "--check" in sys.argv
+    stale = []
     for name in sorted(PICTURES):
         w, h, canvas = PICTURES[name]()
-        write_png(os.path.join(HERE, name + ".png"), w, h, canvas)
+        path = os.path.join(HERE, name + ".png")
+        png = png_bytes(w, h, canvas)
+        if check:
+            try:
+                with open(path, "rb") as f:
+                    if f.read() != png:
+                        stale.append(path)
+            except FileNotFoundError:
+                stale.append(path)
+            continue
+        with open(path, "wb") as f:
+            f.write(png)
         print(name + ".png", w, "x", h)
+    for path in stale:
+        print(f"{path} is stale: run {sys.argv[0]}", file=sys.stderr)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
