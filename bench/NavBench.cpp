@@ -12,6 +12,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/nav/NavCrowd.h"
+#include "platform/core/Engine.h"
 #include "platform/nav/NavMesh.h"
 #include "tests/platform/nav/NavFixture.h"
 
@@ -19,7 +20,7 @@ namespace outpost {
 namespace {
 
 TriangleMesh SandboxTriangles() {
-  std::ifstream in(std::string(OUTPOST_CONTENT_DIR) + "/scenes/Sandbox.json");
+  std::ifstream in(DefaultContentDir() + "/scenes/Sandbox.json");
   nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
   LevelGeometry level;
   std::vector<std::string> errors;

@@ -13,7 +13,9 @@ the comment line just above, saying why it can never change once the program has
 
     static std::once_flag once;  // immutable: ... why ...
 
-The text after "immutable:" must not be empty. Usage:
+The text after "immutable:" must not be empty. The one other mark, "output device:", is for a
+write-only channel the way standard error is one (the debug log): lines go out; no rule of the
+engine or the game reads them back. Usage:
 
     tools/check-statics.py [FOLDER|FILE...]  # default: game platform, from the repository root
     tools/check-statics.py --self-test       # runs the checker on the cases below
@@ -24,7 +26,7 @@ import os
 import re
 import sys
 
-MARK = re.compile(r"//.*\bimmutable:\s*\w")  # a reason must follow
+MARK = re.compile(r"//.*\b(immutable|output device):\s*\w")  # a reason must follow
 WORD = re.compile(r"[A-Za-z_]\w*")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 

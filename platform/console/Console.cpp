@@ -21,6 +21,9 @@ using console::Trim;
 
 namespace {
 Tables& TheTables() {
+  // Commands are added while the program sets up (class registration, the window build's
+  // own), never changed or removed.
+  // immutable: filled before the first command runs, only read afterwards
   static Tables tables = [] {
     Tables t;
     console::AddBuiltinCommands(t);

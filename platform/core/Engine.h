@@ -53,12 +53,17 @@ class SceneLoader;
 class SettingsStore;
 class World;
 
+// The game's content folder in this build's source tree. Only one file of the engine knows
+// the path, so every other file compiles the same wherever the tree is (a shared compiler
+// cache then serves every clone).
+std::string DefaultContentDir();
+
 struct EngineConfig {
   bool headless = true;
   uint64_t seed = 1;
   std::optional<LocalSeconds> clockStart;  // simulated device clock; system clock when empty
   std::string dataDir;                     // save folder; memory-only store when empty
-  std::string contentDir = OUTPOST_CONTENT_DIR;
+  std::string contentDir = DefaultContentDir();
 };
 
 class Engine {

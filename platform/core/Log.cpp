@@ -32,6 +32,9 @@ std::vector<std::string> Log::TakeUnread() {
 }
 
 Log& DebugLog() {
+  // The process's debug output, like standard error: tests and `expect log` read only the
+  // lines written after their own mark.
+  // output device: no rule of the engine or the game reads it
   static Log log;
   return log;
 }

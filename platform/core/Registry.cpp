@@ -9,6 +9,8 @@
 namespace outpost {
 
 Registry& Registry::Get() {
+  // The class database: classes are added by registration, never changed or removed.
+  // immutable: filled before an engine uses a class, only read afterwards
   static Registry r;
   return r;
 }

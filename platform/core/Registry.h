@@ -114,7 +114,7 @@ class Registry {
 
 template <class T>
 struct ClassSlot {
-  static inline const ClassInfo* info = nullptr;
+  static inline const ClassInfo* info = nullptr;  // immutable: set once, when T registers
 };
 
 [[noreturn]] void FatalUnregistered(const char* typeName);

@@ -28,15 +28,14 @@ class Component;
 class Engine;
 
 namespace detail {
+// T's null service: T::Null when T names one, else T itself.
 template <class T>
-struct NullOf {
-  using type = T;
-};
-template <class T>
-  requires requires { typename T::Null; }
-struct NullOf<T> {
-  using type = typename T::Null;
-};
+auto NullTypeOf() {
+  if constexpr (requires { typename T::Null; })
+    return std::type_identity<typename T::Null>{};
+  else
+    return std::type_identity<T>{};
+}
 }  // namespace detail
 
 class Services {
@@ -99,7 +98,7 @@ class Services {
   template <class T>
   T& NullFor() {
     if (void* made = FindNull(typeid(T))) return *static_cast<T*>(made);
-    using N = typename detail::NullOf<T>::type;
+    using N = typename decltype(detail::NullTypeOf<T>())::type;
     std::shared_ptr<N> null;
     if constexpr (std::is_constructible_v<N, Engine&>)
       null = std::make_shared<N>(engine_);

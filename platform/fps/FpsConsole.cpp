@@ -226,9 +226,6 @@ ConsoleReading GetAutopilot(Console& c, std::string_view args) {
 }  // namespace
 
 void RegisterFpsConsoleCommands() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   Console::Register("player health", PlayerHealth);
   Console::Register("player damage", PlayerDamage);
   Console::Register("player god", PlayerGod);
