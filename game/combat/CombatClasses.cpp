@@ -26,8 +26,10 @@ void RegisterCombatClasses() {
   r.Add<ToGetActiveWeaponStatus>("ToGetActiveWeaponStatus");
   r.Add<CrossHairHandler>("CrossHairHandler");
   r.Add<GunPickUp>("GunPickUp");
-  // GatlingReloadingEffect, GreanadeLauncherReloadEffect, MachineGunReloadingEffect
-  ReloadSoundEffect::RegisterModels(r);
+  // One reload-sound component under the names the weapon models' scenes use
+  r.AddNamed<ReloadSoundEffect>("GatlingReloadingEffect", &ReloadSoundEffect::ReflectModel);
+  r.AddNamed<ReloadSoundEffect>("GreanadeLauncherReloadEffect", &ReloadSoundEffect::ReflectModel);
+  r.AddNamed<ReloadSoundEffect>("MachineGunReloadingEffect", &ReloadSoundEffect::ReflectModel);
 
   // Hits, barrels and popups
   r.Add<BarrelExplotionHandlerScript>("BarrelExplotionHandlerScript");

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace outpost {
@@ -33,12 +34,14 @@ constexpr Model kModels[] = {
 
 }  // namespace
 
-void ReloadSoundEffect::RegisterModels(Registry& r) {
-  for (const Model& m : kModels)
-    r.AddNamed<ReloadSoundEffect>(m.name, [&m](ClassBuilder<ReloadSoundEffect>& c) {
-      for (int i = 0; i < kSteps; ++i) c.Field(m.fields[i], kClips[i]);
-      for (int i = 0; i < kSteps; ++i) c.Op(m.ops[i], kPlays[i]);
-    });
+void ReloadSoundEffect::ReflectModel(ClassBuilder<ReloadSoundEffect>& c) {
+  for (const Model& m : kModels) {
+    if (c.Name() != m.name) continue;
+    for (int i = 0; i < kSteps; ++i) c.Field(m.fields[i], kClips[i]);
+    for (int i = 0; i < kSteps; ++i) c.Op(m.ops[i], kPlays[i]);
+    return;
+  }
+  LogLine("ReloadSoundEffect: no weapon model is named " + c.Name() + "; registered without fields");
 }
 
 void ReloadSoundEffect::OnStart() {

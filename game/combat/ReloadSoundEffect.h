@@ -33,8 +33,9 @@ class ReloadSoundEffect : public Component {
   void Last();
   void Ready();
 
-  // The three models' names, with their fields and operations.
-  static void RegisterModels(Registry& r);
+  // The fields and operations of the weapon model the class is being registered for (its
+  // name: GatlingReloadingEffect, GreanadeLauncherReloadEffect or MachineGunReloadingEffect).
+  static void ReflectModel(ClassBuilder<ReloadSoundEffect>& c);
 
  private:
   void Play(int step);

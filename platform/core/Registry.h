@@ -166,6 +166,8 @@ template <class T>
 class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+  // The name the class is being registered under.
+  const std::string& Name() const { return info_.name; }
 
   template <class V>
   ClassBuilder& Field(std::string name, V T::*member) {

@@ -1071,10 +1071,11 @@ def scene():
 
 
 def registered_classes():
-    """Class names the game registers (platform and game sources), by their Add<...>("Name") lines."""
+    """Class names the game registers (platform and game sources), by their Add<...>("Name") and
+    AddNamed<...>("Name", ...) lines."""
     root = os.path.normpath(os.path.join(CONTENT, ".."))
     names = set()
-    pattern = re.compile(r'Add<[A-Za-z_:, ]+>\("([A-Za-z_0-9]+)"\)')
+    pattern = re.compile(r'Add(?:Named)?<[A-Za-z_:, ]+>\("([A-Za-z_0-9]+)"[),]')
     for top in ("platform", "game"):
         for dirpath, _, files in os.walk(os.path.join(root, top)):
             for fn in sorted(files):
