@@ -1,5 +1,5 @@
-// The front end's console scripts (tests/data/scripts/frontend_*.txt): in process, and
-// through the game binary as the acceptance run does.
+// The console scripts of tests/data/scripts (the front end, a level paused after another): in
+// process, and through the game binary as the acceptance run does.
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include <sys/wait.h>
@@ -51,7 +51,8 @@ TEST_P(FrontEndScript, RunsThroughTheGameBinary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FrontEndScript,
-                         ::testing::Values("frontend_first_run", "frontend_panels_and_matches"));
+                         ::testing::Values("frontend_first_run", "frontend_panels_and_matches",
+                                           "level_team_match_paused_after_campaign"));
 
 }  // namespace
 }  // namespace outpost::test
