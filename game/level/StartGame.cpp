@@ -55,15 +55,6 @@ const char* ModeName(int mode) {
 }
 }  // namespace
 
-std::string StartGame::WhyNoLevel(const Scene& scene, int mode) const {
-  // Modes other than the team matches start the single-player set, as GameStarter does.
-  const bool team = UserStatsHolder::IsTeamMatch(mode);
-  if (!AnyObject(team ? multiPlayer : singlePlayer)) return std::string("it has no ") + ModeName(mode) + " yet";
-  if (!Holds<FpsPlayer>(scene)) return "it has no player";
-  if (!Holds<LevelManagerScript>(scene)) return "it has no level controls";
-  return {};
-}
-
 void StartGame::OnCreate() {
   instance.Set(this);
   // The bullets' first-draw rules belong to the level: the subscription ends with this
@@ -149,6 +140,15 @@ std::optional<StartGame::MatchSettings> StartGame::MatchSettingsFor(int matchTyp
     case 2: return MatchSettings{120, 25, 1500.0f};
     default: return std::nullopt;
   }
+}
+
+std::string StartGame::WhyNoLevel(const Scene& scene, int mode) const {
+  // Modes other than the team matches start the single-player set, as GameStarter does.
+  const bool team = UserStatsHolder::IsTeamMatch(mode);
+  if (!AnyObject(team ? multiPlayer : singlePlayer)) return std::string("it has no ") + ModeName(mode) + " yet";
+  if (!Holds<FpsPlayer>(scene)) return "it has no player";
+  if (!Holds<LevelManagerScript>(scene)) return "it has no level controls";
+  return {};
 }
 
 void StartGame::GameStarter() {
