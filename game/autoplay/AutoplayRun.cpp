@@ -20,6 +20,7 @@
 #include "platform/fps/FpsPlayer.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace outpost {
 
@@ -146,13 +147,27 @@ class Run {
     return Line("click TDMType(" + std::to_string(o_.tdm) + ")");
   }
 
-  // Waits for a level scene (a fresh one: a next level reloads the same scene).
-  bool WaitForLevel(const LevelPlacementManager* previous) {
+  // What the menu's message box says, when it is shown: why a level did not open.
+  std::string MenuMessage() const {
+    Scene* scene = engine_.Scenes().ActiveScene();
+    Entity* dialog = scene && scene->Name() == "MainMenu" ? scene->FindPath("Canvas/genericDialog") : nullptr;
+    if (!dialog || !dialog->ActiveInHierarchy()) return {};
+    const Text* label = dialog->GetComponentInChildren<Text>();
+    return label ? label->text : std::string();
+  }
+
+  // Waits for a level scene (a fresh one: a next level reloads the same scene). When none
+  // comes, `why` is what the menu told the player, else the engine's last load error.
+  bool WaitForLevel(const LevelPlacementManager* previous, std::string& why) {
     for (int i = 0; i < 60 * 30; ++i) {
       Frame();
       auto* lpm = engine_.Objects().FindComponent<LevelPlacementManager>(true);
       if (SceneName().rfind("Env_", 0) == 0 && lpm && lpm != previous) return true;
+      why = MenuMessage();
+      if (!why.empty()) return false;
     }
+    why = engine_.Scenes().LastLoadError();
+    if (why.empty()) why = "no level scene opened in 30 s";
     return false;
   }
 
@@ -165,8 +180,8 @@ class Run {
   }
 
   bool PlayLevel(AutoplayLevelResult& r) {
-    if (!WaitForLevel(lastLpm_)) {
-      Fail("the level scene of environment " + std::to_string(o_.env) + " did not load");
+    if (std::string why; !WaitForLevel(lastLpm_, why)) {
+      Fail("the level scene of environment " + std::to_string(o_.env) + " did not load: " + why);
       return false;
     }
     autopilotOn_ = false;

@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include "game/core/LevelSession.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 
@@ -16,6 +19,11 @@ void UserStatsHolder::OnCreate() {
   }
   GetEngine().Objects().DontDestroyOnLoad(GetEntity());
   Instance.Set(this);
+  // A level scene that cannot give the player a level of the chosen mode (no content yet, or
+  // nothing for this mode) is refused before it replaces the menu, which then says why.
+  GetEngine().Scenes().AddCheck(*this, [this](const Scene& scene) {
+    return IsLevelScene(scene.Name()) ? WhyNoLevelIn(scene, modeID) : std::string();
+  });
   // A level gives the player this weapon. Until the armoury is opened, that is the weapon
   // the armoury has equipped ("EW"), not the starter weapon 0 of a fresh selection.
   if (std::optional<int> ew = GetEngine().Store().FindInt("EW"); ew && *ew >= 0 && *ew <= 12) WeaponEquipedlID = *ew;

@@ -1,7 +1,8 @@
 #pragma once
 // The session selection: the player's current choices carried from the main menu into a
 // level and back. Not persisted. One object tagged "MainDataHolder" that survives scene
-// loads; a copy in a reloaded menu scene removes itself while the first one is live.
+// loads; a copy in a reloaded menu scene removes itself while the first one is live. While
+// it lives, a level scene that offers no level for its mode is refused (game/core/LevelSession.h).
 #include <string>
 
 #include "platform/core/Registry.h"

@@ -28,6 +28,16 @@ using markers::ShowOnly;
 namespace {
 constexpr float kPanelDelay = 0.2f;  // s of game time between a click and the next panel
 constexpr float kCoinStepDelay = 0.05f;  // s of real time per cash-count step
+
+void ShowDialog(const Ref<Entity>& dialog, const std::string& message) {
+  Text* label = dialog ? dialog->GetComponentInChildren<Text>(true) : nullptr;
+  if (!label) {
+    LogLine("MainMenuManager.genericDialog: no label to say \"" + message + "\" on");
+    return;
+  }
+  label->SetText(message);
+  dialog->SetActive(true);
+}
 }  // namespace
 
 Entity* MainMenuManager::ModeSelectionPanel() const { return modeSelection.get(); }
@@ -230,6 +240,7 @@ Sequence MainMenuManager::LevelLoad(std::string scene) {
     // Still in the menu: give it back to the player instead of a bar that never moves.
     LogLine("MainMenuManager: loading \"" + scene + "\" failed: " + load->error);
     SetActive(loadingScreen, false);
+    ShowDialog(genericDialog, scene + " cannot be played: " + load->error);
   }
 }
 

@@ -29,7 +29,7 @@ class MainMenuManager : public Component, public MainMenuScreen {
   Ref<Entity> loadingScreen;            // shown when a level load starts
   Ref<Image> progressionBar;            // fill shows the load progress
   int ID = 0;                           // last level chosen in the level list; levels read it later
-  Ref<Entity> genericDialog;            // configured; no behaviour
+  Ref<Entity> genericDialog;            // says why a level could not be opened (its first label)
   Ref<Entity> mmPanel;                  // main panel
   Ref<Entity> envSelectionPanel;        // environment selection
   Ref<Entity> levelSelectionPanel;      // level list

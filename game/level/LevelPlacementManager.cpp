@@ -98,9 +98,10 @@ void LevelPlacementManager::OnUpdate() {
   if (KilledEnemies == 3) KillVoice(audios2, 1, "audios2");
   if (KilledEnemies == 5) KillVoice(audios3, 1, "audios3");
   if (remainingEnemy != 0 || remainingBomb != 0) {
-    AdvanceTimer(GetEngine().GetTime().deltaTime);
+    if (!completed_) AdvanceTimer(GetEngine().GetTime().deltaTime);
     return;
   }
+  completed_ = true;
   shouldFalse = false;
   if (!IsInvoking("MissionCompleted") && !dancing_) Invoke("MissionCompleted", kCompleteDelay);
 }

@@ -103,6 +103,9 @@ class LevelPlacementManager : public Component {
 
   SequenceId danceSequence_;
   bool dancing_ = false;  // between the sequence's start and its final step
+  // The mission completed (no soldier and no bomb left): the timer keeps the time it took,
+  // although the sequence then puts the placeholder back into remainingEnemy.
+  bool completed_ = false;
 };
 
 }  // namespace outpost

@@ -27,6 +27,8 @@ void PlayerHudWatcher::OnUpdate() {
   shownHealth = std::isfinite(h) && h > 0 ? static_cast<int>(h) : 0;
   if (healthText) healthText->SetText(std::to_string(shownHealth));
   if (shownHealth > 0) {
+    // A refill that brought the player back before the frozen failed screen was due.
+    if (deathSeen_) CancelInvoke("ShowFailedAndStopTime");
     deathSeen_ = false;
     return;
   }

@@ -2,8 +2,9 @@
 // The game's addition to the player framework's on-screen display (PainHud and the health
 // figure), on the player object: every frame it reads the player's health as a whole number
 // (never below 0) and, when it reaches 0 outside team battle, shows PlayerManager's mission
-// failed screen 2 s (game time) later and stops time. In team battle the player comes back
-// (PlayerDeath), so a death there only leaves a line in the log.
+// failed screen 2 s (game time) later and stops time, unless health is back above 0 by then.
+// In team battle the player comes back (PlayerDeath), so a death there only leaves a line in
+// the log.
 #include "platform/core/Registry.h"
 
 namespace outpost {

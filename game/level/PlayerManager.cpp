@@ -78,7 +78,18 @@ void PlayerManager::OnUpdate() {
   } else {
     lowAnnounced_ = false;
   }
-  if (health <= 0 && !isMissionFaiiled) Death(mode);
+  if (health <= 0 && !isMissionFaiiled)
+    Death(mode);
+  else if (health > 0 && isMissionFaiiled && IsInvoking("ShowMissionFailedScreen"))
+    BackFromDeath();
+}
+
+void PlayerManager::BackFromDeath() {
+  // The refill offer opens in the frame of a hit that drops health from 25 or more straight
+  // to 0, so a watched video brings the player back before the failed screen is due.
+  CancelInvoke("ShowMissionFailedScreen");
+  isMissionFaiiled = false;
+  if (crossHair) crossHair->SetActive(true);
 }
 
 void PlayerManager::LowHealth(int mode) {

@@ -2,8 +2,9 @@
 // The player's health watcher, on the player object: fills the health bar from the player
 // framework's damage handler, offers a rewarded health refill once when health runs low, and
 // reacts to death (team battle: the respawn sequence of PlayerDeath; every other mode: the
-// mission failed screen or the free-mode panel 1.5 s later). It also shakes the camera while
-// an earthquake is on (`temp`, set by the bomb devices).
+// mission failed screen or the free-mode panel 1.5 s later, unless a refill brings the player
+// back before then). It also shakes the camera while an earthquake is on (`temp`, set by the
+// bomb devices).
 #include "platform/core/Registry.h"
 
 namespace outpost {
@@ -42,6 +43,8 @@ class PlayerManager : public Component {
  private:
   void LowHealth(int mode);
   void Death(int mode);
+  // Health came back above 0 before the failed screen opened: the level goes on.
+  void BackFromDeath();
   bool lowAnnounced_ = false;  // team battle: the low-health announcement of this drop has sounded
 };
 

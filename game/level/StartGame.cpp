@@ -1,6 +1,7 @@
 #include "game/level/StartGame.h"
 
 #include "game/core/UserStatsHolder.h"
+#include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
 #include "game/core/TeamMatch.h"
 #include "game/core/TeamCounters.h"
@@ -10,6 +11,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/fps/Bullet.h"
 #include "platform/fps/FpsHooks.h"
+#include "platform/fps/FpsPlayer.h"
 #include "platform/services/AdsService.h"
 #include "platform/store/SettingsStore.h"
 
@@ -25,6 +27,31 @@ constexpr float kMeleeBulletDamage = 0.5f;    // a bullet that exists before the
 
 void Show(const Ref<Entity>& e, bool on) {
   if (e) e->SetActive(on);
+}
+
+bool AnyObject(const std::vector<Ref<Entity>>& list) {
+  for (const auto& e : list)
+    if (e) return true;
+  return false;
+}
+
+// Whether a scene that has not run yet holds a component of class T.
+template <class T>
+bool Holds(const Scene& scene) {
+  for (const auto& root : scene.Roots())
+    if (root->GetComponentInChildren<T>(true)) return true;
+  return false;
+}
+
+const char* ModeName(int mode) {
+  switch (mode) {
+    case 0: return "campaign levels";
+    case 1: return "team battle";
+    case 2: return "melee levels";
+    case 3: return "team deathmatch";
+    case 4: return "free mode";
+    default: return "levels for this mode";
+  }
 }
 }  // namespace
 
@@ -113,6 +140,15 @@ std::optional<StartGame::MatchSettings> StartGame::MatchSettingsFor(int matchTyp
     case 2: return MatchSettings{120, 25, 1500.0f};
     default: return std::nullopt;
   }
+}
+
+std::string StartGame::WhyNoLevel(const Scene& scene, int mode) const {
+  // Modes other than the team matches start the single-player set, as GameStarter does.
+  const bool team = UserStatsHolder::IsTeamMatch(mode);
+  if (!AnyObject(team ? multiPlayer : singlePlayer)) return std::string("it has no ") + ModeName(mode) + " yet";
+  if (!Holds<FpsPlayer>(scene)) return "it has no player";
+  if (!Holds<LevelManagerScript>(scene)) return "it has no level controls";
+  return {};
 }
 
 void StartGame::GameStarter() {

@@ -5,8 +5,10 @@
 // the player's bullets by mode and match type, and runs the short start sequence (fade, and
 // for team matches a loading screen and a 3-2-1 countdown before the sides are spawned).
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "game/core/LevelSession.h"
 #include "platform/core/Registry.h"
 
 namespace outpost {
@@ -14,7 +16,7 @@ namespace outpost {
 class TeamMatch;
 class Bullet;
 
-class StartGame : public Component {
+class StartGame : public Component, public LevelSession {
  public:
   void OnCreate() override;
   void OnEnable() override;
@@ -61,6 +63,10 @@ class StartGame : public Component {
     float gameTime;
   };
   static std::optional<MatchSettings> MatchSettingsFor(int matchType);
+
+  // The scene can give a level of `mode` when it has the mode's set of objects, a player and
+  // the control shell (the way out). Read from the configured fields, before the scene runs.
+  std::string WhyNoLevel(const Scene& scene, int mode) const override;
 
   static void Reflect(ClassBuilder<StartGame>& c);
 

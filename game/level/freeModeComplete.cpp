@@ -52,6 +52,12 @@ void freeModeComplete::OnStart() {
     Show(BestKills, BestKillss);
   }
   Show(Headshots, headShots);
+  // A run pays only for a fight: standing still until the soldiers win would otherwise
+  // earn the match type's cash in half a minute. The label then says nothing was paid.
+  if (CurrentKills < 1) {
+    Show(Reward, 0);
+    return;
+  }
   if (const int reward = RewardFor(modeID); reward > 0) {
     store.SetInt("currentCash", store.GetInt("currentCash") + reward);
     Show(Reward, reward);

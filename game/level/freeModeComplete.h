@@ -1,6 +1,7 @@
 #pragma once
 // The free-mode result panel: opens when the player dies in free mode, shows the kills against
-// the best result, stores a new best and pays a fixed reward by match type.
+// the best result, stores a new best and pays a fixed reward by match type for a run with at
+// least one kill.
 // The lower-case class name is what scene data has always used.
 #include "platform/core/Registry.h"
 

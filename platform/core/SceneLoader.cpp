@@ -48,6 +48,14 @@ std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, std::str
   SceneBuilder builder(engine_);
   auto scene = builder.Build(name, BuildIndexOf(name), error);
   if (!scene) return nullptr;
+  // The rules of what a scene must hold come before the systems build physics and
+  // navigation for a scene that would be refused anyway.
+  std::string refused;
+  checks_.Raise(*scene, refused);
+  if (!refused.empty()) {
+    error = refused;
+    return nullptr;
+  }
   std::vector<std::string> errors;
   engine_.ForSystems(SystemPhase::SceneLoading, [&](EngineSystem& s) { s.SceneLoading(engine_, *scene, errors); });
   if (!errors.empty()) {
@@ -56,6 +64,12 @@ std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, std::str
     return nullptr;
   }
   return scene;
+}
+
+void SceneLoader::AddCheck(Component& owner, SceneCheck check) {
+  checks_.Subscribe(&owner, [check = std::move(check)](const Scene& scene, std::string& refused) {
+    if (refused.empty()) refused = check(scene);
+  });
 }
 
 void SceneLoader::UnloadActive() {

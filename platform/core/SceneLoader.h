@@ -5,16 +5,20 @@
 //
 // Loading at once replaces the current scene; LoadScene and LoadSceneAsync switch at the end
 // of a frame (after its destruction sweep). When several switches are asked for in one frame
-// the last request wins; the others are reported superseded. A scene with any error is
-// refused whole and the current scene stays.
+// the last request wins; the others are reported superseded. A scene with any error, or one
+// that a check added with AddCheck refuses, is refused whole and the current scene stays.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/Event.h"
+
 namespace outpost {
 
+class Component;
 class Engine;
 class Scene;
 struct StringHash;
@@ -57,6 +61,15 @@ class SceneLoader {
   // The last load error (file, object path, field and what is wrong), empty after a good load.
   const std::string& LastLoadError() const { return lastLoadError_; }
 
+  // A rule a built scene must meet before it may replace the current one, from whoever knows
+  // what a scene must hold (the engine knows no game). The check answers why the scene cannot
+  // be used, or nothing; the first answer refuses the scene as a load error does: it becomes
+  // the load's error and LastLoadError, and the current scene stays. It runs on the scene's
+  // objects as the file built them, before any of them is created and before the engine's
+  // systems read the scene. The check ends with its owner.
+  using SceneCheck = std::function<std::string(const Scene&)>;
+  void AddCheck(Component& owner, SceneCheck check);
+
   // Top-level keys of a scene file that one of this engine's systems reads ("geometry", ...);
   // any other key refuses the scene.
   void AllowSection(const std::string& key) { sections_.insert(key); }
@@ -86,6 +99,7 @@ class SceneLoader {
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
   std::string lastLoadError_;
   std::unordered_set<std::string> sections_;
+  Event<const Scene&, std::string&> checks_;  // each fills the reason while it is empty
 };
 
 }  // namespace outpost

@@ -130,6 +130,38 @@ TEST_F(AutoplayTest, FreeModeEndsAtDeathAndPaysByMatchType) {
   EXPECT_GE(r["kills"].get<int>(), 1);
 }
 
+// Standing still in free mode until the soldiers win earns nothing, on any match type.
+TEST_F(AutoplayTest, FreeModeStandingStillPaysNothing) {
+  AutoplayOptions o;
+  o.mode = 4;
+  o.tdm = 2;
+  o.idle = true;
+  o.maxSeconds = 300;
+  Session s = Play(o);
+  ASSERT_EQ(s.status, 0) << s.err;
+  ASSERT_EQ(s.lines.size(), 1u);
+  const Json& r = s.lines[0];
+  EXPECT_EQ(r["result"], "free-mode-over") << r.dump();
+  EXPECT_EQ(r["kills"], 0);
+  EXPECT_EQ(r["cash_after"], r["cash_before"]) << r.dump();
+}
+
+// An environment whose scene holds no level leaves the run in the menu, which says why; the
+// run names that cause and plays nothing.
+TEST_F(AutoplayTest, AnEnvironmentWithoutLevelsIsReportedWithItsCause) {
+  for (int mode : {0, 3}) {
+    AutoplayOptions o;
+    o.mode = mode;
+    o.env = 2;
+    Session s = Play(o);
+    EXPECT_EQ(s.status, 2) << "mode " << mode;
+    EXPECT_NE(s.err.find("environment 2 did not load: Env_2 cannot be played: it holds no level yet"), std::string::npos)
+        << s.err;
+    EXPECT_TRUE(s.lines.empty());
+    std::filesystem::remove_all(dir);
+  }
+}
+
 // A level that is still locked in the list cannot be chosen: the run says so.
 TEST_F(AutoplayTest, ALockedLevelIsRefused) {
   AutoplayOptions o;

@@ -106,8 +106,8 @@ TEST_F(LevelList, ProgressInOneEnvironmentUnlocksEveryEnvironment) {
 
 TEST_F(LevelList, PlayLoadsTheEnvironmentBehindTheLoadingBar) {
   OpenMenuFresh();
-  Store().SetInt("Env_2", 4);
-  OpenList(0, 2);
+  Store().SetInt("Env_1", 4);
+  OpenList(0, 1);
   Click(LevelButton(3));
   EXPECT_EQ(Holder().selectedLevelID, 3);
   EXPECT_FALSE(Clickable(LevelButton(5))) << "locked";
@@ -129,7 +129,7 @@ TEST_F(LevelList, PlayLoadsTheEnvironmentBehindTheLoadingBar) {
   engine->AddSystem(&probe);
   for (int i = 0; i < 30 && engine->Scenes().ActiveScene()->Name() == "MainMenu"; ++i) Frame();
   engine->RemoveSystem(&probe);
-  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_2");
+  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
   const std::vector<float>& fills = probe.fills;
   ASSERT_FALSE(fills.empty());
   EXPECT_FLOAT_EQ(fills.back(), 1.0f) << "full when the platform reports 0.9";
@@ -137,7 +137,7 @@ TEST_F(LevelList, PlayLoadsTheEnvironmentBehindTheLoadingBar) {
 
   ASSERT_TRUE(UserStatsHolder::Instance.IsLive(*engine)) << "the selection travels into the level";
   EXPECT_EQ(Holder().modeID, 0);
-  EXPECT_EQ(Holder().selectedEnvID, 2);
+  EXPECT_EQ(Holder().selectedEnvID, 1);
   EXPECT_EQ(Holder().selectedLevelID, 3);
   EXPECT_EQ(MainMenuManager::Instance.Last(*engine)->ID, 3) << "readable after the menu is gone";
   EXPECT_FALSE(MainMenuManager::Instance.IsLive(*engine));
@@ -145,7 +145,7 @@ TEST_F(LevelList, PlayLoadsTheEnvironmentBehindTheLoadingBar) {
   // Back in the menu the selection is kept.
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
   EXPECT_EQ(Holder().selectedLevelID, 3);
-  EXPECT_EQ(Holder().selectedEnvID, 2);
+  EXPECT_EQ(Holder().selectedEnvID, 1);
 }
 
 TEST_F(LevelList, MatchTypeStartsATeamMatchInTheChosenEnvironment) {
@@ -160,7 +160,9 @@ TEST_F(LevelList, MatchTypeStartsATeamMatchInTheChosenEnvironment) {
   EXPECT_EQ(Store().GetInt("EW"), 4);
   EXPECT_TRUE(Active("battleModePanel/TDMType(2)/selected"));
   WaitSeconds(1.0);
-  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_3");
+  // Environment 3 holds no level yet: the menu says so about the scene it was asked for.
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
+  EXPECT_EQ(Label("genericDialog/message"), "Env_3 cannot be played: it holds no level yet");
   EXPECT_EQ(Holder().selectedEnvID, 4) << "team matches report environment 4";
   EXPECT_EQ(Holder().selectedLevelID, 1);
   EXPECT_EQ(Holder().tdmID, 2);
@@ -196,7 +198,10 @@ TEST_F(LevelList, PlayWithoutEnvironmentReloadsTheMenu) {
   EXPECT_TRUE(Logged("MainMenuManager: no scene for environment 7"));
 }
 
-TEST_F(LevelList, EveryEnvironmentLoadsInEveryMode) {
+// Environment 1 opens in every mode. The others hold no level yet: the load is refused, the
+// player stays on the screen where the choice was made, nothing of a new menu visit happens,
+// and a message says why until OK closes it.
+TEST_F(LevelList, EveryEnvironmentOpensALevelOrSaysWhyNot) {
   OpenMenuFresh();
   for (int mode = 0; mode <= 4; ++mode)
     for (int env = 1; env <= 4; ++env) {
@@ -207,15 +212,29 @@ TEST_F(LevelList, EveryEnvironmentLoadsInEveryMode) {
       WaitSeconds(0.25);
       Click("OnEnvSelection(" + std::to_string(env) + ")");
       WaitSeconds(0.25);
-      if (UserStatsHolder::IsLevelListMode(mode))
+      const bool list = UserStatsHolder::IsLevelListMode(mode);
+      const int cash = Store().GetInt("currentCash");
+      if (list)
         Click("BtnPlay");
       else
         Click("TDMType(0)");
       WaitSeconds(1.0);
-      EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_" + std::to_string(env));
       EXPECT_EQ(Holder().modeID, mode);
-      EXPECT_EQ(Holder().selectedEnvID, UserStatsHolder::IsLevelListMode(mode) ? env : 4);
+      EXPECT_EQ(Holder().selectedEnvID, list ? env : 4);
       EXPECT_EQ(Holder().selectedLevelID, 1);
+      if (env == 1) {
+        EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
+        continue;
+      }
+      const std::string scene = "Env_" + std::to_string(env);
+      ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
+      EXPECT_FALSE(Active("loadingScreen"));
+      EXPECT_TRUE(Active(list ? "levelSelectionPanel" : "battleModePanel")) << "where the choice was made";
+      EXPECT_EQ(Store().GetInt("currentCash"), cash) << "no new visit of the menu";
+      ASSERT_TRUE(Active("genericDialog"));
+      EXPECT_EQ(Label("genericDialog/message"), scene + " cannot be played: it holds no level yet");
+      Click("genericDialog/BtnCloseGenericDialog");
+      EXPECT_FALSE(Active("genericDialog"));
     }
 }
 

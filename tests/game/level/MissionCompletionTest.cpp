@@ -52,6 +52,25 @@ TEST_F(MissionCompletion, TheLastKillLeadsThroughTheDanceToTheLevelsPanel) {
   EXPECT_TRUE(Active("Canvas/MissionComplete"));
 }
 
+// The sequence puts the placeholder back into the soldiers still to kill; the timer must
+// not take that for a level still being played.
+TEST_F(MissionCompletion, TheTimerKeepsTheTimeOfTheLastKillUpToTheResultScreen) {
+  PlayStarted(0, 1);
+  LevelPlacementManager& lpm = Lpm();
+  lpm.minuteCount = 2;
+  lpm.secondsCount = 7.0f;
+  lpm.remainingEnemy = 0;
+  Frame();
+  Seconds(1 + 2 + lpm.duration + 1);  // victory voice, the whole dance, a moment on the panel
+  ASSERT_TRUE(Active("Canvas/reward2Panel"));
+  EXPECT_EQ(lpm.minuteCount, 2);
+  EXPECT_FLOAT_EQ(lpm.secondsCount, 7.0f);
+  Click("Canvas/reward2Panel/collect");
+  Seconds(1);
+  EXPECT_EQ(Label("Canvas/MissionComplete/time"), "2 : 7");
+  EXPECT_FLOAT_EQ(lpm.secondsCount, 7.0f) << "nor while the result screen is open";
+}
+
 TEST_F(MissionCompletion, BombsLeftKeepTheLevelGoing) {
   PlayStarted(0, 3);  // the test level 3 has one bomb
   EXPECT_EQ(Lpm().remainingBomb, 1);

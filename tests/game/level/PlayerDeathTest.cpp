@@ -60,31 +60,69 @@ TEST_F(PlayerDeathTest, LowHealthShowsTheRefillOfferOnceAndFreezesTimeUntilAnswe
   EXPECT_FALSE(Manager().isMissionFaiiled);
 }
 
+// A hit from 30 straight to 0 opens the refill offer in the frame of the death. Declined, the
+// failed screen comes 1.5 s after time runs again; watched, the video brings the player back
+// and nothing of the death is left pending.
 TEST_F(PlayerDeathTest, AStraightDropToZeroOffersTheRefillAndTheFailedScreenWaitsForTime) {
-  Play(0);
-  Hurt(70);
-  Frame();
-  Hurt(30);  // 30 to 0 in one hit
-  Frame();
-  EXPECT_TRUE(Active("Canvas/refill"));
-  EXPECT_EQ(TimeScale(), 0.0f);
-  EXPECT_TRUE(Manager().isMissionFaiiled);
-  EXPECT_FALSE(Active("Canvas/crosshair")) << "hidden at once";
-  EXPECT_FLOAT_EQ(Fill("Canvas/healthBar"), 0.0f);
+  struct Case {
+    int mode;
+    bool watch;
+  } cases[] = {{0, false}, {0, true}, {4, true}};
+  for (const Case& c : cases) {
+    const bool watch = c.watch;
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + (watch ? ", video watched" : ", offer declined"));
+    SetUp();
+    Play(c.mode);
+    Hurt(70);
+    Frame();
+    Hurt(30);  // 30 to 0 in one hit
+    Frame();
+    EXPECT_TRUE(Active("Canvas/refill"));
+    EXPECT_EQ(TimeScale(), 0.0f);
+    EXPECT_TRUE(Manager().isMissionFaiiled);
+    EXPECT_FALSE(Active("Canvas/crosshair")) << "hidden at once";
+    EXPECT_FLOAT_EQ(Fill("Canvas/healthBar"), 0.0f);
 
-  Seconds(3);  // real time passes, game time does not
-  EXPECT_FALSE(Active("Canvas/MissionFailed"));
+    Seconds(3);  // real time passes, game time does not
+    EXPECT_FALSE(Active("Canvas/MissionFailed"));
 
-  WatchRefillVideo();  // the answer sets time running again
-  EXPECT_EQ(TimeScale(), 1.0f);
-  EXPECT_FLOAT_EQ(Health().CurrentHealth, 50.0f);
-  Frames(2);
-  EXPECT_FLOAT_EQ(Fill("Canvas/healthBar"), 0.0f) << "an empty bar stays empty without a respawn";
-  EXPECT_FALSE(Active("Canvas/MissionFailed"));
-  Seconds(1.5);
-  EXPECT_TRUE(Active("Canvas/MissionFailed"));
-  Seconds(0.5);
-  EXPECT_EQ(TimeScale(), 0.0f) << "the display stops time 2 s after death";
+    if (!watch) {
+      Get("Canvas/refill").SetActive(false);  // "no thanks": the panel goes, time runs again
+      engine->GetTime().timeScale = 1;
+      Seconds(1.4);
+      EXPECT_FALSE(Active("Canvas/MissionFailed"));
+      Seconds(0.15);
+      EXPECT_TRUE(Active("Canvas/MissionFailed"));
+      Seconds(0.5);
+      EXPECT_EQ(TimeScale(), 0.0f) << "the display stops time 2 s after death";
+      TearDown();
+      continue;
+    }
+
+    WatchRefillVideo();  // the answer sets time running again
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Health().CurrentHealth, 50.0f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(Fill("Canvas/healthBar"), 0.0f) << "an empty bar stays empty without a respawn";
+    EXPECT_FALSE(Manager().isMissionFaiiled) << "the player is back";
+    EXPECT_TRUE(Active("Canvas/crosshair"));
+    Seconds(5);
+    EXPECT_FALSE(Active("Canvas/MissionFailed")) << "the refill cancelled the failed screen";
+    EXPECT_FALSE(Active("Canvas/FreeMode"));
+    EXPECT_EQ(TimeScale(), 1.0f) << "nor does the display stop time";
+    EXPECT_FALSE(Source("SoundManager").clip == "failed") << "no failed music";
+
+    Hurt(50);  // the offer is spent: this death is the last
+    Frame();
+    EXPECT_FALSE(Active("Canvas/refill"));
+    EXPECT_TRUE(Manager().isMissionFaiiled);
+    Seconds(1.55);
+    EXPECT_TRUE(Active(c.mode == 4 ? "Canvas/FreeMode" : "Canvas/MissionFailed"));
+    Seconds(0.5);
+    EXPECT_EQ(TimeScale(), 0.0f);
+    TearDown();
+  }
+  SetUp();
 }
 
 // Death with the refill offer already spent, by mode: what opens at 1.5 s, and the display's

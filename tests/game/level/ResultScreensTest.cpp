@@ -138,6 +138,9 @@ TEST_F(ResultScreens, FreeModeShowsKillsAgainstTheBestAndPaysByMatchType) {
   } cases[] = {
       {12, 0, 10, 0, "12", "12", 12, 1000}, {5, 0, 10, 1, "5", "10", 10, 2000},
       {3, 4, 10, 2, "4", "4", 10, 3000},    {2, 0, 1, 5, "2", "2", 2, 0},
+      // No kill, no pay, whatever the match type; the label says so.
+      {0, 0, 10, 2, "0", "10", 10, 0},      {0, 0, 0, 0, "0", "0", 0, 0},
+      {0, 2, 10, 0, "2", "2", 10, 0},       {1, 0, 10, 1, "1", "10", 10, 2000},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -153,7 +156,7 @@ TEST_F(ResultScreens, FreeModeShowsKillsAgainstTheBestAndPaysByMatchType) {
     EXPECT_EQ(Label("Canvas/FreeMode/headshots"), std::to_string(c.headshots));
     EXPECT_EQ(Store().GetInt("KilledEnemies"), c.storedBest);
     EXPECT_EQ(Store().GetInt("currentCash"), 100 + c.cash);
-    EXPECT_EQ(Label("Canvas/FreeMode/reward"), c.cash ? std::to_string(c.cash) : "-");
+    EXPECT_EQ(Label("Canvas/FreeMode/reward"), c.cash || c.kills == 0 ? std::to_string(c.cash) : "-");
     TearDown();
   }
   SetUp();

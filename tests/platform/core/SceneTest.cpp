@@ -213,6 +213,44 @@ TEST_F(SceneTest, BadSceneFilesAreRefusedWithFileObjectAndField) {
   EXPECT_TRUE(Journal().empty()) << "no creation step ran for a refused scene";
 }
 
+// A check sees the scene as its file built it, before any object is created; its answer
+// refuses the scene the way a load error does, at once or at the end of an asynchronous load,
+// and the check goes with its owner.
+TEST_F(SceneTest, ACheckRefusesASceneWithItsReasonUntilItsOwnerIsGone) {
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
+  Entity* holder = engine->Objects().FindWithTag("Keep");
+  engine->Objects().DontDestroyOnLoad(holder);
+  std::vector<std::string> seen;
+  engine->Scenes().AddCheck(*holder->GetComponent<Recorder>(), [&](const Scene& scene) -> std::string {
+    seen.push_back(scene.Name() + ":" + std::to_string(scene.Roots().size()) + ":" +
+                   std::to_string(Created().size()));
+    const Entity* only = scene.FindPath("Only");
+    return only && only->GetComponent<Quiet>()->value == 7 ? "a crate of 7 is not allowed here" : "";
+  });
+  Journal().clear();
+
+  EXPECT_FALSE(engine->Scenes().LoadSceneNow("Second"));
+  EXPECT_EQ(engine->Scenes().LastLoadError(), "a crate of 7 is not allowed here");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "First");
+  EXPECT_EQ(seen, std::vector<std::string>{"Second:1:0"}) << "the configured fields, nothing created yet";
+
+  auto load = engine->Scenes().LoadSceneAsync("Second");
+  Frames(10);
+  EXPECT_TRUE(load->done);
+  EXPECT_TRUE(load->failed);
+  EXPECT_EQ(load->error, "a crate of 7 is not allowed here");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "First");
+  EXPECT_TRUE(Created().empty());
+
+  WriteMarkedScene("Beta");
+  EXPECT_TRUE(engine->Scenes().LoadSceneNow("Beta")) << "a scene the check lets through";
+  EXPECT_TRUE(engine->Scenes().LastLoadError().empty());
+
+  engine->Objects().Destroy(holder);
+  Frames(1);
+  EXPECT_TRUE(engine->Scenes().LoadSceneNow("Second")) << "the check went with its owner";
+}
+
 TEST_F(SceneTest, FailedAsyncLoadIsReportedAndTheCurrentSceneStays) {
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
   auto load = engine->Scenes().LoadSceneAsync("Nowhere");
