@@ -229,17 +229,21 @@ Scene* WorldState::RootScene() const {
 Entity* World::CreateEntity(std::string name, Entity* parent) {
   WorldState& w = *state_;
   auto e = w.NewEntity(std::move(name));
-  Scene* scene = parent ? parent->scene_ : w.RootScene();
-  e->scene_ = scene;
   e->isTemplate_ = parent && parent->isTemplate_;
+  return w.Place(std::move(e), parent);
+}
+
+Entity* WorldState::Place(std::shared_ptr<Entity> e, Entity* parent) {
+  Scene* scene = parent ? parent->scene_ : RootScene();
+  SetSceneRecursive(e.get(), scene);
   if (parent) {
     e->parent_ = parent;
     parent->children_.push_back(e);
   } else {
     scene->roots_.push_back(e);
   }
-  w.Register(e.get());
-  w.OnActiveChanged(e.get());
+  Register(e.get());
+  OnActiveChanged(e.get());
   return e.get();
 }
 
@@ -291,17 +295,7 @@ Entity* World::Spawn(const Entity& original, Entity* parent) {
         LogLine("Engine: spawning '" + original.name_ + "': " + to->class_->name + "." + f->name + ": " + ctx.errors[i]);
     }
   }
-  Scene* scene = parent ? parent->scene_ : w.RootScene();
-  w.SetSceneRecursive(root.get(), scene);
-  if (parent) {
-    root->parent_ = parent;
-    parent->children_.push_back(root);
-  } else {
-    scene->roots_.push_back(root);
-  }
-  w.Register(root.get());
-  w.OnActiveChanged(root.get());
-  return root.get();
+  return w.Place(std::move(root), parent);
 }
 
 Entity* World::Spawn(const Entity& original, Vec3 position, Quat rotation, Entity* parent) {

@@ -40,6 +40,9 @@ struct WorldState {
 
   // The scene new root objects go into: the active one, else the persistent one.
   Scene* RootScene() const;
+  // Puts a new object tree under `parent` (or among the roots of RootScene()), indexes it and
+  // activates it as its flags say.
+  Entity* Place(std::shared_ptr<Entity> e, Entity* parent);
   void StartRunning(Component* c);
   void StopRunning(Component* c);
   void AddToLists(Component* c);
