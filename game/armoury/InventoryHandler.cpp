@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "game/audio/MMSoundHandler.h"
+#include "game/core/Cash.h"
 #include "game/core/LabelNumber.h"
 #include "game/core/MainMenuScreen.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/core/WeaponCatalogue.h"
+#include "game/core/WeaponOwnership.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -21,6 +23,29 @@ namespace {
 constexpr int kMenuClickBuy = 3;  // the menu sound handler's click slot for buy presses
 constexpr int kGrenadesPerPack = 6;
 constexpr int kCashStep = 500;
+
+// Lock icon elements and the flags that hide them: the keys of the save record, and beside
+// them the ownership keys of the tiles the icons sit on (a shotgun or Kriss Vector bought
+// with cash writes only those).
+struct LockIcon {
+  int element;
+  const char* key;
+};
+constexpr LockIcon kLockIcons[] = {
+    {0, "isMp5"},
+    {1, "isAK47"},
+    {2, "isAdShotGun"}, {2, "isShotGun"},       // on the shotgun's tile
+    {3, "isSniper"}, {3, "9Kriss_Vector"},      // on the Kriss Vector's tile
+    {4, "isHMG"},
+    {5, "isGatling"},
+    {6, "isGrenadeLauncher"}, {6, "Knife"},
+};
+
+bool IsInside(const Entity* e, const Entity* ancestor) {
+  for (; e; e = e->Parent())
+    if (e == ancestor) return true;
+  return false;
+}
 }  // namespace
 
 void InventoryHandler::OnCreate() { Instance.Set(this); }
@@ -28,6 +53,10 @@ void InventoryHandler::OnCreate() { Instance.Set(this); }
 void InventoryHandler::OnEnable() {
   SettingsStore& store = GetEngine().Store();
   LogLine("isGatling " + std::to_string(store.GetInt("isMp5")));
+  // The menu's counter and this one show the same store value; a buy counts down from it.
+  if (Text* t = currentCash.get()) t->SetText(std::to_string(store.GetInt("currentCash")));
+  // Owned before the equipped entry is shown, so a knife in "EW" shows as owned.
+  store.SetInt("Knife", 1);
   int equipped = store.GetInt("EW");
   if (FindCatalogueEntry(equipped)) {
     OnWeaponClick(equipped);
@@ -37,7 +66,6 @@ void InventoryHandler::OnEnable() {
     LogLine("InventoryHandler: stored EW " + std::to_string(equipped) +
             " is not a weapon number 0 to 12; no entry shown");
   }
-  store.SetInt("Knife", 1);
   // The opening plays from its start on every opening; its events hide the lock icons of
   // owned weapons and switch the animation off again.
   if (auto* anim = GetComponent<Animator>()) {
@@ -80,12 +108,7 @@ void InventoryHandler::SetLabel(const Ref<Entity>& button, const std::string& te
     if (Text* t = b->GetComponentInChildren<Text>(true)) t->SetText(text);
 }
 
-bool InventoryHandler::IsOwned(int weaponNumber) const {
-  auto entry = FindCatalogueEntry(weaponNumber);
-  if (!entry || entry->number == kGrenadePack) return false;
-  if (entry->ownershipKey.empty()) return true;  // the starter weapon
-  return GetEngine().Store().GetInt(entry->ownershipKey) != 0;
-}
+bool InventoryHandler::IsOwned(int weaponNumber) const { return IsWeaponOwned(GetEngine().Store(), weaponNumber); }
 
 void InventoryHandler::OnWeaponClick(int clickID) {
   auto entry = FindCatalogueEntry(clickID);
@@ -96,7 +119,9 @@ void InventoryHandler::OnWeaponClick(int clickID) {
   SettingsStore& store = GetEngine().Store();
   SetActive(dialog, false);
   selectedWeaponID = clickID;
-  if (UserStatsHolder::Instance.IsLive(GetEngine())) UserStatsHolder::Instance.Get(GetEngine())->WeaponEquipedlID = clickID;
+  // Browsing takes an owned weapon into the next level; a weapon on sale is only shown.
+  if (IsWeaponOwned(store, clickID))
+    if (UserStatsHolder* h = UserStatsHolder::Instance.Get(GetEngine())) h->WeaponEquipedlID = clickID;
 
   for (int i = 0; i < static_cast<int>(weaponModels.size()); ++i)
     if (i != clickID) SetActive(weaponModels[static_cast<size_t>(i)], false);
@@ -170,7 +195,7 @@ void InventoryHandler::BtnBuy() {
     SetActive(dialog, true);
     return;
   }
-  store.SetInt("currentCash", cash - price);
+  AddCash(store, -static_cast<long long>(price), "InventoryHandler");
   StartSequence(ReductCash(price, kCashStep));
 
   if (id == kGrenadePack) {
@@ -179,6 +204,7 @@ void InventoryHandler::BtnBuy() {
   } else {
     store.SetInt(FindCatalogueEntry(id)->ownershipKey, 1);
     CheckLockWeaponStatus();
+    DisableLockIcons();  // the tile bought shows unlocked at once
   }
 }
 
@@ -187,7 +213,9 @@ void InventoryHandler::SelectEquipedWeapon() {
   if (store.GetInt("GunUnlocked") == 3) {
     if (Entity* a = At(arrows, 2, "arrows")) a->SetActive(false);
     SetActive(invPanel, false);
-    SetActive(inventory, false);
+    // A grid inside the panel goes with it; switching it off itself would leave the armoury
+    // without its weapons at the next opening.
+    if (!IsInside(inventory.get(), invPanel.get())) SetActive(inventory, false);
     if (modeSelection) {
       SetActive(modeSelection, true);
     } else if (const MainMenuScreen* menu = GetEngine().Find<MainMenuScreen>()) {
@@ -202,6 +230,7 @@ void InventoryHandler::SelectEquipedWeapon() {
     return;
   }
   store.SetInt("EW", selectedWeaponID);
+  RememberGun(store, selectedWeaponID);  // given back when the player leaves the melee mode
   OnWeaponClick(selectedWeaponID);
 }
 
@@ -213,14 +242,10 @@ void InventoryHandler::CheckLockWeaponStatus() {
 }
 
 void InventoryHandler::DisableLockIcons() {
-  static constexpr std::pair<const char*, int> kIcons[] = {
-      {"isMp5", 0},  {"isAK47", 1},    {"isAdShotGun", 2},       {"isSniper", 3},
-      {"isHMG", 4},  {"isGatling", 5}, {"isGrenadeLauncher", 6}, {"Knife", 6},
-  };
   SettingsStore& store = GetEngine().Store();
-  for (auto [key, icon] : kIcons)
-    if (store.GetInt(key) != 0)
-      if (Entity* e = At(weaponsLockIcon, icon, "weaponsLockIcon")) e->SetActive(false);
+  for (const LockIcon& icon : kLockIcons)
+    if (store.GetInt(icon.key) != 0)
+      if (Entity* e = At(weaponsLockIcon, icon.element, "weaponsLockIcon")) e->SetActive(false);
 }
 
 void InventoryHandler::AddGrenade_() { StartSequence(AddGrenade(kGrenadesPerPack, 1)); }

@@ -1,6 +1,7 @@
 #include "game/armoury/InventoryManager.h"
 
 #include "game/core/UserStatsHolder.h"
+#include "game/core/WeaponOwnership.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -33,7 +34,39 @@ void InventoryManager::OnCreate() {
   }
 }
 
+void InventoryManager::OnEnable() {
+  const SettingsStore& store = GetEngine().Store();
+  for (auto& ref : weaponButtons)
+    if (Button* b = ref.get())
+      if (Text* label = b->GetEntity()->GetComponentInChildren<Text>(true))
+        b->interactable = IsWeaponNameOwned(store, label->GetText());
+}
+
+void InventoryManager::KeepOwnedLoadout(Engine& engine) {
+  SettingsStore& store = engine.Store();
+  std::string one = store.GetString("weaponOne");
+  std::string two = store.GetString("weaponTwo");
+  auto keepOwned = [&store](std::string& slot, const std::string& other, const char* key) {
+    if (IsWeaponNameOwned(store, slot)) return;
+    for (const CatalogueEntry& e : kWeaponCatalogue) {
+      if (e.levelName.empty() || e.levelName == other || !IsWeaponOwned(store, e.number)) continue;
+      LogLine(std::string("InventoryManager: ") + key + " \"" + slot + "\" is not an owned weapon; it becomes \"" +
+              std::string(e.levelName) + "\"");
+      slot = std::string(e.levelName);
+      store.SetString(key, slot);
+      return;
+    }
+  };
+  keepOwned(one, two, "weaponOne");
+  keepOwned(two, one, "weaponTwo");
+  if (UserStatsHolder* h = UserStatsHolder::Instance.Get(engine)) {
+    h->selectedWeaponOneName = one;
+    h->selectedWeaponTwoName = two;
+  }
+}
+
 void InventoryManager::OnStart() {
+  KeepOwnedLoadout(GetEngine());
   SettingsStore& store = GetEngine().Store();
   if (Text* t = eqiupWeaponOneText.get()) t->SetText(store.GetString("weaponOne"));
   if (Text* t = eqiupWeaponTwoText.get()) t->SetText(store.GetString("weaponTwo"));
@@ -65,10 +98,14 @@ void InventoryManager::BtnEquipWeapon(Entity* btn) {
     return;
   }
   const std::string weapon = label->GetText();
-  if (selectedSlotID == 1 && two->GetText() != weapon)
+  // The button is locked for these; a press that reaches here anyway puts nothing in a slot.
+  if (!IsWeaponNameOwned(GetEngine().Store(), weapon)) {
+    LogLine("InventoryManager: \"" + weapon + "\" is not an owned weapon; the slots stay as they are");
+  } else if (selectedSlotID == 1 && two->GetText() != weapon) {
     one->SetText(weapon);
-  else if (selectedSlotID == 2 && one->GetText() != weapon)
+  } else if (selectedSlotID == 2 && one->GetText() != weapon) {
     two->SetText(weapon);
+  }
   Save();
 }
 

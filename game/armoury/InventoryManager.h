@@ -2,7 +2,7 @@
 // The loadout screen: two slots, each holding a weapon name ("2Pistol"), stored as
 // "weaponOne" and "weaponTwo" and copied into the selection holder. Press a slot, then a
 // weapon button; the weapon button's label is the name put into the slot. A weapon is never
-// in both slots.
+// in both slots, and only weapons the player owns go in: the buttons of the others are locked.
 #include <vector>
 
 #include "platform/core/Registry.h"
@@ -15,6 +15,9 @@ class Button;
 class InventoryManager : public Component {
  public:
   void OnCreate() override;
+  // Locks the weapon buttons of weapons the player does not own (ownership grows while the
+  // armoury is open, so this is read at every opening).
+  void OnEnable() override;
   void OnStart() override;
 
   Ref<Text> eqiupWeaponOneText;  // sic: scene data uses these names; slot one's weapon name
@@ -28,6 +31,12 @@ class InventoryManager : public Component {
 
   void SelectedWeaponSlot(int slotID);
   void BtnEquipWeapon(Entity* btn);
+
+  // A stored slot whose weapon the player does not own (the first run's shotgun, a name no
+  // weapon has) gets the first owned weapon of the catalogue that the other slot does not
+  // hold; the selection holder's copies follow. Run when the screen starts and before a
+  // level loads.
+  static void KeepOwnedLoadout(Engine& engine);
 
   static void Reflect(ClassBuilder<InventoryManager>& c);
 

@@ -1,5 +1,6 @@
 #include "game/armoury/PlayerSelcetion.h"
 
+#include "game/core/Cash.h"
 #include "game/core/MainMenuScreen.h"
 #include "game/core/UserStatsHolder.h"
 #include "platform/core/Engine.h"
@@ -131,7 +132,7 @@ void PlayerSelcetion::BuyWeapon() {
     UpdateWeapon();
     return;
   }
-  store.SetInt("currentCash", cash - price);
+  AddCash(store, -static_cast<long long>(price), "PlayerSelcetion");
   Text* shown = cashText.get();
   if (!cashText)
     if (const MainMenuScreen* menu = GetEngine().Find<MainMenuScreen>()) shown = menu->CashLabel();

@@ -1,6 +1,8 @@
 #include "game/armoury/RewardedVideoOffer.h"
 
+#include "game/core/Cash.h"
 #include "game/core/LevelReward.h"
+#include "game/core/MainMenuScreen.h"
 #include "game/core/UserStatsHolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -36,10 +38,7 @@ void RewardedVideoOffer::ShowRewardedVideo() {
   });
 }
 
-void RewardedVideoOffer::AddCash(int amount) {
-  SettingsStore& store = GetEngine().Store();
-  store.SetInt("currentCash", store.GetInt("currentCash") + amount);
-}
+void RewardedVideoOffer::AddCash(int amount) { outpost::AddCash(GetEngine().Store(), amount, "RewardedVideoOffer"); }
 
 void RewardedVideoOffer::CloseGrandparent() {
   Entity* parent = GetEntity()->Parent();
@@ -107,8 +106,14 @@ void RewardedVideoOffer::RewardAfterAd() {
       say(coinsText, std::to_string(kByMatchType[TDMID]));
       break;
     }
+    case 5:
+      if (MainMenuScreen* menu = GetEngine().Find<MainMenuScreen>())
+        menu->AddRewardedCash();
+      else
+        LogLine("RewardedVideoOffer: Index 5 needs the main menu (MainMenuManager); nothing granted");
+      break;
     default:
-      LogLine("RewardedVideoOffer: Index " + std::to_string(Index) + " is no reward kind 0 to 4; nothing granted");
+      LogLine("RewardedVideoOffer: Index " + std::to_string(Index) + " is no reward kind 0 to 5; nothing granted");
   }
 }
 

@@ -5,6 +5,7 @@
 //   0 +1000 cash             1 +500 cash, closes the pop-up two levels up
 //   2 the mission reward again (double cash)   3 +50 health, closes the pop-up, resumes time
 //   4 team-match reward by match type: 2000, 4000, 6000
+//   5 the main menu's rewarded cash (its AddRewardedCash: +1000, counted up on the main panel)
 #include "platform/core/Registry.h"
 
 namespace outpost {
@@ -15,7 +16,7 @@ class RewardedVideoOffer : public Component {
  public:
   void OnStart() override;
 
-  int Index = 0;            // the reward kind, 0..4
+  int Index = 0;            // the reward kind, 0..5
   Ref<Text> coinsText;      // shows the new balance or the amount won
   Ref<Text> panelText;      // double cash: shows the doubled amount too
   Ref<Entity> CoinsPanel;   // double cash: shown after the reward

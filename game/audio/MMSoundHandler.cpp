@@ -40,8 +40,9 @@ void MMSoundHandler::OnEnable() {
 }
 
 void MMSoundHandler::SetAllAudioSource(Engine& engine, bool isActive) {
-  // Active sources only: one switched on later keeps its own flag until the next switch.
-  for (AudioSource* s : FindAllAudioSources(engine, false)) s->SetMute(isActive);
+  // Hidden sources too: the armoury's weapon sounds and the bonus loot are switched on after
+  // the player has turned the sound off, and must come on silent.
+  for (AudioSource* s : FindAllAudioSources(engine, true)) s->SetMute(isActive);
 }
 
 void MMSoundHandler::SetAllAudioSourceOp(bool isActive) { SetAllAudioSource(GetEngine(), isActive); }

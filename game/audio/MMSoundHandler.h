@@ -31,7 +31,8 @@ class MMSoundHandler : public Component {
 
   static constexpr ClassInstance<MMSoundHandler> Instance{};
 
-  // Sets the mute flag of every active audio source of the loaded scenes; needs no handler.
+  // Sets the mute flag of every audio source of the loaded scenes, hidden ones included;
+  // needs no handler.
   static void SetAllAudioSource(Engine& engine, bool isActive);
   void SetAllAudioSourceOp(bool isActive);
   void TriggerMMSound();

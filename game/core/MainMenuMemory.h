@@ -4,7 +4,8 @@
 namespace outpost {
 
 struct MainMenuMemory {
-  int lastID = 0;  // the level last chosen in the level list (1-based; 0: none yet)
+  int lastID = 0;     // the level last chosen in the level list (1-based; 0: none yet)
+  int lastEnvID = 0;  // the environment (1..4) whose scene the menu last loaded; 0: none this run
 };
 
 }  // namespace outpost

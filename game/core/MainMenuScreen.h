@@ -1,8 +1,8 @@
 #pragma once
 // What the armoury's screens reach of the main menu (`MainMenuManager`): its mode selection
 // panel, its cash label and its mode markers, for a shop or loadout prefab that does not name
-// them itself. The menu provides it while it lives (engine.Find<MainMenuScreen>()); a level
-// has none.
+// them itself, and the menu's rewarded cash for the main panel's video offer. The menu
+// provides it while it lives (engine.Find<MainMenuScreen>()); a level has none.
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -18,6 +18,7 @@ class MainMenuScreen {
   virtual Entity* ModeSelectionPanel() const = 0;          // `modeSelection`
   virtual Text* CashLabel() const = 0;                     // `currentTextTM`
   virtual const std::vector<Ref<Entity>>& ModeMarkers() const = 0;  // `isSelectedMode`
+  virtual void AddRewardedCash() = 0;  // +1000 cash, counted up on the main panel
 };
 
 }  // namespace outpost

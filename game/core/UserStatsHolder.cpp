@@ -1,13 +1,10 @@
 #include "game/core/UserStatsHolder.h"
 
-#include <optional>
-
 #include "game/core/LevelSession.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
-#include "platform/store/SettingsStore.h"
 
 namespace outpost {
 
@@ -24,9 +21,8 @@ void UserStatsHolder::OnCreate() {
   GetEngine().Scenes().AddCheck(*this, [this](const Scene& scene) {
     return IsLevelScene(scene.Name()) ? WhyNoLevelIn(scene, modeID) : std::string();
   });
-  // A level gives the player this weapon. Until the armoury is opened, that is the weapon
-  // the armoury has equipped ("EW"), not the starter weapon 0 of a fresh selection.
-  if (std::optional<int> ew = GetEngine().Store().FindInt("EW"); ew && *ew >= 0 && *ew <= 12) WeaponEquipedlID = *ew;
+  // Every field starts at 0 or empty: the weapon comes from the menu when the player chooses a
+  // mode (a copy of "EW" here would carry the knife of a melee visit into every later mode).
 }
 
 void UserStatsHolder::Reflect(ClassBuilder<UserStatsHolder>& c) {

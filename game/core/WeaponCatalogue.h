@@ -15,22 +15,25 @@ struct CatalogueEntry {
   std::string_view entry;         // what the entry is, for logs and docs
   CatalogueKind kind;
   std::string_view ownershipKey;  // settings key of the owned flag; empty: always owned / not owned
+  // The weapon name the shipped levels draw this number as (their `weaponsID` lists); the
+  // loadout slots hold such names. Empty: no weapon of its own (the grenade pack).
+  std::string_view levelName;
 };
 
 inline constexpr std::array<CatalogueEntry, 13> kWeaponCatalogue = {{
-    {0, "starter weapon", CatalogueKind::Gun, ""},
-    {1, "Kriss Vector", CatalogueKind::Gun, "9Kriss_Vector"},
-    {2, "shotgun", CatalogueKind::Gun, "isShotGun"},
-    {3, "FAMAS F1", CatalogueKind::Gun, "4Famas_F1"},
-    {4, "MP5", CatalogueKind::Gun, "isMp5"},
-    {5, "AK-47", CatalogueKind::Gun, "isAK47"},
-    {6, "heavy machine gun", CatalogueKind::Gun, "isHMG"},
-    {7, "Gatling gun", CatalogueKind::Gun, "isGatling"},
-    {8, "M249", CatalogueKind::Gun, "isM249"},
-    {9, "grenade pack", CatalogueKind::Consumable, ""},  // each buy adds 6 to "GrenadeCounter"
-    {10, "knife", CatalogueKind::Melee, "Knife"},
-    {11, "melee weapon Maze", CatalogueKind::Melee, "Maze"},
-    {12, "sword", CatalogueKind::Melee, "Sword"},
+    {0, "starter weapon", CatalogueKind::Gun, "", "2Pistol"},
+    {1, "Kriss Vector", CatalogueKind::Gun, "9Kriss_Vector", "9Kriss_Vector"},
+    {2, "shotgun", CatalogueKind::Gun, "isShotGun", "3Shotgun"},
+    {3, "FAMAS F1", CatalogueKind::Gun, "4Famas_F1", "4Famas_F1"},
+    {4, "MP5", CatalogueKind::Gun, "isMp5", "4AssaultRifle"},
+    {5, "AK-47", CatalogueKind::Gun, "isAK47", "4AssaultRifle"},
+    {6, "heavy machine gun", CatalogueKind::Gun, "isHMG", "7GatlingGun"},
+    {7, "Gatling gun", CatalogueKind::Gun, "isGatling", "7GatlingGun"},
+    {8, "M249", CatalogueKind::Gun, "isM249", "8AssaultSniper"},
+    {9, "grenade pack", CatalogueKind::Consumable, "", ""},  // each buy adds 6 to "GrenadeCounter"
+    {10, "knife", CatalogueKind::Melee, "Knife", "1Knife"},
+    {11, "melee weapon Maze", CatalogueKind::Melee, "Maze", "1Knife"},
+    {12, "sword", CatalogueKind::Melee, "Sword", "1Knife"},
 }};
 
 inline constexpr int kStarterWeapon = 0;

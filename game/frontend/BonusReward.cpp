@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/core/Cash.h"
+#include "game/frontend/MainMenuManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -64,6 +66,13 @@ void BonusReward::ClaimPrize() {
   store.SetInt("1stTime", 1);
   SetClickable(false);
   store.SetString("LastClaimed", DeviceClock::Format(GetEngine().Clock().Now()));
+  // The gift itself: cash, counted up where the player sees the balance.
+  if (MainMenuManager* menu = MainMenuManager::Instance.Get(GetEngine())) {
+    menu->AddCashCounted(rewardCash, cashStep, "BonusReward");
+  } else if (rewardCash > 0) {
+    LogLine("BonusReward: no main menu to count the cash up on; " + std::to_string(rewardCash) + " cash stored");
+    AddCash(store, rewardCash, "BonusReward");
+  }
   Entity* loot = lootPrefab.get();
   if (!loot || lootTramsforms.empty()) {
     LogLine(std::string("BonusReward: ") + (!loot ? "lootPrefab is not set" : "lootTramsforms is empty") +
@@ -85,6 +94,8 @@ void BonusReward::Reflect(ClassBuilder<BonusReward>& c) {
   c.Field("lootPrefab", &BonusReward::lootPrefab);
   c.Field("lootTramsforms", &BonusReward::lootTramsforms);
   c.Field("timeToClaim", &BonusReward::timeToClaim);
+  c.Field("rewardCash", &BonusReward::rewardCash);
+  c.Field("cashStep", &BonusReward::cashStep);
   c.Op("CheckReward", &BonusReward::CheckReward);
   c.Op("ClaimPrize", &BonusReward::ClaimPrize);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The bonus button: once per claim period (1440 minutes by default) it offers a claim that
-// drops a loot object at one of several spots. Between claims its caption counts down the
-// time left as hours:minutes:seconds (whole days are not shown); a button never claimed
-// offers a claim at once. The last claim time is "LastClaimed" in the settings store.
+// pays `rewardCash`, counted up on the main panel's cash label, and drops a loot object (its
+// sound) at one of several spots. Between claims its caption counts down the time left as
+// hours:minutes:seconds (whole days are not shown); a button never claimed offers a claim at
+// once. The last claim time is "LastClaimed" in the settings store.
 #include <vector>
 
 #include "platform/core/DeviceClock.h"
@@ -20,6 +21,8 @@ class BonusReward : public Component {
   Ref<Entity> lootPrefab;                // template of the loot a claim drops ("@Loot")
   std::vector<Ref<Entity>> lootTramsforms;  // sic: scene data's name; candidate drop spots
   int timeToClaim = 1440;                // claim period, minutes
+  int rewardCash = 1000;                 // cash a claim pays
+  int cashStep = 500;                    // cash a step of the main panel's count-up shows
 
   void CheckReward();
   void ClaimPrize();

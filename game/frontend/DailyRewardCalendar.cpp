@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/Cash.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -34,6 +35,9 @@ void DailyRewardCalendar::OnEnable() {
   if (!k) return;
   claimConnection_ = k->onClaim.Subscribe(this, [this](int day) { OnClaimDay(day); });
   refreshConnection_ = k->onRefresh.Subscribe(this, [this] { OnKitRefresh(); });
+  // The kit on the same object shows its state in its own enable step, which may come first:
+  // a day that opened while the calendar was closed is marked here.
+  OnKitRefresh();
 }
 
 void DailyRewardCalendar::OnDisable() {
@@ -46,7 +50,9 @@ void DailyRewardCalendar::OnDisable() {
 
 void DailyRewardCalendar::OnStart() {
   if (DailyRewards* k = kit.get()) k->Refresh();
-  int days = std::clamp(GetEngine().Store().GetInt("Days"), 0, kDays);
+  // "Days" counts every claim ever made; the calendar starts over after each seventh, so the
+  // days of the running week are the count past the last whole week.
+  int days = std::max(GetEngine().Store().GetInt("Days"), 0) % kDays;
   for (int d = 1; d <= days; ++d) {
     Overlay(claimedImg, d, true, "claimedImg");
     Overlay(lockedImg, d, false, "lockedImg");
@@ -102,7 +108,7 @@ void DailyRewardCalendar::OnClaimDay(int day) {
 
 void DailyRewardCalendar::ApplyReward(int day) {
   SettingsStore& store = GetEngine().Store();
-  auto cash = [&store](int amount) { store.SetInt("currentCash", store.GetInt("currentCash") + amount); };
+  auto cash = [&store](int amount) { AddCash(store, amount, "DailyRewardCalendar"); };
   switch (day) {
     case 1: cash(500); break;
     case 2: cash(700); break;

@@ -1,11 +1,15 @@
 #include "game/frontend/MainMenuManager.h"
 
-#include <charconv>
+#include <algorithm>
 
 #include "game/armoury/InventoryHandler.h"
+#include "game/armoury/InventoryManager.h"
 #include "game/audio/MMSoundHandler.h"
+#include "game/core/Cash.h"
+#include "game/core/LabelNumber.h"
 #include "game/core/MainMenuMemory.h"
 #include "game/core/UserStatsHolder.h"
+#include "game/core/WeaponOwnership.h"
 #include "game/frontend/Markers.h"
 #include "game/frontend/PlayerProfile.h"
 #include "platform/audio/AudioListener.h"
@@ -50,7 +54,7 @@ void MainMenuManager::OnCreate() {
   engine.ProvideBy<MainMenuScreen>(*this, *this);
   engine.Get<MainMenuMemory>().lastID = ID;
   engine.App().SetKeepScreenAwake(true);
-  store.SetInt("currentCash", store.GetInt("currentCash") + 500);
+  AddCash(store, 500, "MainMenuManager");
   AudioListener::SetVolume(engine, 1.0f);
   engine.GetTime().timeScale = 1.0f;
   store.SetInt("Knife", 1);
@@ -118,18 +122,36 @@ void MainMenuManager::OnPlayMode() {
 
 void MainMenuManager::ModeSelect(int id) {
   SettingsStore& store = GetEngine().Store();
-  if (auto* h = Holder()) h->modeID = id;
-  if (id == 0) store.SetInt("EW", 4);
+  UserStatsHolder* h = Holder();
+  if (h) h->modeID = id;
   if (id == 2) {
-    store.SetInt("EW", 10);
+    // The knife takes the gun's place in "EW" for the melee levels; the gun is kept to be
+    // given back when the player chooses another mode.
+    RememberGun(store, store.GetInt("EW"));
+    store.SetInt("EW", kKnife);
+    if (h) h->WeaponEquipedlID = kKnife;
     // The armoury shows the knife for the melee mode. The shop lives in its own prefab and
     // may be absent from a cut-down menu.
     if (auto* handler = GetEngine().Objects().FindComponent<InventoryHandler>(true))
-      handler->OnWeaponClick(10);
+      handler->OnWeaponClick(kKnife);
     else
       LogLine("MainMenuManager: no InventoryHandler in the scene; the armoury does not show the knife");
+  } else {
+    EquipGunOutsideMelee();
   }
   StartSequence(ModeSelection());
+}
+
+void MainMenuManager::EquipGunOutsideMelee() {
+  SettingsStore& store = GetEngine().Store();
+  int ew = store.GetInt("EW");
+  // A gun the player equipped stays; the knife of a melee visit (or anything not owned) gives
+  // way to the gun the player had before.
+  if (!IsGun(ew) || !IsWeaponOwned(store, ew)) {
+    ew = GunToRestore(store);
+    store.SetInt("EW", ew);
+  }
+  if (UserStatsHolder* h = Holder()) h->WeaponEquipedlID = ew;
 }
 
 Sequence MainMenuManager::ModeSelection() {
@@ -160,15 +182,21 @@ Sequence MainMenuManager::EnvironmentSelection() {
 }
 
 void MainMenuManager::OnEnvSelectionPlay() {
-  ShowOnly(isSelectedEnv, 0, "MainMenuManager.isSelectedEnv");
+  // Quick play skips the choice with the environment last played this run (else the first),
+  // so the level list shows real levels and PLAY loads a level, never the menu again.
+  int env = GetEngine().Get<MainMenuMemory>().lastEnvID;
+  if (env < 1 || env > 4) env = 1;
+  tempEnvID = env;
+  ShowOnly(isSelectedEnv, env - 1, "MainMenuManager.isSelectedEnv");
   ShowOnly(isSelectedBM, 0, "MainMenuManager.isSelectedBM");
   UserStatsHolder* h = Holder();
-  if (h) h->selectedEnvID = 0;
+  if (h) h->selectedEnvID = env;
   int mode = h ? h->modeID : 0;
-  if (mode == 3 || mode == 1)
-    SetActive(battleModePanel, true);
-  else
+  // Free mode picks a match type like the team matches: the level list has nothing for it.
+  if (UserStatsHolder::IsLevelListMode(mode))
     SetActive(levelSelectionPanel, true);
+  else
+    SetActive(battleModePanel, true);
   SetActive(envSelectionPanel, false);
 }
 
@@ -180,7 +208,7 @@ void MainMenuManager::OnTDM() {
 
 void MainMenuManager::TDMType(int id) {
   ShowOnly(isSelectedBM, id, "MainMenuManager.isSelectedBM");
-  GetEngine().Store().SetInt("EW", 4);
+  EquipGunOutsideMelee();
   UserStatsHolder* h = Holder();
   if (!h) return;
   int env = h->selectedEnvID;
@@ -188,21 +216,29 @@ void MainMenuManager::TDMType(int id) {
     LogLine("MainMenuManager: TDMType(" + std::to_string(id) + ") with no environment chosen; no level loads");
     return;
   }
-  std::string scene = SceneOfEnvironment(env);
   h->selectedLevelID = 1;
   h->tdmID = id;
   h->selectedEnvID = 4;  // what team matches have always reported, whatever scene loads
-  StartLevelLoad(scene);
+  StartLevelLoad(env);
 }
 
 void MainMenuManager::TDMTypePlay() {
   ShowOnly(isSelectedBM, 0, "MainMenuManager.isSelectedBM");
-  GetEngine().Store().SetInt("EW", 4);
+  EquipGunOutsideMelee();
   if (auto* h = Holder()) h->tdmID = 0;
-  StartLevelLoad("Env_1");
+  StartLevelLoad(1);
 }
 
-void MainMenuManager::BtnPlay() { BtnGamePlaySwitch(Holder() ? Holder()->selectedEnvID : 0); }
+void MainMenuManager::BtnPlay() {
+  int env = Holder() ? Holder()->selectedEnvID : 0;
+  // Without an environment the scene table names the menu itself: reloading it would pay
+  // the visit's 500 again without a level played.
+  if (env < 1 || env > 4) {
+    LogLine("MainMenuManager: PLAY with no environment chosen (" + std::to_string(env) + "); nothing loads");
+    return;
+  }
+  BtnGamePlaySwitch(env);
+}
 
 std::string MainMenuManager::SceneOfEnvironment(int envID) {
   switch (envID) {
@@ -221,13 +257,37 @@ void MainMenuManager::BtnGamePlaySwitch(int envID) {
     LogLine("MainMenuManager: no scene for environment " + std::to_string(envID) + "; nothing loads");
     return;
   }
-  StartLevelLoad(scene);
+  StartLevelLoad(envID);
 }
 
-void MainMenuManager::StartLevelLoad(const std::string& scene) { StartSequence(LevelLoad(scene)); }
+void MainMenuManager::StartLevelLoad(int envID) { StartSequence(LevelLoad(envID)); }
 
-Sequence MainMenuManager::LevelLoad(std::string scene) {
+void MainMenuManager::KeepOwnedWeapons() {
+  SettingsStore& store = GetEngine().Store();
+  const int ew = store.GetInt("EW");
+  if (!IsWeaponOwned(store, ew)) {
+    const int gun = GunToRestore(store);
+    LogLine("MainMenuManager: stored EW " + std::to_string(ew) + " is not an owned weapon; the level gets " +
+            std::to_string(gun));
+    store.SetInt("EW", gun);
+  }
+  if (UserStatsHolder* h = Holder(); h && !IsWeaponOwned(store, h->WeaponEquipedlID)) {
+    const int weapon = store.GetInt("EW");
+    LogLine("MainMenuManager: WeaponEquipedlID " + std::to_string(h->WeaponEquipedlID) +
+            " is not an owned weapon; the level gets " + std::to_string(weapon));
+    h->WeaponEquipedlID = weapon;
+  }
+  InventoryManager::KeepOwnedLoadout(GetEngine());
+}
+
+Sequence MainMenuManager::LevelLoad(int envID) {
+  const std::string scene = SceneOfEnvironment(envID);
   co_await Wait(kPanelDelay);  // game time
+  if (envID >= 1 && envID <= 4) {
+    GetEngine().Get<MainMenuMemory>().lastEnvID = envID;
+    // Only weapons the player owns reach the level, whatever the armoury showed last.
+    KeepOwnedWeapons();
+  }
   SetActive(loadingScreen, true);
   asyncLoadLevel = GetEngine().Scenes().LoadSceneAsync(scene);
   std::shared_ptr<SceneLoad> load = asyncLoadLevel;
@@ -280,20 +340,24 @@ void MainMenuManager::BtnOnBack() {
   } else if (IsActive(inventorySelectionPanel)) {
     menuSound();
     SetActive(inventorySelectionPanel, false);
-    SetActive(mmPanel, true);
-    SetActive(btnSetting, true);
+    ShowMainPanel();
   } else if (IsActive(playerSelction)) {
     menuSound();
     SetActive(playerSelction, false);
-    SetActive(mmPanel, true);
-    SetActive(btnSetting, true);
+    ShowMainPanel();
   } else if (IsActive(profile)) {
     menuSound();
     SetActive(profile, false);
-    SetActive(mmPanel, true);
-    SetActive(btnSetting, true);
+    ShowMainPanel();
     RefreshNameAndAvatar();
   }
+}
+
+void MainMenuManager::ShowMainPanel() {
+  SetActive(mmPanel, true);
+  SetActive(btnSetting, true);
+  // The armoury and the character screen spend cash while the main panel is hidden.
+  if (currentTextTM) currentTextTM->SetText(std::to_string(GetEngine().Store().GetInt("currentCash")));
 }
 
 void MainMenuManager::SensivityController(float value) { GetEngine().Store().SetFloat("isSensivity", value); }
@@ -312,21 +376,27 @@ void MainMenuManager::BtnOnAutoFireClick() {
   ShowToggle(btnAutoFire, store.GetInt("isAutoFire"));
 }
 
-void MainMenuManager::AddRewardedCash() {
-  StartSequence(CashCount(1000, 500));
-  SettingsStore& store = GetEngine().Store();
-  store.SetInt("currentCash", store.GetInt("currentCash") + 1000);
+void MainMenuManager::AddRewardedCash() { AddCashCounted(1000, 500, "MainMenuManager.AddRewardedCash"); }
+
+void MainMenuManager::AddCashCounted(int amount, int step, const char* who) {
+  if (amount <= 0 || step <= 0) {
+    LogLine(std::string(who) + ": cash " + std::to_string(amount) + " in steps of " + std::to_string(step) +
+            " is not a payment; nothing added");
+    return;
+  }
+  StartSequence(CashCount(amount, step));
+  AddCash(GetEngine().Store(), amount, who);
 }
 
 Sequence MainMenuManager::CashCount(int amount, int step) {
-  for (int i = 0; i < amount; i += step) {
+  for (long long i = 0; i < amount; i += step) {
     co_await WaitRealtime(kCoinStepDelay);  // real time: counts on a paused menu too
     if (cashTM) {
-      // The label is a number we wrote; anything else counts from 0.
-      const std::string& t = cashTM->GetText();
-      int shown = 0;
-      std::from_chars(t.data(), t.data() + t.size(), shown);
-      cashTM->SetText(std::to_string(shown + step));
+      // The label is a number we wrote; anything else counts from 0. It never passes the
+      // stored cash, so a label refreshed while counting (or two counts at once) ends on it.
+      int shown = ParseLabelInt(cashTM->GetText()).value_or(0);
+      int stored = GetEngine().Store().GetInt("currentCash");
+      cashTM->SetText(std::to_string(std::min(CashPlus(shown, step), std::max(stored, shown))));
     }
     if (MMSoundHandler::Instance.IsLive(GetEngine())) MMSoundHandler::Instance.Get(GetEngine())->CoinSFX();
   }

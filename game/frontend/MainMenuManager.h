@@ -90,7 +90,10 @@ class MainMenuManager : public Component, public MainMenuScreen {
   void SensivityController(float value);
   void BtnOnSoundClick();
   void BtnOnAutoFireClick();
-  void AddRewardedCash();
+  void AddRewardedCash() override;
+  // Adds `amount` to the stored cash at once and counts `cashTM` up to it in `step`s, 0.05 s
+  // of real time apart, with a coin sound each; `who` names the payer in log lines.
+  void AddCashCounted(int amount, int step, const char* who);
   void OnDailyRewrRd();
   void RewardBcak();
   void OnCreateOp();  // the button operation "OnCreate": refresh name and avatar
@@ -111,10 +114,19 @@ class MainMenuManager : public Component, public MainMenuScreen {
   UserStatsHolder* Holder() const;
   void RefreshNameAndAvatar();
   void ShowToggle(const Ref<Image>& picture, int stored);
-  void StartLevelLoad(const std::string& scene);
+  // "EW" and the selection's weapon for a mode other than melee: the equipped gun, or the
+  // gun kept when the melee mode put the knife there.
+  void EquipGunOutsideMelee();
+  // Before a level loads: an unowned weapon in "EW", in the selection or in a loadout slot
+  // is replaced by an owned one.
+  void KeepOwnedWeapons();
+  // The main panel and the settings button shown, the cash label read from the store.
+  void ShowMainPanel();
+  // The level-load sequence for the scene of environment `envID` (the scene table).
+  void StartLevelLoad(int envID);
   Sequence ModeSelection();
   Sequence EnvironmentSelection();
-  Sequence LevelLoad(std::string scene);
+  Sequence LevelLoad(int envID);
   Sequence CashCount(int amount, int step);
 };
 

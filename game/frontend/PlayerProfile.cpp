@@ -31,7 +31,9 @@ void PlayerProfile::OnStart() {
   SettingsStore& store = GetEngine().Store();
   name = store.GetString("Name");
   if (myName) myName->SetText(name);
-  ShowAvatar(store.GetInt("Avatar"), "stored \"Avatar\"");
+  // The avatar shown selected is the one CREATE keeps until the player picks another.
+  const int stored = store.GetInt("Avatar");
+  if (ShowAvatar(stored, "stored \"Avatar\"")) avatarID = stored;
 }
 
 void PlayerProfile::AvatarClick(int id) {

@@ -16,13 +16,13 @@ class PlayerProfile : public Component {
  public:
   // Becomes `instance` unless a live profile holds it already.
   void OnCreate() override;
-  // Shows the stored name and avatar.
+  // Shows the stored name and avatar, and takes that avatar as the one chosen.
   void OnStart() override;
 
   std::vector<std::string> avatarImg;  // avatar pictures, index = avatar number ("Avatar")
   std::vector<Ref<Entity>> isSelected; // marker per avatar
   Ref<Image> mainSprite;               // the large avatar picture
-  int avatarID = 0;                    // avatar chosen on the screen; 0 at every creation
+  int avatarID = 0;                    // avatar chosen on the screen; the stored one when it opens
   std::string name;                    // the name being edited
   Ref<Text> inputText;                 // the typed text of the name field
   Ref<Text> myName;                    // name caption

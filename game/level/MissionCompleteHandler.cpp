@@ -1,6 +1,7 @@
 #include "game/level/MissionCompleteHandler.h"
 
 #include "game/audio/GamePlaySoundHandler.h"
+#include "game/core/Cash.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
@@ -71,7 +72,7 @@ void MissionCompleteHandler::OnEnable() {
     LogLine("MissionCompleteHandler.RewardedAmount: no entry for level " + std::to_string(level) + " (" +
             std::to_string(RewardedAmount.size()) + " entries); no reward paid");
   }
-  store.SetInt("currentCash", store.GetInt("currentCash") + getRewardedAmount);
+  AddCash(store, getRewardedAmount, "MissionCompleteHandler");
 
   if (crossHair) crossHair->SetActive(false);
   Ref<GamePlaySoundHandler> handlerRef(handler);

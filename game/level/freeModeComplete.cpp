@@ -1,5 +1,6 @@
 #include "game/level/freeModeComplete.h"
 
+#include "game/core/Cash.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelPlacementManager.h"
 #include "platform/core/Engine.h"
@@ -59,7 +60,7 @@ void freeModeComplete::OnStart() {
     return;
   }
   if (const int reward = RewardFor(modeID); reward > 0) {
-    store.SetInt("currentCash", store.GetInt("currentCash") + reward);
+    AddCash(store, reward, "freeModeComplete");
     Show(Reward, reward);
   }
 }

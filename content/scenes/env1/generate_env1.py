@@ -99,7 +99,8 @@ CLIPS = [
     ("rampage_kill_voice", 1.2), ("victory_voice", 1.5), ("dance_music_1", 8.0),
     ("dance_music_2", 8.0), ("dance_music_3", 8.0), ("pickup_click", 0.1),
     ("reload_click_1", 0.1), ("reload_click_2", 0.1), ("reload_click_3", 0.1),
-    ("take_cover_voice_1", 1.0), ("take_cover_voice_2", 1.0),
+    ("take_cover_voice_1", 1.0), ("take_cover_voice_2", 1.0), ("town_ambience", 12.0),
+    ("town_birds", 6.0),
 ]
 
 
@@ -639,6 +640,10 @@ def result_screens():
         button("restart", "RESTART", (0, -200), (220, 70), [call(fm, "freeModeComplete.restart")], font=24),
         button("next", "NEXT MATCH", (250, -200), (220, 70), [call(fm, "freeModeComplete.Next")], font=24),
         button("close", "X", (370, 240), (60, 60), [call(fm, "freeModeComplete.closebtn")], font=24),
+        # The match's video offer: 2000, 4000 or 6000 by match type, shown on the reward line.
+        button("matchCash", "MORE CASH (VIDEO)", (0, -120), (300, 60),
+               [call(fm + "/matchCash", "RewardedVideoOffer.ShowRewardedVideo")], font=20,
+               extra=[comp("RewardedVideoOffer", Index=4, coinsText=fm + "/reward/value")]),
     ], active=False)
     final = panel("finalScreen", (820, 480), children=[
         label_obj("title", "CAMPAIGN COMPLETE", (0, 150), (700, 70), font=44, color=(1, 0.85, 0.3, 1)),
@@ -1020,6 +1025,11 @@ def scene():
             comp("MouseLock"),
         ]),
         obj("FloatingTextController", [comp("FloatingTextController", popupText="@FloatingPopup", canvas=C)]),
+        # The town's own sound: switched on when the level starts (its first child), with the
+        # environment's extra content from the templates.
+        obj("Environment", tag="EnvHolder", children=[
+            obj("ambience", [comp("AudioSource", clip="town_ambience", loop=True, volume=0.3)], active=False)]),
+        obj("EnvironmentContent", [comp("GameDataEnablerScript", isEnv_1=True)]),
         # Not "Explosives": the renderer bursts particles at objects whose names say "explo".
         obj("Barrels", children=[o for o in (barrel(f"barrel_{i}", s, have_barrel)
                                                 for i, s in enumerate(BARREL_SPOTS[:6])) if o]),
@@ -1060,6 +1070,8 @@ def scene():
             tag="SmokeGrenade"),
         obj("GrenadeSmoke"),
         popup_template(),
+        obj("Env_Data", children=[
+            obj("Env_1_Data", [comp("AudioSource", clip="town_birds", loop=True, volume=0.2)])]),
     ]
     return {
         "name": "Env_1",
@@ -1081,7 +1093,8 @@ def registered_classes():
             for fn in sorted(files):
                 if fn.endswith(".cpp"):
                     with open(os.path.join(dirpath, fn), encoding="utf-8") as f:
-                        names.update(pattern.findall(f.read()))
+                        source = f.read()
+                    names.update(pattern.findall(source))
     return names
 
 

@@ -12,52 +12,100 @@ class Loadout : public ArmouryScene {
   void SetUp() override {
     ArmouryScene::SetUp();
     Load();
+  }
+  // Opens the loadout screen from the shop; it reads the stored slots when first active.
+  void Open() {
     ASSERT_TRUE(Click(kShop + "/OpenLoadout"));
-    Frame();  // the screen reads the stored slots when first active
+    Frame();
   }
   std::string Slot(int n) {
     return Label(kLoadout + "/SelectedWeaponSlot(" + std::to_string(n) + ")/" +
                  (n == 1 ? "eqiupWeaponOneText" : "eqiupWeaponTwoText"));
   }
-  void Weapon(const std::string& name) { ASSERT_TRUE(Click(kLoadout + "/BtnEquipWeapon(" + name + ")")); }
+  bool Weapon(const std::string& name) { return Click(kLoadout + "/BtnEquipWeapon(" + name + ")"); }
   Color SlotTint(int n) {
     return At(kLoadout + "/SelectedWeaponSlot(" + std::to_string(n) + ")")->GetComponent<Image>()->color;
   }
+  UserStatsHolder& selection() { return *UserStatsHolder::Instance.Last(*engine); }
 };
 
-TEST_F(Loadout, FirstRunShowsTheStartingSlots) {
+// The first run's slot two holds the shotgun, which the first run does not own: the screen
+// gives that slot the first owned weapon the other slot does not hold, the MP5's rifle.
+TEST_F(Loadout, FirstRunShowsTheStartingSlotsWithOwnedWeaponsOnly) {
+  Open();
   EXPECT_EQ(Slot(1), "2Pistol");
-  EXPECT_EQ(Slot(2), "3Shotgun");
-  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->selectedWeaponOneName, "2Pistol");
-  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->selectedWeaponTwoName, "3Shotgun");
+  EXPECT_EQ(Slot(2), "4AssaultRifle");
+  EXPECT_EQ(Store().GetString("weaponTwo"), "4AssaultRifle");
+  EXPECT_EQ(selection().selectedWeaponOneName, "2Pistol");
+  EXPECT_EQ(selection().selectedWeaponTwoName, "4AssaultRifle");
+  EXPECT_TRUE(Logged("InventoryManager: weaponTwo \"3Shotgun\" is not an owned weapon"));
 }
 
 TEST_F(Loadout, ChosenSlotTakesThePressedWeaponAndIsStoredAtOnce) {
+  Store().SetInt("isGatling", 1);
+  Store().SetInt("9Kriss_Vector", 1);
+  Open();
   ASSERT_TRUE(Click(kLoadout + "/SelectedWeaponSlot(2)"));
   EXPECT_EQ(SlotTint(2).g, 0.0f) << "the chosen slot is red";
   EXPECT_EQ(SlotTint(1).g, 1.0f);
-  Weapon("7GatlingGun");
+  ASSERT_TRUE(Weapon("7GatlingGun"));
   EXPECT_EQ(Slot(2), "7GatlingGun");
   EXPECT_EQ(Store().GetString("weaponTwo"), "7GatlingGun");
-  EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->selectedWeaponTwoName, "7GatlingGun");
+  EXPECT_EQ(selection().selectedWeaponTwoName, "7GatlingGun");
   ASSERT_TRUE(Click(kLoadout + "/SelectedWeaponSlot(1)"));
-  Weapon("9Kriss_Vector");
+  ASSERT_TRUE(Weapon("9Kriss_Vector"));
   EXPECT_EQ(Store().GetString("weaponOne"), "9Kriss_Vector");
   EXPECT_EQ(Store().GetString("weaponTwo"), "7GatlingGun");
 }
 
 TEST_F(Loadout, AWeaponIsNeverInBothSlots) {
+  Open();
   Click(kLoadout + "/SelectedWeaponSlot(1)");
-  Weapon("3Shotgun");  // already in slot two
+  ASSERT_TRUE(Weapon("4AssaultRifle"));  // already in slot two
   EXPECT_EQ(Slot(1), "2Pistol");
-  EXPECT_EQ(Slot(2), "3Shotgun");
+  EXPECT_EQ(Slot(2), "4AssaultRifle");
+}
+
+// Only owned weapons go into a slot: the button of each other weapon is locked, and a press
+// that reaches the screen anyway changes no slot. A weapon bought later opens its button at
+// the next opening.
+TEST_F(Loadout, OnlyOwnedWeaponsGoIntoASlot) {
+  struct Case {
+    const char* weapon;
+    const char* ownedBy;  // the flag that owns it; nullptr: owned from the first run
+  };
+  const Case cases[] = {{"2Pistol", nullptr},          {"4AssaultRifle", nullptr},   {"3Shotgun", "isShotGun"},
+                        {"4Famas_F1", "4Famas_F1"},    {"7GatlingGun", "isHMG"},     {"8AssaultSniper", "isM249"},
+                        {"9Kriss_Vector", "9Kriss_Vector"}, {"11GrenadeLauncherGun123", "isGrenadeLauncher"}};
+  Open();
+  Click(kLoadout + "/SelectedWeaponSlot(1)");
+  for (const Case& c : cases) {
+    if (!c.ownedBy) continue;
+    SCOPED_TRACE(c.weapon);
+    EXPECT_FALSE(Weapon(c.weapon)) << "locked";
+    At(kLoadout)->GetComponent<InventoryManager>()->BtnEquipWeapon(At(kLoadout + "/BtnEquipWeapon(" + c.weapon + ")"));
+    EXPECT_EQ(Slot(1), "2Pistol");
+    EXPECT_EQ(Store().GetString("weaponOne"), "2Pistol");
+  }
+  for (const Case& c : cases)
+    if (c.ownedBy) Store().SetInt(c.ownedBy, 1);
+  At(kLoadout)->SetActive(false);
+  At(kLoadout)->SetActive(true);
+  Click(kLoadout + "/SelectedWeaponSlot(1)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weapon);
+    if (std::string(c.weapon) == "4AssaultRifle") continue;  // slot two holds it
+    EXPECT_TRUE(Weapon(c.weapon));
+    EXPECT_EQ(Store().GetString("weaponOne"), c.weapon);
+  }
 }
 
 TEST(LoadoutScreen, APressBeforeAnySlotOnlyStoresTheSlotsAgain) {
   RegisterGameClasses();
   Engine engine;
   engine.Store().SetString("weaponOne", "2Pistol");
-  engine.Store().SetString("weaponTwo", "3Shotgun");
+  engine.Store().SetString("weaponTwo", "4Famas_F1");
+  engine.Store().SetInt("4Famas_F1", 1);
   Entity* screen = engine.Objects().CreateEntity("Loadout");
   screen->SetActive(false);
   auto* manager = screen->AddComponent<InventoryManager>();
@@ -74,7 +122,7 @@ TEST(LoadoutScreen, APressBeforeAnySlotOnlyStoresTheSlotsAgain) {
   engine.Store().SetString("weaponTwo", "changed elsewhere");
   ASSERT_TRUE(btn->GetComponent<Button>()->Press());
   EXPECT_EQ(one->GetText(), "2Pistol");
-  EXPECT_EQ(engine.Store().GetString("weaponTwo"), "3Shotgun") << "both slots are written back as shown";
+  EXPECT_EQ(engine.Store().GetString("weaponTwo"), "4Famas_F1") << "both slots are written back as shown";
   manager->BtnEquipWeapon(nullptr);  // a binding without its button: logged, nothing written
   EXPECT_EQ(one->GetText(), "2Pistol");
 }

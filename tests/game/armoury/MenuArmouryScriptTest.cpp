@@ -58,7 +58,8 @@ wait 1
 expect get pref currentCash == 1000
 expect get text inventorySelectionPanel/currentCash == "1000"
 
-# Loadout: slot two takes the Gatling gun.
+# Loadout: slot two takes the Gatling gun, once it is owned.
+set pref isGatling int 1
 click OpenLoadout
 frames 1
 expect get text eqiupWeaponOneText == "2Pistol"
@@ -83,21 +84,22 @@ expect get pref Equiped == 1
 expect get field UserStatsHolder.modeID == 0
 click BtnOnBack
 
-# The bonus once a day, the calendar days in order.
+# The bonus once a day (1000 cash), the calendar days in order.
 expect get text Bonus/t == "Claim Now!"
 click Bonus
 frames 1
 expect get text Bonus/t == "23:59:59"
+expect get pref currentCash == 1000
 click OnDailyRewrRd
 frames 1
 click Claim
-expect get pref currentCash == 500
+expect get pref currentCash == 1500
 expect get pref Days == 1
 clock advance 24
 frames 2
 expect get text Bonus/t == "Claim Now!"
 click Claim
-expect get pref currentCash == 1200
+expect get pref currentCash == 2200
 expect get text panelReward/textReward == "You got 700 coins!"
 click CloseDailyReward
 expect get active mmPanel == true
@@ -116,7 +118,7 @@ TEST(MenuArmouryScript, ShopLoadoutCharactersBonusAndCalendarInTheRealMenu) {
     ASSERT_TRUE(console.LoadStartScene("")) << out.str();
     EXPECT_EQ(console.RunScript(kScript, "armoury-menu"), Console::kOk) << out.str();
     EXPECT_EQ(console.ExpectsFailed(), 0);
-    EXPECT_EQ(console.ExpectsChecked(), 32) << "every line ran";
+    EXPECT_EQ(console.ExpectsChecked(), 33) << "every line ran";
   }
   DebugLog().SetEchoToStderr(true);
 }

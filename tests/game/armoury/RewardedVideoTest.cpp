@@ -75,6 +75,22 @@ TEST_F(RewardedVideo, ArmouryOfferPaysOnTheImpressionThenTheNextVideoLoads) {
   EXPECT_EQ(Store().GetInt("currentCash"), 1250) << "one reward per impression";
 }
 
+// Short of cash, the armoury's dialog offers 500 for a video and closes once it has paid.
+TEST_F(RewardedVideo, ShortOfCashTheDialogOffersAVideo) {
+  Store().SetInt("currentCash", 1200);
+  Click(kShop + "/inventory/OnWeaponClick(2)");  // the shotgun, 1500
+  ASSERT_TRUE(Click(kShop + "/BtnBuy"));
+  ASSERT_TRUE(Shown(kShop + "/dialog"));
+  WaitForVideo();
+  ASSERT_TRUE(Click(kShop + "/dialog/offer/ShowRewardedVideo"));
+  Seconds(0.6);
+  EXPECT_EQ(Store().GetInt("currentCash"), 1700);
+  EXPECT_EQ(Label(kShop + "/currentCash"), "1700");
+  EXPECT_FALSE(Shown(kShop + "/dialog")) << "the pop-up closes";
+  ASSERT_TRUE(Click(kShop + "/BtnBuy"));
+  EXPECT_EQ(Store().GetInt("isShotGun"), 1) << "enough now";
+}
+
 TEST_F(RewardedVideo, NoVideoReadyGrantsNothingAndAsksForOne) {
   Store().SetInt("currentCash", 0);
   ASSERT_TRUE(Click(kShop + "/ShowRewardedVideo"));  // pressed before the first load is done

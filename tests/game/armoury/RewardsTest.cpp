@@ -38,6 +38,7 @@ TEST_F(Bonus, FirstLaunchOffersAClaimAtOnceThenCountsDownADay) {
   Frame();
   EXPECT_EQ(Caption(), "23:59:59");
   EXPECT_EQ(Loot(), 1) << "the claim drops the loot at one of the spots";
+  EXPECT_EQ(Store().GetInt("currentCash"), 1000) << "and pays its cash (no menu here to count it up)";
   Seconds(61);
   EXPECT_EQ(Caption(), "23:58:58");
   EXPECT_FALSE(Click(kBonus)) << "the button takes no press while waiting";
@@ -224,6 +225,45 @@ TEST_F(Calendar, KitTimingWithTheClockSetBackOrADamagedDate) {
   for (const auto& l : DebugLog().Lines())
     if (l.find("DailyRewards: stored DailyRewards.LastClaim \"garbage\"") != std::string::npos) ++said;
   EXPECT_EQ(said, 1) << "checked every frame, said once";
+}
+
+// Closed after a claim and opened again in the same visit once the next day is open: the
+// claim button and the day's cell agree.
+TEST_F(Calendar, ReopenedAfterANewDayShowsThatDayAvailable) {
+  Open();
+  ASSERT_TRUE(Click(kDaily + "/Claim"));
+  ASSERT_TRUE(Click(kDaily + "/CloseDailyReward"));
+  ASSERT_FALSE(Shown(kDaily));
+  NextDay();
+  Open();
+  EXPECT_TRUE(Shown(kDaily + "/Claim"));
+  EXPECT_EQ(Cells(), "CALLLLL");
+  ASSERT_TRUE(Click(kDaily + "/Claim"));
+  EXPECT_EQ(Cells(), "CCLLLLL");
+  EXPECT_EQ(Store().GetInt("Days"), 2);
+}
+
+// "Days" counts every claim; the cells marked claimed when the calendar starts are those of
+// the running week, which starts over after each seventh claim.
+TEST_F(Calendar, CellsShowTheRunningWeekWhateverTheLifetimeCount) {
+  struct Case {
+    int days, kitDay;
+    const char* cells;
+  };
+  for (Case c : {Case{0, 0, "ALLLLLL"}, Case{3, 3, "CCCALLL"}, Case{7, 0, "ALLLLLL"}, Case{9, 2, "CCALLLL"},
+                 Case{14, 0, "ALLLLLL"}, Case{20, 6, "CCCCCCA"}}) {
+    SCOPED_TRACE(c.days);
+    EngineConfig cfg;
+    cfg.clockStart = kStart;
+    StartEngine(cfg);
+    Store().SetInt("Days", c.days);
+    Store().SetInt("DailyRewards.LastDay", c.kitDay);
+    if (c.kitDay > 0) Store().SetString("DailyRewards.LastClaim", DeviceClock::Format(kStart - 25 * 3600));
+    Load();
+    Open();
+    EXPECT_EQ(kit().AvailableDay(), c.kitDay + 1);
+    EXPECT_EQ(Cells(), c.cells);
+  }
 }
 
 TEST(RewardDisplay, ShowsTheSecondOnlyWhenTheStoredIdIsNonzero) {

@@ -48,6 +48,7 @@ TEST_F(Shop, EntriesShowOwnershipByNumber) {
   // 10..12 melee: owned (the knife by the shop, the others as the menu sets them).
   Store().SetInt("Maze", 1);
   Store().SetInt("Sword", 1);
+  int lastOwned = 4;  // the shop opened on the equipped MP5
   for (Case c : {Case{0, false, true, "SELECT"}, Case{2, true, false, ""}, Case{9, true, false, ""},
                  Case{10, false, true, "SELECT"}, Case{11, false, true, "SELECT"}, Case{12, false, true, "SELECT"},
                  Case{4, false, true, "EQUIPED"}}) {
@@ -58,7 +59,10 @@ TEST_F(Shop, EntriesShowOwnershipByNumber) {
       EXPECT_EQ(Label(kShop + "/SelectEquipedWeapon"), c.selectLabel) << c.number;
     }
     EXPECT_EQ(ShownModel(), std::to_string(c.number) + " ");
-    EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->WeaponEquipedlID, c.number) << "browsing writes the shown weapon";
+    // Browsing takes an owned weapon into the next level; one on sale (and the grenade pack,
+    // no weapon at all) leaves the last owned one there.
+    if (c.select) lastOwned = c.number;
+    EXPECT_EQ(UserStatsHolder::Instance.Last(*engine)->WeaponEquipedlID, lastOwned) << c.number;
   }
   Click(kShop + "/inventory/OnWeaponClick(9)");
   EXPECT_TRUE(Shown(kShop + "/grenadeTag"));
@@ -70,7 +74,7 @@ TEST_F(Shop, EntriesShowOwnershipByNumber) {
 
 TEST_F(Shop, BuyWithExactCashOwnsTheGunAndCountsTheCashDown) {
   SetCash(1500);
-  Reopen();  // the cash label is refreshed when the shop closes
+  Reopen();
   Click(kShop + "/inventory/OnWeaponClick(2)");
   EXPECT_EQ(Label(kShop + "/BtnBuy"), "1500");
   ASSERT_TRUE(Click(kShop + "/BtnBuy"));
@@ -219,6 +223,86 @@ TEST_F(Shop, OwnedOrUnsellableEntriesAreNeverChargedOrEquippedUnowned) {
   handler().OnWeaponClick(6);  // not owned: the select button is hidden
   handler().SelectEquipedWeapon();
   EXPECT_EQ(Store().GetInt("EW"), 4);
+}
+
+// The cash counter reads the store whenever the shop opens, so the first opening of a visit
+// shows the balance and a buy counts down from it to the stored cash, never below 0.
+TEST_F(Shop, CashLabelShowsTheStoreAtEveryOpeningAndABuyEndsOnIt) {
+  EXPECT_EQ(Label(kShop + "/currentCash"), std::to_string(Cash())) << "the first opening";
+  At(kShop)->SetActive(false);
+  SetCash(2000);
+  At(kShop)->SetActive(true);
+  EXPECT_EQ(Label(kShop + "/currentCash"), "2000");
+  Click(kShop + "/inventory/OnWeaponClick(2)");
+  ASSERT_TRUE(Click(kShop + "/BtnBuy"));
+  std::vector<std::string> shown;
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    if (shown.empty() || shown.back() != Label(kShop + "/currentCash")) shown.push_back(Label(kShop + "/currentCash"));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"2000", "1500", "1000", "500"}));
+  EXPECT_EQ(Cash(), 500);
+}
+
+// A weapon on show that is not owned is only shown: the selection keeps the last owned one,
+// so a level never starts with a gun that was not bought.
+TEST_F(Shop, BrowsingAWeaponOnSaleKeepsTheLastOwnedOneForTheLevel) {
+  UserStatsHolder& selection = *UserStatsHolder::Instance.Last(*engine);
+  for (int onSale : {1, 2, 3, 5, 6, 7, 8, 9}) {
+    Click(kShop + "/inventory/OnWeaponClick(0)");
+    ASSERT_TRUE(Click(kShop + "/inventory/OnWeaponClick(" + std::to_string(onSale) + ")"));
+    EXPECT_EQ(handler().selectedWeaponID, onSale) << "shown";
+    EXPECT_EQ(selection.WeaponEquipedlID, 0) << onSale << " is not owned";
+  }
+  Store().SetInt("isHMG", 1);
+  Click(kShop + "/inventory/OnWeaponClick(6)");
+  EXPECT_EQ(selection.WeaponEquipedlID, 6) << "owned now";
+}
+
+// The tutorial's equip leads on to the mode panel; the next opening of the armoury shows its
+// weapon grid again.
+TEST_F(Shop, TheGridIsBackAfterTheTutorialEquip) {
+  Store().SetInt("GunUnlocked", 3);
+  Click(kShop + "/inventory/OnWeaponClick(4)");
+  ASSERT_TRUE(Click(kShop + "/SelectEquipedWeapon"));
+  ASSERT_FALSE(At(kShop)->ActiveSelf());
+  At("Canvas/modeSelection")->SetActive(false);
+  At(kShop)->SetActive(true);
+  Frame();
+  EXPECT_TRUE(Shown(kShop + "/inventory"));
+  EXPECT_TRUE(Click(kShop + "/inventory/OnWeaponClick(5)")) << "a tile takes a press";
+}
+
+// Each tile's lock goes when its weapon is owned, by cash or by the flags the save names.
+TEST_F(Shop, LockIconsFollowTheWeaponsBought) {
+  struct Case {
+    int tile;
+    const char* icon;
+    const char* key;  // what owning the tile's weapon writes
+  };
+  for (Case c : {Case{2, "weaponsLockIcon2", "isShotGun"}, Case{1, "weaponsLockIcon3", "9Kriss_Vector"},
+                 Case{2, "weaponsLockIcon2", "isAdShotGun"}, Case{1, "weaponsLockIcon3", "isSniper"},
+                 Case{5, "weaponsLockIcon1", "isAK47"}, Case{7, "weaponsLockIcon5", "isGatling"}}) {
+    SCOPED_TRACE(c.key);
+    const std::string lock = kShop + "/inventory/OnWeaponClick(" + std::to_string(c.tile) + ")/" + c.icon;
+    for (const char* k : {"isShotGun", "9Kriss_Vector", "isAdShotGun", "isSniper", "isAK47", "isGatling"})
+      Store().SetInt(k, 0);
+    At(lock)->SetActive(true);
+    handler().DisableLockIcons();
+    ASSERT_TRUE(Shown(lock));
+    Store().SetInt(c.key, 1);
+    handler().DisableLockIcons();
+    EXPECT_FALSE(Shown(lock));
+  }
+  // A buy unlocks its tile at once, not only at the next opening.
+  const std::string shotgunLock = kShop + "/inventory/OnWeaponClick(2)/weaponsLockIcon2";
+  Store().SetInt("isShotGun", 0);
+  Store().SetInt("isAdShotGun", 0);
+  At(shotgunLock)->SetActive(true);
+  SetCash(1500);
+  Click(kShop + "/inventory/OnWeaponClick(2)");
+  ASSERT_TRUE(Click(kShop + "/BtnBuy"));
+  EXPECT_FALSE(Shown(shotgunLock));
 }
 
 }  // namespace

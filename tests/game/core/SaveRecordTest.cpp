@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "game/GameClasses.h"
+#include "game/core/Cash.h"
 #include "game/core/GameplayStatistic.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/core/WeaponCatalogue.h"
+#include "game/core/WeaponOwnership.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -50,6 +54,67 @@ TEST(SaveRecord, CatalogueCoversEveryWeaponNumber) {
   EXPECT_FALSE(FindCatalogueEntry(13));
   EXPECT_EQ(FindCatalogueEntry(3)->ownershipKey, "4Famas_F1");
   EXPECT_EQ(FindCatalogueEntry(9)->kind, CatalogueKind::Consumable);
+}
+
+// Every payer adds through one helper that holds the balance within 0..kMaxCash, whatever
+// the stored value (a damaged save may hold anything).
+TEST(SaveRecord, CashIsHeldWithinItsRange) {
+  struct Case {
+    int cash;
+    long long amount;
+    int held;
+  };
+  for (Case c : {Case{500, 500, 1000}, Case{kMaxCash - 100, 500, kMaxCash}, Case{2147483600, 500, kMaxCash},
+                 Case{1500, -1500, 0}, Case{100, -500, 0}, Case{-2147483647 - 1, 500, 0},
+                 Case{2147483647, 2147483647LL, kMaxCash}}) {
+    SettingsStore store;
+    store.SetInt("currentCash", c.cash);
+    EXPECT_EQ(AddCash(store, c.amount, "test"), c.held) << c.cash << " + " << c.amount;
+    EXPECT_EQ(store.GetInt("currentCash"), c.held);
+  }
+}
+
+// A loadout slot holds a level weapon name; it is owned when a catalogue entry drawn by that
+// name is owned.
+TEST(SaveRecord, LoadoutNamesAreOwnedThroughTheCatalogue) {
+  SettingsStore store;
+  GameplayStatistic::InitialiseRecord(store);
+  struct Case {
+    const char* name;
+    const char* key;  // owning this makes the name owned; nullptr: owned on the first run
+  };
+  for (Case c : {Case{"2Pistol", nullptr}, Case{"4AssaultRifle", nullptr}, Case{"3Shotgun", "isShotGun"},
+                 Case{"7GatlingGun", "isGatling"}, Case{"7GatlingGun", "isHMG"}, Case{"8AssaultSniper", "isM249"},
+                 Case{"11GrenadeLauncherGun123", "isGrenadeLauncher"}, Case{"1Knife", "Knife"}}) {
+    SCOPED_TRACE(std::string(c.name) + " by " + (c.key ? c.key : "first run"));
+    if (c.key) {
+      for (const char* k : {"isShotGun", "isGatling", "isHMG", "isM249", "isGrenadeLauncher", "Knife"})
+        store.SetInt(k, 0);
+      EXPECT_FALSE(IsWeaponNameOwned(store, c.name));
+      store.SetInt(c.key, 1);
+    }
+    EXPECT_TRUE(IsWeaponNameOwned(store, c.name));
+  }
+  EXPECT_FALSE(IsWeaponNameOwned(store, "")) << "an empty slot";
+  EXPECT_FALSE(IsWeaponNameOwned(store, "5GrenadeThrow")) << "a throw is no loadout weapon";
+}
+
+// The catalogue's level names are the names the shipped level draws each number by.
+TEST(SaveRecord, CatalogueNamesMatchTheLevelsWeaponList) {
+  std::ifstream in(std::string(OUTPOST_CONTENT_DIR) + "/scenes/Env_1.json");
+  Json scene = Json::parse(in);
+  std::vector<std::string> drawn;
+  std::function<void(const Json&)> walk = [&](const Json& o) {
+    for (const Json& c : o.value("components", Json::array()))
+      if (c.value("type", "") == "SwtichingWeaponsScript") drawn = c.at("weaponsID").get<std::vector<std::string>>();
+    for (const Json& ch : o.value("children", Json::array())) walk(ch);
+  };
+  for (const Json& o : scene.at("objects")) walk(o);
+  ASSERT_EQ(drawn.size(), kWeaponCatalogue.size());
+  for (const CatalogueEntry& e : kWeaponCatalogue) {
+    if (e.levelName.empty()) continue;  // the grenade pack draws no weapon of its own
+    EXPECT_EQ(drawn[static_cast<size_t>(e.number)], e.levelName) << e.number;
+  }
 }
 
 // A menu scene holding a selection holder, and a level scene without one.

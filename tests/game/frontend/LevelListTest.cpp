@@ -1,6 +1,7 @@
 // The level list and the level load behind the loading screen.
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
+#include "game/core/MainMenuMemory.h"
 #include "tests/game/frontend/FrontEndFixture.h"
 
 #include "platform/ui/ScrollView.h"
@@ -155,7 +156,7 @@ TEST_F(LevelList, MatchTypeStartsATeamMatchInTheChosenEnvironment) {
   WaitSeconds(0.25);
   Click("OnEnvSelection(3)");
   WaitSeconds(0.25);
-  Store().SetInt("EW", 7);
+  Store().SetInt("EW", 7);  // a Gatling gun not owned: the match gets the MP5
   Click("TDMType(2)");
   EXPECT_EQ(Store().GetInt("EW"), 4);
   EXPECT_TRUE(Active("battleModePanel/TDMType(2)/selected"));
@@ -169,13 +170,16 @@ TEST_F(LevelList, MatchTypeStartsATeamMatchInTheChosenEnvironment) {
   EXPECT_EQ(Holder().modeID, 3);
 }
 
+// A match type chosen while no environment is selected loads nothing.
 TEST_F(LevelList, MatchTypeWithoutEnvironmentLoadsNothing) {
   OpenMenuFresh();
   Click("OnPlayGame");
   Click("ModeSelect(1)");
   WaitSeconds(0.25);
-  Click("OnEnvSelectionPlay");
+  Click("OnEnvSelection(2)");
+  WaitSeconds(0.25);
   ASSERT_TRUE(Active("battleModePanel"));
+  Holder().selectedEnvID = 0;
   Click("TDMType(1)");
   WaitSeconds(1.0);
   EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
@@ -188,14 +192,99 @@ TEST_F(LevelList, MatchTypeWithoutEnvironmentLoadsNothing) {
   EXPECT_EQ(Holder().tdmID, 0);
 }
 
-TEST_F(LevelList, PlayWithoutEnvironmentReloadsTheMenu) {
+// PLAY with no environment chosen would load the menu itself and pay its visit again.
+TEST_F(LevelList, PlayWithoutAnEnvironmentLoadsNothingAndPaysNothing) {
   OpenMenuFresh();
   Menu().BtnPlay();
   WaitSeconds(1.0);
   EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
-  EXPECT_EQ(Store().GetInt("currentCash"), 1000) << "a new visit";
+  EXPECT_FALSE(Active("loadingScreen"));
+  EXPECT_EQ(Store().GetInt("currentCash"), 500) << "no new visit";
+  EXPECT_TRUE(Logged("MainMenuManager: PLAY with no environment chosen (0); nothing loads"));
   Menu().BtnGamePlaySwitch(7);
   EXPECT_TRUE(Logged("MainMenuManager: no scene for environment 7"));
+}
+
+// QUICK PLAY skips the environment choice with the environment of the last level played in
+// this run, else the first; the level list then shows that environment's levels (the match
+// types for the other modes), and PLAY or a match type starts a level there.
+struct QuickPlayCase {
+  friend void PrintTo(const QuickPlayCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  int mode;
+  int played;  // environment of a level played first; 0: none this run
+  int env;     // environment quick play starts in
+};
+
+class QuickPlay : public LevelList, public ::testing::WithParamInterface<QuickPlayCase> {};
+
+TEST_P(QuickPlay, StartsALevelOfTheLastEnvironment) {
+  const QuickPlayCase& c = GetParam();
+  OpenMenuFresh();
+  if (c.played == 1) {
+    OpenList(0, c.played);
+    Click("BtnPlay");
+    WaitSeconds(1.0);
+    ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));  // back from the level
+  } else if (c.played) {
+    // Environments 2 to 4 hold no level yet: the menu remembers one as a load of it would.
+    engine->Get<MainMenuMemory>().lastEnvID = c.played;
+  }
+  const int cash = Store().GetInt("currentCash");
+  Click("OnPlayGame");
+  Click("ModeSelect(" + std::to_string(c.mode) + ")");
+  WaitSeconds(0.25);
+  Click("OnEnvSelectionPlay");
+  EXPECT_EQ(Holder().selectedEnvID, c.env);
+  EXPECT_TRUE(Get("OnEnvSelection(" + std::to_string(c.env) + ")/selected").ActiveSelf()) << "its marker";
+  if (UserStatsHolder::IsLevelListMode(c.mode)) {
+    ASSERT_TRUE(Active("levelSelectionPanel"));
+    EXPECT_EQ(Shown(), c.env == 1 ? 5 : 10);
+    EXPECT_TRUE(Clickable(LevelButton(1)));
+    EXPECT_EQ(Holder().selectedLevelID, 1);
+    Click("BtnPlay");
+  } else {
+    ASSERT_TRUE(Active("battleModePanel"));
+    Click("TDMType(0)");
+  }
+  WaitSeconds(1.0);
+  if (c.env == 1)
+    EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
+  else
+    EXPECT_TRUE(Active("genericDialog")) << "its level load was tried: the environment holds none yet";
+  EXPECT_EQ(Store().GetInt("currentCash"), cash) << "no menu visit paid on the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, QuickPlay,
+                         ::testing::Values(QuickPlayCase{"CampaignFirstEnvironment", 0, 0, 1},
+                                           QuickPlayCase{"CampaignAfterEnv1", 0, 1, 1},
+                                           QuickPlayCase{"CampaignAfterEnv3", 0, 3, 3},
+                                           QuickPlayCase{"MeleeAfterEnv2", 2, 2, 2},
+                                           QuickPlayCase{"TeamBattleAfterEnv4", 1, 4, 4},
+                                           QuickPlayCase{"FreeModeFirstEnvironment", 4, 0, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Only weapons the player owns reach a level: a gun on sale browsed last in the armoury and
+// a loadout slot holding one are replaced before the level loads.
+TEST_F(LevelList, OnlyOwnedWeaponsReachTheLevel) {
+  OpenMenuFresh();
+  Store().SetString("weaponOne", "7GatlingGun");
+  Store().SetString("weaponTwo", "2Pistol");
+  Click("BtnArmoury");
+  Click("OnWeaponClick(6)");  // the heavy machine gun, on sale
+  EXPECT_EQ(Holder().WeaponEquipedlID, 4) << "browsed, not taken";
+  Click("Canvas/BtnOnBack");
+  OpenList(0, 1);
+  Holder().WeaponEquipedlID = 6;  // as any other writer might leave it
+  Click("BtnPlay");
+  WaitSeconds(1.0);
+  ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
+  EXPECT_EQ(Holder().WeaponEquipedlID, 4) << "the equipped MP5";
+  EXPECT_EQ(Store().GetInt("EW"), 4);
+  EXPECT_EQ(Store().GetString("weaponOne"), "4AssaultRifle") << "the first owned weapon slot two does not hold";
+  EXPECT_EQ(Store().GetString("weaponTwo"), "2Pistol");
+  EXPECT_EQ(Holder().selectedWeaponOneName, "4AssaultRifle");
 }
 
 // Environment 1 opens in every mode. The others hold no level yet: the load is refused, the

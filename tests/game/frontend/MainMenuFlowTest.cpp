@@ -5,6 +5,8 @@
 #include "platform/core/World.h"
 #include "tests/game/frontend/FrontEndFixture.h"
 
+#include <functional>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
 
@@ -145,37 +147,79 @@ TEST_F(MainMenuFlow, ModeChoiceDecidesThePanelAfterTheEnvironment) {
   EXPECT_EQ(Holder().selectedEnvID, 3);
   EXPECT_TRUE(Active("battleModePanel/TDMType(0)/selected"));
 
-  // The quick-play button of the environment panel opens the level list in free mode.
+  // Free mode's quick play also picks a match type, in the first environment.
   Click("Canvas/BtnOnBack");
   Click("OnEnvSelectionPlay");
-  EXPECT_TRUE(Active("levelSelectionPanel"));
-  EXPECT_EQ(Holder().selectedEnvID, 0);
-  EXPECT_FALSE(Clickable("GetClickLevelID(1)")) << "free mode has no level list";
+  EXPECT_TRUE(Active("battleModePanel"));
+  EXPECT_EQ(Holder().selectedEnvID, 1);
   int level = Holder().selectedLevelID;
   Menu().GetClickLevelID(3);
-  EXPECT_EQ(Holder().selectedLevelID, level);
+  EXPECT_EQ(Holder().selectedLevelID, level) << "free mode has no level list";
   EXPECT_EQ(Menu().ID, 0);
 }
 
-TEST_F(MainMenuFlow, MeleeModeEquipsTheKnife) {
+// The weapon a level starts with as the player's choices leave it: "EW" (the weapon switcher's
+// first draw) and the selection's WeaponEquipedlID (the spawner's draw, which decides). The
+// melee mode holds the knife; any other mode gets back the gun the player had equipped, in the
+// same run or after a restart.
+struct WeaponCase {
+  friend void PrintTo(const WeaponCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  std::vector<const char*> steps;  // "equip AK", "melee", "campaign", "match", "restart"
+  int ew, selection;
+};
+
+class WeaponAcrossModes : public FrontEndTest, public ::testing::WithParamInterface<WeaponCase> {
+ protected:
+  void Step(const std::string& step) {
+    if (step == "equip AK") {
+      Store().SetInt("isAK47", 1);
+      Click("BtnArmoury");
+      Click("OnWeaponClick(5)");
+      Click("SelectEquipedWeapon");
+      Click("Canvas/BtnOnBack");
+    } else if (step == "restart") {
+      Frame();  // the frame's writes reach the save
+      Start();
+      ASSERT_TRUE(engine->Scenes().LoadSceneNow("Consent"));
+      Frame();
+      ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
+    } else {
+      // A mode chosen, then back out to the main panel without playing.
+      const char* mode = step == "melee" ? "ModeSelect(2)" : step == "match" ? "ModeSelect(3)" : "ModeSelect(0)";
+      Click("OnPlayGame");
+      Click(mode);
+      WaitSeconds(0.25);
+      for (int i = 0; i < 3; ++i) Click("Canvas/BtnOnBack");  // environments, modes, characters
+      ASSERT_TRUE(Active("mmPanel"));
+    }
+  }
+};
+
+TEST_P(WeaponAcrossModes, LeavesTheWeaponTheTableSays) {
+  const WeaponCase& c = GetParam();
+  UseSaveFolder();
   OpenMenuFresh();
-  Click("OnPlayGame");
-  Click("ModeSelect(2)");
-  EXPECT_EQ(Store().GetInt("EW"), 10);
-  EXPECT_EQ(Holder().WeaponEquipedlID, 10) << "the armoury was shown the knife";
-  WaitSeconds(0.25);
-  Click("Canvas/BtnOnBack");
-  Click("ModeSelect(0)");
-  EXPECT_EQ(Store().GetInt("EW"), 4);
+  EXPECT_EQ(Holder().WeaponEquipedlID, 0) << "a fresh selection starts at 0";
+  for (const char* step : c.steps) {
+    SCOPED_TRACE(step);
+    Step(step);
+  }
+  EXPECT_EQ(Store().GetInt("EW"), c.ew);
+  EXPECT_EQ(Holder().WeaponEquipedlID, c.selection);
 }
 
-// A first run that never opens the armoury still takes the equipped weapon (the MP5, 4) into
-// its level, not the starter weapon.
-TEST_F(MainMenuFlow, AFreshSelectionCarriesTheEquippedWeapon) {
-  OpenMenuFresh();
-  EXPECT_EQ(Store().GetInt("EW"), 4);
-  EXPECT_EQ(Holder().WeaponEquipedlID, 4);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Choices, WeaponAcrossModes,
+    ::testing::Values(WeaponCase{"FirstRunCampaign", {"campaign"}, 4, 4},
+                      WeaponCase{"MeleeHoldsTheKnife", {"equip AK", "melee"}, 10, 10},
+                      WeaponCase{"CampaignAfterMelee", {"melee", "campaign"}, 4, 4},
+                      WeaponCase{"CampaignAfterMeleeAndARestart", {"melee", "restart", "campaign"}, 4, 4},
+                      WeaponCase{"EquippedGunBackAfterMelee", {"equip AK", "melee", "campaign"}, 5, 5},
+                      WeaponCase{"EquippedGunBackAfterARestart", {"equip AK", "melee", "restart", "campaign"}, 5, 5},
+                      WeaponCase{"EquippedGunInATeamMatch", {"equip AK", "melee", "match"}, 5, 5},
+                      WeaponCase{"EquippedGunStaysInCampaign", {"equip AK", "campaign"}, 5, 5}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainMenuFlow, SoundAndAutoFireToggles) {
   OpenMenuFresh();
@@ -229,6 +273,121 @@ TEST_F(MainMenuFlow, RewardedCashCountsUpInRealTime) {
   EXPECT_EQ(Label("mmPanel/currentTextTM"), "1500");
   WaitSeconds(0.2);
   EXPECT_EQ(Label("mmPanel/currentTextTM"), "1500");
+}
+
+// Whatever pays cash holds it within 0..999999999 (an int that only grows would pass 2^31 - 1
+// and wrap negative); the labels show the held balance.
+TEST_F(MainMenuFlow, CashIsHeldWithinItsRangeByEveryPayer) {
+  struct Case {
+    const char* name;
+    std::function<void()> pay;
+  };
+  const Case cases[] = {
+      {"menu visit", [&] { ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu")); }},
+      {"rewarded cash", [&] { Menu().AddRewardedCash(); }},
+      {"bonus", [&] { Click("Canvas/Bonus"); }},
+      {"calendar day", [&] {
+         Click("OnDailyRewrRd");
+         Frame();
+         Click("Claim");
+       }},
+      {"armoury video", [&] {
+         Click("BtnArmoury");
+         WaitSeconds(2.1);  // a video loads
+         Click("inventorySelectionPanel/ShowRewardedVideo");
+         WaitSeconds(1.0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    OpenMenuFresh();
+    Store().SetInt("currentCash", 2147483600);
+    c.pay();
+    WaitSeconds(0.5);
+    EXPECT_EQ(Store().GetInt("currentCash"), 999999999);
+  }
+  Start();
+  OpenMenuFresh();
+  Store().SetInt("currentCash", 2147483600);
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
+  EXPECT_EQ(Label("mmPanel/currentTextTM"), "999999999");
+  EXPECT_TRUE(Logged("MainMenuManager: currentCash 2147483600 + 500 is held at 999999999"));
+}
+
+// The bonus gives something that lasts: its cash is stored at once and counted up on the main
+// panel, and its loot plays a sound the menu knows.
+TEST_F(MainMenuFlow, BonusPaysCashCountedUpAndItsLootSounds) {
+  OpenMenuFresh();
+  Frame();
+  ASSERT_EQ(Label("Canvas/Bonus/t"), "Claim Now!");
+  MarkLog();
+  Click("Canvas/Bonus");
+  EXPECT_EQ(Store().GetInt("currentCash"), 1500) << "stored at once";
+  std::vector<std::string> shown;
+  for (int i = 0; i < 20; ++i) {
+    const std::string label = Label("mmPanel/currentTextTM");
+    if (shown.empty() || shown.back() != label) shown.push_back(label);
+    Frame();
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"500", "1000", "1500"}));
+  int sounding = 0;
+  for (AudioSource* a : engine->Objects().FindComponents<AudioSource>(false))
+    if (a->GetEntity()->Tag() == "Loot" && a->clip == "loot_drop" && a->IsClipPlaying()) ++sounding;
+  EXPECT_EQ(sounding, 1);
+  EXPECT_FALSE(Logged("unknown clip"));
+  EXPECT_EQ(Label("Canvas/Bonus/t"), "23:59:59");
+
+  // The armoury's weapons have their sound too.
+  Click("BtnArmoury");
+  EXPECT_TRUE(Get("inventorySelectionPanel/audio/audio4").GetComponent<AudioSource>()->IsClipPlaying());
+  EXPECT_FALSE(Logged("unknown clip"));
+}
+
+// Sound switched off stays off for the sources shown later: the armoury's weapon sounds and
+// the bonus loot come on silent, and come on audible again once sound is back.
+TEST_F(MainMenuFlow, SoundOffSilencesSourcesShownLater) {
+  OpenMenuFresh();
+  Click("btnSetting");
+  Click("BtnOnSoundClick");
+  Click("BtnCloseSettings");
+  ASSERT_EQ(Store().GetInt("isSound"), 0);
+  Click("BtnArmoury");
+  auto* weaponSound = Get("inventorySelectionPanel/audio/audio4").GetComponent<AudioSource>();
+  ASSERT_TRUE(weaponSound->IsClipPlaying());
+  EXPECT_TRUE(weaponSound->mute);
+  Click("OnWeaponClick(5)");
+  EXPECT_TRUE(Get("inventorySelectionPanel/audio/audio5").GetComponent<AudioSource>()->mute);
+  Click("Canvas/BtnOnBack");
+  Click("Canvas/Bonus");
+  int loot = 0;
+  for (AudioSource* a : engine->Objects().FindComponents<AudioSource>(false)) {
+    if (a->GetEntity()->Tag() != "Loot") continue;
+    ++loot;
+    EXPECT_TRUE(a->mute) << a->GetEntity()->Path();
+  }
+  EXPECT_EQ(loot, 1);
+
+  Click("btnSetting");
+  Click("BtnOnSoundClick");
+  Click("BtnCloseSettings");
+  Click("BtnArmoury");
+  EXPECT_FALSE(Get("inventorySelectionPanel/audio/audio4").GetComponent<AudioSource>()->mute);
+}
+
+// Both cash counters read the store when they are shown: the main panel after the armoury
+// has spent, the armoury at its first opening in a visit.
+TEST_F(MainMenuFlow, BothCashCountersShowTheStoreWhenShown) {
+  OpenMenuFresh();
+  Store().SetInt("currentCash", 2500);
+  Click("BtnArmoury");
+  EXPECT_EQ(Label("inventorySelectionPanel/currentCash"), "2500");
+  Click("OnWeaponClick(2)");
+  Click("BtnBuy");
+  WaitSeconds(0.5);
+  EXPECT_EQ(Label("inventorySelectionPanel/currentCash"), "1000");
+  Click("Canvas/BtnOnBack");
+  EXPECT_EQ(Label("mmPanel/currentTextTM"), "1000");
 }
 
 TEST_F(MainMenuFlow, ProfilePanelOpensByItselfOnlyOnce) {

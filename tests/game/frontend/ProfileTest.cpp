@@ -67,15 +67,26 @@ TEST_F(Profile, TypedNameAndChosenAvatarAreStoredAndShown) {
   EXPECT_EQ(Label("mmPanel/name"), "Ghost");
   EXPECT_EQ(Sprite("mmPanel/avatarImage"), "avatar_2");
 
-  // A new visit: the avatar on show starts at 0, so confirming without a click stores 0.
+  // A new visit: the editor opens on the stored avatar, and CREATE without another pick keeps
+  // the one it shows selected.
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));
   EXPECT_EQ(Sprite("mmPanel/avatarImage"), "avatar_2");
   Click("BtnProfile");
   Click("BtnEditProfile");
   Frame();
   EXPECT_EQ(Sprite("playerProfile/mainSprite"), "avatar_2") << "the stored avatar is shown";
+  EXPECT_TRUE(Active("AvatarClick(2)/selected"));
   Click("Create");
-  EXPECT_EQ(Store().GetInt("Avatar"), 0);
+  EXPECT_EQ(Store().GetInt("Avatar"), 2);
+  Click("Canvas/BtnOnBack");
+  EXPECT_EQ(Sprite("mmPanel/avatarImage"), "avatar_2");
+
+  // A pick made and confirmed later is the one kept.
+  Click("BtnProfile");
+  Click("BtnEditProfile");
+  Click("AvatarClick(3)");
+  Click("Create");
+  EXPECT_EQ(Store().GetInt("Avatar"), 3);
 }
 
 TEST_F(Profile, StoredAvatarOutsideThePicturesIsSkipped) {

@@ -5,8 +5,12 @@
 #include "platform/core/World.h"
 #include "tests/game/frontend/FrontEndFixture.h"
 
+#include <set>
+
+#include "game/armoury/RewardedVideoOffer.h"
 #include "game/frontend/BtnCampaignAnimationController.h"
 #include "game/frontend/GameDataEnablerScript.h"
+#include "game/frontend/RewardPrefab.h"
 #include "platform/audio/AudioSource.h"
 
 namespace outpost::test {
@@ -14,23 +18,60 @@ namespace {
 
 using SmallComponents = FrontEndTest;
 
+// The campaign button's own animation flips its two pictures every 0.6 s of the menu.
 TEST_F(SmallComponents, CampaignButtonPicturesFlipBackAndForth) {
   OpenMenuFresh();
+  EXPECT_EQ(Sprite("OnPlayGame"), "button");
+  EXPECT_EQ(Sprite("OnPlayGame/glow"), "play_glow");
+  WaitSeconds(0.7);
+  EXPECT_EQ(Sprite("OnPlayGame"), "button_glow");
+  EXPECT_EQ(Sprite("OnPlayGame/glow"), "play_stats_dim");
+  WaitSeconds(0.6);
+  EXPECT_EQ(Sprite("OnPlayGame"), "button");
+  EXPECT_EQ(Sprite("OnPlayGame/glow"), "play_glow");
+  WaitSeconds(0.6);
+  EXPECT_EQ(Sprite("OnPlayGame"), "button_glow");
+
   auto* c = Get("OnPlayGame").GetComponent<BtnCampaignAnimationController>();
   ASSERT_NE(c, nullptr);
-  c->UpperImages();
-  EXPECT_EQ(Sprite("OnPlayGame"), "play_a") << "a picture that is not the first becomes the first";
-  c->UpperImages();
-  EXPECT_EQ(Sprite("OnPlayGame"), "play_b");
-  c->UpperImages();
-  EXPECT_EQ(Sprite("OnPlayGame"), "play_a");
-  c->LowerImages();
-  EXPECT_EQ(Sprite("OnPlayGame/glow"), "play_glow_b");
-
   c->images.resize(2);
   c->LowerImages();
-  EXPECT_EQ(Sprite("OnPlayGame/glow"), "play_glow_b");
+  EXPECT_EQ(Sprite("OnPlayGame/glow"), "play_stats_dim");
   EXPECT_TRUE(Logged("BtnCampaignAnimationController.images: needs 4 pictures, has 2"));
+}
+
+// Every menu component has its place in the shipped scenes: the video offers by reward kind
+// (1 in the armoury's short-of-cash dialog, 5 the main panel's rewarded cash, 4 on the
+// free-mode result of the town), the calendar's reward display, and the town's content
+// switch, which shows its ambience and spawns its extra content when the level starts.
+TEST_F(SmallComponents, EveryComponentIsPlacedInAShippedScene) {
+  auto offers = [&] {
+    std::set<int> kinds;
+    for (auto* o : engine->Objects().FindComponents<RewardedVideoOffer>(true)) kinds.insert(o->Index);
+    return kinds;
+  };
+  OpenMenuFresh();
+  EXPECT_EQ(offers(), (std::set<int>{0, 1, 5}));
+  EXPECT_EQ(engine->Objects().FindComponents<RewardPrefab>(true).size(), 1u);
+  EXPECT_NE(Find("dreward/panelReward/rewardGlow"), nullptr);
+
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Env_1")) << engine->Scenes().LastLoadError();
+  Frame();
+  EXPECT_EQ(offers(), (std::set<int>{2, 3, 4}));
+  EXPECT_EQ(engine->Objects().FindComponents<GameDataEnablerScript>(true).size(), 1u);
+  EXPECT_TRUE(Active("Environment/ambience"));
+  EXPECT_NE(Find("Env_1_Data"), nullptr) << "the environment's extra content";
+}
+
+// The main panel's video offer runs the menu's rewarded cash: 1000, counted up in two steps.
+TEST_F(SmallComponents, MainPanelVideoPaysTheRewardedCash) {
+  OpenMenuFresh();
+  WaitSeconds(2.1);  // the first video loads
+  Click("mmPanel/FreeCash");
+  WaitSeconds(0.6);  // the impression, half a second into the video
+  EXPECT_EQ(Store().GetInt("currentCash"), 1500);
+  WaitSeconds(0.2);
+  EXPECT_EQ(Label("mmPanel/currentTextTM"), "1500");
 }
 
 TEST_F(SmallComponents, EnvironmentMarkerFollowsTheSelection) {

@@ -49,6 +49,27 @@ TEST_F(ResultScreens, AWonLevelPaysItsRewardAndAdvancesProgressByTheRules) {
   SetUp();
 }
 
+// The result screens pay through the helper that holds the balance under 999999999, so a
+// balance near the int's end never wraps negative.
+TEST_F(ResultScreens, PaymentsNearTheTopOfTheRangeAreHeld) {
+  for (const char* screen : {"Canvas/MissionComplete", "Canvas/FreeMode"}) {
+    SCOPED_TRACE(screen);
+    SetUp();
+    Store().SetInt("currentCash", 2147483000);
+    if (std::string(screen) == "Canvas/FreeMode") {
+      PlayStarted(4, 1, 1, 2);
+      Lpm().KilledEnemies = 1;  // a run pays only with a kill
+    } else {
+      PlayStarted(0, 3);
+    }
+    Get(screen).SetActive(true);
+    Frame();
+    EXPECT_EQ(Store().GetInt("currentCash"), 999999999);
+    TearDown();
+  }
+  SetUp();
+}
+
 TEST_F(ResultScreens, TheCashCountsUpInStepsOf500WithACoinAtEach) {
   Store().SetInt("currentCash", 0);
   PlayStarted(0, 2);  // the test level 2 pays 1200
