@@ -49,8 +49,11 @@ bool TableEntry(Engine& engine, const std::vector<int>& table, const char* name,
 }  // namespace
 
 void MyEnemySpawner::OnCreate() {
-  if (!instance.IsLive(GetEngine())) instance.Set(this);
-  GetEngine().ProvideBy<CampaignSpawner>(*this, *this);
+  // The first live spawner is the level's: the class-wide instance, and what a pause reaches.
+  if (!instance.IsLive(GetEngine())) {
+    instance.Set(this);
+    GetEngine().ProvideBy<CampaignSpawner>(*this, *this);
+  }
   AudioListener::SetVolume(GetEngine(), 1);
   if (audioListener) audioListener->SetEnabled(false);
   Lpm();
