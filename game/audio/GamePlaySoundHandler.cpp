@@ -24,8 +24,9 @@ void GamePlaySoundHandler::OnCreate() {
 }
 
 void GamePlaySoundHandler::SetAllAudioSource(Engine& engine, bool isActive) {
-  // Active sources only: one switched on later keeps its own flag until the next switch.
-  for (AudioSource* s : FindAllAudioSources(engine, false)) s->SetMute(isActive);
+  // Hidden sources too: one shown later (a shout, a panel's sound) must not sound with the
+  // player's sound switched off.
+  for (AudioSource* s : FindAllAudioSources(engine, true)) s->SetMute(isActive);
 }
 
 void GamePlaySoundHandler::SetAllAudioSourceOp(bool isActive) { SetAllAudioSource(GetEngine(), isActive); }

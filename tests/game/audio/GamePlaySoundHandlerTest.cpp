@@ -78,7 +78,7 @@ TEST_F(GamePlaySoundHandlerTest, OneShotsGoToTheirSources) {
   EXPECT_EQ(music.OneShotCount() + effects.OneShotCount(), 5u);
 }
 
-TEST_F(GamePlaySoundHandlerTest, TheMuteSwitchActsOnTheSourcesPresentOnly) {
+TEST_F(GamePlaySoundHandlerTest, TheMuteSwitchCoversSourcesShownLater) {
   Play(0);
   Entity& shout = Get("Canvas/shout");  // inactive when the switch runs
   Handler().SetAllAudioSourceOp(true);
@@ -87,8 +87,8 @@ TEST_F(GamePlaySoundHandlerTest, TheMuteSwitchActsOnTheSourcesPresentOnly) {
   EXPECT_TRUE(Source("LevelManager").mute);
   shout.SetActive(true);
   Frame();
-  EXPECT_FALSE(shout.GetComponent<AudioSource>()->mute) << "a source that comes later keeps its own flag";
-  EXPECT_TRUE(shout.GetComponent<AudioSource>()->IsPlaying());
+  EXPECT_TRUE(shout.GetComponent<AudioSource>()->mute) << "a source shown later is silent too";
+  EXPECT_TRUE(shout.GetComponent<AudioSource>()->IsPlaying()) << "muted, not stopped";
 
   // The level's sound button goes through the same switch.
   Store().SetInt("isSound", 0);
