@@ -62,6 +62,7 @@ class Decider {
       ask.lookForCover = true;
       return ask;
     }
+    HoldWidget();
     if (wantSprint_ != m_.sprinting) {
       d_.sprint = wantSprint_ ? Button::Press : Button::Release;
       m_.sprinting = wantSprint_;
@@ -284,14 +285,50 @@ class Decider {
     d_.status = flatDist > h_.fightRange + 0.7f ? "charging" : "striking";
   }
 
-  void MoveToGoal() {
+  bool AtGoal() const {
     Vec3 flat{s_.goal.x - s_.feet.x, 0, s_.goal.z - s_.feet.z};
-    if (Length(flat) <= t_.arriveDistance) {
-      d_.pressWidget = true;
-      d_.status = "arrived";
-    } else {
+    return Length(flat) <= t_.arriveDistance;
+  }
+
+  // Nobody in sight: to the goal, and there what the goal says.
+  void MoveToGoal() {
+    if (!AtGoal()) {
       d_.move = Along(s_.goal, true);
       d_.status = "walking";
+      return;
+    }
+    switch (s_.goalKind) {
+      case GoalKind::Press:
+        d_.pressWidget = true;
+        d_.goalDone = true;
+        d_.status = "arrived";
+        break;
+      case GoalKind::Hold:
+        d_.status = "arrived";  // HoldWidget says "holding" while the finger is on
+        break;
+      case GoalKind::Stay:
+        d_.status = "waiting";
+        break;
+    }
+  }
+
+  // A finger goes on the goal's widget at the goal once it shows, and comes off when the
+  // widget goes (the goal is then done) or the goal is taken back. Enemies in sight do not
+  // lift it: the other hand fights.
+  void HoldWidget() {
+    const bool holdGoal = s_.hasGoal && s_.goalKind == GoalKind::Hold;
+    if (s_.holding) {
+      if (!holdGoal || !s_.goalWidgetShown) {
+        d_.hold = Button::Release;
+        d_.goalDone = holdGoal;
+      } else if (!sight_) {
+        d_.status = "holding";
+      }
+      return;
+    }
+    if (holdGoal && s_.goalWidgetShown && AtGoal()) {
+      d_.hold = Button::Press;
+      if (!sight_) d_.status = "holding";
     }
   }
 
