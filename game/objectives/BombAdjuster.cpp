@@ -121,7 +121,8 @@ void BombAdjuster::Planted() {
     const int planted = ++levelHandler->bombCounter;
     const bool all = planted >= sitesToPlant_;
     if (all) ShowObject(bombTriggerObject, true);
-    if (icons && planted == 1 && sitesToPlant_ > 1) icons->HideIcon(0);
+    // The first bomb's icon goes with the first bomb, the last one's with the last.
+    if (icons) icons->HideIcon(0);
     if (icons && all) icons->HideIcon(1);
   } else {
     ShowObject(bombTriggerObject, true);
