@@ -32,6 +32,13 @@ constexpr BossCard kBossCards[] = {
 };
 constexpr int kEquippedAtCutscene = 4;  // "EW": the armoury's selection goes back to the MP5
 
+// The armoury's selection goes back to the MP5 as an intro starts or is skipped, except in a
+// melee level: there "EW" holds the knife, which StartGame stores as the level starts, and a
+// level the next-level button starts reads it without passing the menu.
+void SelectTheMp5(Engine& engine) {
+  if (UserStatsHolder::ModeOf(engine) != 2) engine.Store().SetInt("EW", kEquippedAtCutscene);
+}
+
 void Show(const Ref<Entity>& e, bool on) { ShowObject(e, on); }
 
 }  // namespace
@@ -62,7 +69,7 @@ void CutSceneManagerSM::OnStart() {
   bool fade = false;
   auto each = [&](const std::vector<int>& list, Sequence (CutSceneManagerSM::*scene)()) {
     for (int entry : list) {
-      engine.Store().SetInt("EW", kEquippedAtCutscene);
+      SelectTheMp5(engine);
       if (staged && entry == levelID) {
         staged_ = true;
         StartSequence((this->*scene)());
@@ -251,7 +258,7 @@ Sequence CutSceneManagerSM::HeliScene() {
 }
 
 Sequence CutSceneManagerSM::SkipSequence() {
-  GetEngine().Store().SetInt("EW", kEquippedAtCutscene);
+  SelectTheMp5(GetEngine());
   ShowAll(Objects, false);
   skipped = true;
   ShowAll(objects, true);

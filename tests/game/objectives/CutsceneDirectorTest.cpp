@@ -55,6 +55,18 @@ TEST_F(CutsceneTest, ALevelInNoListOnlyFadesIn) {
   EXPECT_TRUE(Active("Canvas/HUD"));
 }
 
+// A melee level keeps the knife stored, intro played or skipped.
+TEST_F(CutsceneTest, AMeleeLevelKeepsTheKnifeStored) {
+  Play(1, 2, 1, {{"EW", 10}});
+  EXPECT_TRUE(Director().StagedSceneStarted());
+  EXPECT_EQ(Store().GetInt("EW"), 10);
+  Seconds(1);
+  Click("Canvas/cutSceneSkip/skip");
+  Seconds(1.5);
+  EXPECT_TRUE(Director().skipped);
+  EXPECT_EQ(Store().GetInt("EW"), 10);
+}
+
 TEST_F(CutsceneTest, TheSoldiersArriveInOneOfThreeVariantsWhileTheGameWaits) {
   Play(2);
   EXPECT_TRUE(Director().StagedSceneStarted());
