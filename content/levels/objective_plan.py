@@ -78,8 +78,8 @@ def bombs_held(level):
 
 def crates(level):
     """Weapon crates (each gives the rounds of every weapon back): one from level 6, one more for
-    every 14 soldiers the level draws at least."""
-    return 0 if level <= 5 else 1 + (level // 2 + 3) // 14
+    every 8 soldiers the level draws at least."""
+    return 0 if level <= 5 else 1 + (level // 2 + 3) // 8
 
 
 def boss_of_its_own(level):

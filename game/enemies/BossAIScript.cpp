@@ -49,12 +49,14 @@ void BossAIScript::OnUpdate() {
     agent->SetDestination(self);
     agent->SetStopped(false);
   }
-  // The branch, when it changes: a line every frame would bury the log.
-  const int branch = !follow ? 0 : shoot ? 2 : 1;
+  // When it starts or stops following: a line every frame (the stops to shoot come at
+  // random, frame by frame) would bury the log.
+  const int branch = follow ? 1 : 0;
   if (branch != branch_) {
     branch_ = branch;
     LogLine(std::string(follow ? "W" : "I") + " Follow " + (follow ? "True" : "False") + " Shoot " +
             (shoot ? "True" : "False"));
+    if (!follow) LogLine("Idle_ Idle");  // TriggerIdle's line, as it goes idle
   }
 }
 
@@ -66,11 +68,7 @@ void BossAIScript::SetTrigger(const char* name) {
 
 void BossAIScript::TriggerWalk() { SetTrigger("Walk"); }
 
-void BossAIScript::TriggerIdle() {
-  Animator* animator = animator_.get();
-  if (animator && animator->CurrentState() != "Idle" && !animator->IsTriggerSet("Idle")) LogLine("Idle_ Idle");
-  SetTrigger("Idle");
-}
+void BossAIScript::TriggerIdle() { SetTrigger("Idle"); }
 
 void BossAIScript::ShootEvent() {
   if (AudioSource* a = Audio(); a && !GunSound.empty()) a->PlayOneShot(GunSound, 1.0f);

@@ -41,7 +41,7 @@ class BossAIScript : public DamageReceiver {
 
   Ref<NavMeshAgent> agent_;
   Ref<Animator> animator_;
-  int branch_ = -1;  // the branch last logged: 0 idle, 1 follow, 2 follow and shoot
+  int branch_ = -1;  // the branch last logged: 0 idle, 1 following
 };
 
 }  // namespace outpost

@@ -56,11 +56,12 @@ void Autopilot::ReleaseAll() {
 
 void Autopilot::GoTo(Vec3 point, const std::string& widgetPath) { GoTo(point, widgetPath, autopilot::GoalKind::Press); }
 
-void Autopilot::GoTo(Vec3 point, const std::string& widgetPath, autopilot::GoalKind kind) {
+void Autopilot::GoTo(Vec3 point, const std::string& widgetPath, autopilot::GoalKind kind, bool urgent) {
   if (holding && (kind != autopilot::GoalKind::Hold || widgetPath != goalWidget)) HoldWidget(false);
   hasGoal = true;
   goal = point;
   goalKind = kind;
+  goalUrgent = urgent;
   if (widgetPath != goalWidget) widgetLooked_ = false;
   goalWidget = widgetPath;
   path_.clear();
@@ -70,6 +71,7 @@ void Autopilot::ClearGoal() {
   HoldWidget(false);
   hasGoal = false;
   goalKind = autopilot::GoalKind::Press;
+  goalUrgent = false;
   goalWidget.clear();
   goalWidget_.Reset();
   widgetLooked_ = false;
@@ -108,6 +110,7 @@ void Autopilot::OnUpdate() {
   senses.hasGoal = hasGoal;
   senses.goal = goal;
   senses.goalKind = goalKind;
+  senses.goalUrgent = goalUrgent;
   Entity* widget = hasGoal ? GoalWidget() : nullptr;
   senses.goalWidgetShown = widget && widget->ActiveInHierarchy();
   senses.holding = holding;
@@ -326,6 +329,7 @@ void Autopilot::Reflect(ClassBuilder<Autopilot>& c) {
   c.State("goal", &Autopilot::goal);
   c.State("goalWidget", &Autopilot::goalWidget);
   c.State("goalKind", &Autopilot::goalKind);
+  c.State("goalUrgent", &Autopilot::goalUrgent);
   c.State("holding", &Autopilot::holding);
   c.State("kills", &Autopilot::kills);
   c.State("status", &Autopilot::status);

@@ -78,6 +78,7 @@ class Autopilot : public Component {
   Vec3 goal{};
   std::string goalWidget;          // path of the widget to press or hold at the goal ("" = none)
   autopilot::GoalKind goalKind = autopilot::GoalKind::Press;
+  bool goalUrgent = false;         // walked to even with enemies in sight
   bool holding = false;            // its finger holds the goal's widget
   int kills = 0;                   // targets that went down while it fought them
   std::string status;              // what it does now, for `get autopilot`
@@ -85,8 +86,9 @@ class Autopilot : public Component {
   // Walks to `point` and presses the widget at `widgetPath` there (empty: nothing to press).
   void GoTo(Vec3 point, const std::string& widgetPath);
   // The same with what it does there: Press as above, Hold a finger on the widget until it
-  // goes away, or Stay until the goal is cleared. A new goal lifts a finger still down.
-  void GoTo(Vec3 point, const std::string& widgetPath, autopilot::GoalKind kind);
+  // goes away, or Stay until the goal is cleared. A new goal lifts a finger still down. An
+  // urgent goal is walked to even with enemies in sight (it aims and fires at them on the way).
+  void GoTo(Vec3 point, const std::string& widgetPath, autopilot::GoalKind kind, bool urgent = false);
   void ClearGoal();
 
   static void Reflect(ClassBuilder<Autopilot>& c);

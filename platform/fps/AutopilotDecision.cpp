@@ -205,7 +205,7 @@ class Decider {
     if (wantCover) m_.coverUntil = std::max(m_.coverUntil, now_ + 0.8);
     covering_ = enemiesInSight > 0 && !h_.melee && (wantCover || now_ < m_.coverUntil);
     if (!covering_) m_.hasCover = false;
-    if (sight_) return MoveInFight();
+    if (sight_ && !(s_.hasGoal && s_.goalUrgent && !AtGoal())) return MoveInFight();
     if (s_.hasGoal)
       MoveToGoal();
     else
@@ -293,8 +293,9 @@ class Decider {
   // Nobody in sight: to the goal, and there what the goal says.
   void MoveToGoal() {
     if (!AtGoal()) {
-      d_.move = Along(s_.goal, true);
-      d_.status = "walking";
+      // Under fire on an urgent errand the eyes stay on the enemy; the feet follow the path.
+      d_.move = Along(s_.goal, !sight_);
+      d_.status = sight_ ? "breaking off" : "walking";
       return;
     }
     switch (s_.goalKind) {

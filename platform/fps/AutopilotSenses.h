@@ -103,6 +103,7 @@ struct Senses {
   bool hasGoal = false;
   Vec3 goal{};
   GoalKind goalKind = GoalKind::Press;
+  bool goalUrgent = false;      // it goes there even with enemies in sight, fighting on the way
   bool goalWidgetShown = false;
   bool holding = false;
   // The trigger: the crosshair's automatic fire pulls it itself; the game can let go of it.

@@ -103,6 +103,9 @@ CLIPS = [
     ("dance_music_2", 8.0), ("dance_music_3", 8.0), ("pickup_click", 0.1),
     ("reload_click_1", 0.1), ("reload_click_2", 0.1), ("reload_click_3", 0.1),
     ("take_cover_voice_1", 1.0), ("take_cover_voice_2", 1.0),
+    # played once by objective devices and the boss of its own kind
+    ("boss_death_voice", 1.2), ("boss_rifle_shot", 0.45), ("door_enter_click", 0.1), ("door_open_click", 0.1),
+    ("door_creak_click", 0.6), ("door_open_music_loop", 4.0),
 ]
 
 
@@ -921,10 +924,12 @@ BOMB_SITES = {  # name -> (site, the approach a waypoint chain leads through)
 DETONATION_SPOTS = [(-5.0, 6.0), (5.0, -6.0), (6.0, 6.0), (-6.0, -6.0)]  # safe spots in the square
 JUNCTIONS = [(10.0, 10.0), (-10.0, 10.0), (10.0, -10.0), (-10.0, -10.0), (-2.0, 21.0), (0.0, -21.0), (21.0, 0.0),
              (-21.0, 0.0)]
-DOORS = {  # name -> (zone, the door panel's centre, its yaw)
-    "store": ((-15.8, -13.0), (-18.2, -13.0), 90),
-    "warehouse": ((-24.0, 12.0), (-24.0, 14.2), 0),
-    "warehouseWest": ((-34.2, 18.0), (-32.2, 18.0), 90),
+# Doors are set into a building's face (the panel stands 0.1 m proud of it), so no way through
+# the town runs through one: name -> (zone, the door panel's centre, its yaw).
+DOORS = {
+    "apartments": ((-28.0, -21.2), (-28.0, -22.95), 0),
+    "office": ((-11.0, 20.0), (-11.0, 22.05), 0),
+    "hotel": ((27.2, 19.3), (27.2, 21.05), 0),
 }
 KEY_SPOTS = [(-26.0, 25.0), (27.5, 20.0), (12.0, -30.0), (-30.0, -20.5), (-20.0, -36.0), (24.0, 36.0)]
 CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.0), (-3.0, 27.0), (-1.5, -24.0), (27.0, -3.5), (-27.0, 3.5), (13.5, 27.0),
@@ -1124,7 +1129,7 @@ def objective_parts(level, kind, rng, start, have_barrel):
         parts.append(key)
         hud.append(keys_hud)
     if kind in ("door", "keydoor"):
-        door = {9: "store", 12: "warehouse"}.get(level) or rng.choice(sorted(DOORS))
+        door = {9: "apartments", 12: "office"}.get(level) or rng.choice(sorted(DOORS))
         door_objects, door_hud = door_parts(level, door)
         parts += door_objects
         hud += door_hud

@@ -298,6 +298,7 @@ TEST(AutopilotDecision, WhatItDoesAtAGoal) {
     bool press;
     Button hold;
     bool done;
+    bool urgent = false;
   };
   const GoalCase cases[] = {
       {"tap goal, far: walks the path", GoalKind::Press, false, true, false, false, "walking", Kind::Path, false,
@@ -320,6 +321,8 @@ TEST(AutopilotDecision, WhatItDoesAtAGoal) {
        Button::Leave, false},
       {"stay goal, far, a soldier in sight: the soldier first", GoalKind::Stay, false, false, false, true, "firing",
        Kind::Stand, false, Button::Leave, false},
+      {"urgent goal, far, a soldier in sight: breaks off along the path", GoalKind::Press, false, false, false, true,
+       "breaking off", Kind::Path, false, Button::Leave, false, true},
   };
   for (const GoalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,6 +331,7 @@ TEST(AutopilotDecision, WhatItDoesAtAGoal) {
     s.hasGoal = true;
     s.goal = kGoal;
     s.goalKind = c.kind;
+    s.goalUrgent = c.urgent;
     s.feet = c.there ? Vec3{0.3f, 0, 7.5f} : Vec3{};
     s.eye = s.feet + Vec3{0, 1.6f, 0};
     s.goalWidgetShown = c.shown;
@@ -345,6 +349,10 @@ TEST(AutopilotDecision, WhatItDoesAtAGoal) {
     EXPECT_EQ(d.goalDone, c.done);
     if (c.move == Kind::Path) {
       EXPECT_EQ(d.move.destination, kGoal);
+      EXPECT_EQ(d.move.lookAlong, !c.enemy) << "the eyes stay on a soldier in sight";
+    }
+    if (c.urgent) {
+      EXPECT_TRUE(d.aiming);
     }
   }
 }
