@@ -1,11 +1,15 @@
 #include "game/objectives/TargetPassDetector.h"
 
+#include "game/objectives/CampaignObjectives.h"
 #include "game/objectives/NavigationManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace outpost {
+
+// A waypoint is an object of its own, beside its chain's manager: it hides itself as well.
+void TargetPassDetector::OnCreate() { HideOutsideCampaign(*this, "TargetPassDetector"); }
 
 void TargetPassDetector::OnTriggerEnter(Collider& other) {
   if (isNext || !other.GetEntity() || !other.GetEntity()->CompareTag("Player")) return;

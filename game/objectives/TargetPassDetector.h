@@ -7,6 +7,7 @@ namespace outpost {
 
 class TargetPassDetector : public Component {
  public:
+  void OnCreate() override;
   void OnTriggerEnter(Collider& other) override;
 
   bool isNext = false;  // this waypoint has been passed (state)

@@ -538,5 +538,29 @@ TEST_F(Env1SceneTest, EveryDeviceCanBeWalkedToFromEveryStartOfItsLevel) {
   EXPECT_GT(paths, 1000);
 }
 
+// Free mode and the team matches never show a campaign objective, whatever level number the
+// selection still carries: no device in play, no bomb icon, no key count, no distance.
+TEST_F(Env1SceneTest, FreeModeAndTeamMatchesShowNoCampaignObjective) {
+  for (int mode : {1, 3, 4}) {
+    for (int level : {8, 12}) {  // a waypoint chain to a bomb; a key and a door; crates in both
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", level " + std::to_string(level));
+      Fresh();
+      ASSERT_TRUE(Play(mode, level));
+      Seconds(1);
+      std::vector<std::string> shown;
+      ForEachObject([&](const Entity& e) {
+        if (!e.ActiveInHierarchy()) return;
+        for (const char* cls : {"BombAdjuster", "BombTriggerScript", "TargetPassDetector", "NavigationManager",
+                                "KeyCollectionScript", "LootScript", "DoorOpeningScript",
+                                "DestinationDistanceCalculator"})
+          if (Part(const_cast<Entity*>(&e), cls)) shown.push_back(e.Path() + " (" + cls + ")");
+      });
+      EXPECT_TRUE(shown.empty()) << shown.front();
+      for (const auto& icon : Find("Canvas/HUD/bombs")->Children())
+        EXPECT_FALSE(icon->ActiveInHierarchy()) << icon->Path();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace outpost::test
