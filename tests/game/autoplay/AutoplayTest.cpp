@@ -183,17 +183,18 @@ TEST_F(AutoplayTest, ALockedLevelIsRefused) {
 }
 
 // The objective levels of environment 1, each won as a player would: one bomb planted and
-// detonated (level 6), two (7), the door zone after the last kill (9), and the boss level
-// (10), whose intro is skipped here.
-TEST_F(AutoplayTest, WinsTheBombTheTwoBombTheDoorAndTheBossLevels) {
+// detonated (level 6), two (7), a waypoint chain to a bomb site (8), the door zone after the
+// last kill (9), the boss level (10, its intro skipped here), a key and then the door (12).
+TEST_F(AutoplayTest, WinsTheObjectiveLevels) {
   struct Case {
     int level;
     bool skip;
-    int bombs, doors;
+    int bombs, doors, keys, waypointsAtLeast;
     Json intro;
   };
-  const Case cases[] = {
-      {6, false, 1, 0, "watched"}, {7, false, 2, 0, nullptr}, {9, false, 0, 1, nullptr}, {10, true, 0, 0, "skipped"}};
+  const Case cases[] = {{6, false, 1, 0, 0, 0, "watched"},  {7, false, 2, 0, 0, 0, nullptr},
+                        {8, false, 1, 0, 0, 2, "watched"},  {9, false, 0, 1, 0, 0, nullptr},
+                        {10, true, 0, 0, 0, 0, "skipped"},  {12, false, 0, 1, 1, 0, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     std::filesystem::remove_all(dir);
@@ -201,17 +202,20 @@ TEST_F(AutoplayTest, WinsTheBombTheTwoBombTheDoorAndTheBossLevels) {
     o.level = c.level;
     o.skipIntros = c.skip;
     o.maxSeconds = 200;
-    Session s = Play(o, 7, 10);
+    Session s = Play(o, 7, 12);
     ASSERT_EQ(s.status, 0) << s.err;
     ASSERT_EQ(s.lines.size(), 1u) << s.err;
     const Json& r = s.lines[0];
     EXPECT_EQ(r["level"], c.level);
     EXPECT_EQ(r["result"], "complete") << r.dump();
-    EXPECT_EQ(r["objectives"]["bombs_planted"], c.bombs) << r.dump();
-    EXPECT_EQ(r["objectives"]["doors_opened"], c.doors) << r.dump();
+    const Json& done = r["objectives"];
+    EXPECT_EQ(done["bombs_planted"], c.bombs) << r.dump();
+    EXPECT_EQ(done["doors_opened"], c.doors) << r.dump();
+    EXPECT_EQ(done["keys"], c.keys) << r.dump();
+    EXPECT_GE(done["waypoints"].get<int>(), c.waypointsAtLeast) << r.dump();
     EXPECT_EQ(r["intro"], c.intro) << r.dump();
     EXPECT_FALSE(r["ran_dry"].get<bool>()) << r.dump();
-    EXPECT_EQ(r["progress"]["Env_1"], std::max(10, c.level + 1));
+    EXPECT_EQ(r["progress"]["Env_1"], std::max(12, c.level + 1));
   }
 }
 
