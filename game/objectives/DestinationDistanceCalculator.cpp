@@ -9,7 +9,10 @@
 
 namespace outpost {
 
-void DestinationDistanceCalculator::OnCreate() { HideOutsideCampaign(*this, "DestinationDistanceCalculator"); }
+void DestinationDistanceCalculator::OnCreate() {
+  // Its read-out sits on the layout's HUD, apart from it: it goes too.
+  if (HideOutsideCampaign(*this, "DestinationDistanceCalculator") && dis) dis->GetEntity()->SetActive(false);
+}
 
 void DestinationDistanceCalculator::OnStart() { instance.Set(this); }
 

@@ -9,7 +9,10 @@
 
 namespace outpost {
 
-void NavigationManager::OnCreate() { HideOutsideCampaign(*this, "NavigationManager"); }
+void NavigationManager::OnCreate() {
+  // The arrow (and its distance label) sits on the layout's HUD, apart from the chain: it goes too.
+  if (HideOutsideCampaign(*this, "NavigationManager")) ShowObject(arrow, false);
+}
 
 void NavigationManager::OnStart() { instance.Set(this); }
 

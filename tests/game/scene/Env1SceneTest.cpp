@@ -558,6 +558,10 @@ TEST_F(Env1SceneTest, FreeModeAndTeamMatchesShowNoCampaignObjective) {
       EXPECT_TRUE(shown.empty()) << shown.front();
       for (const auto& icon : Find("Canvas/HUD/bombs")->Children())
         EXPECT_FALSE(icon->ActiveInHierarchy()) << icon->Path();
+      // The layout's own controls and read-outs (the waypoint arrow, the distance to the door).
+      if (Entity* hud = Find("LevelPlacementManager/Level" + std::to_string(level) + "/hud")) {
+        for (const auto& control : hud->Children()) EXPECT_FALSE(control->ActiveInHierarchy()) << control->Path();
+      }
     }
   }
 }
