@@ -25,6 +25,7 @@ struct CommandLine {
   int mode = 0, env = 1, level = 1, tdm = 0;
   double maxSeconds = 900;               // game seconds a level may last without a result
   int nextLevels = 0;                    // won levels go on with the next-level button
+  bool skipIntros = false;               // --skip-intros: a staged intro is skipped after a second
 };
 
 // The headless device clock's start when --clock is not given: fixed, so runs repeat.

@@ -79,6 +79,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     o.idle = cl.autoplay == "idle";
     o.maxSeconds = cl.maxSeconds;
     o.nextLevels = cl.nextLevels;
+    o.skipIntros = cl.skipIntros;
     return RunAutoplay(engine, o, std::cout, std::cerr);
   }
 

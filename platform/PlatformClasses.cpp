@@ -29,6 +29,7 @@
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/PlayerEventHandler.h"
 #include "platform/fps/PlayerInventory.h"
+#include "platform/fps/SurfaceIdentifier.h"
 #include "platform/fps/ThrownGrenade.h"
 #include "platform/fps/WeaponHolder.h"
 #include "platform/physics/PhysicsClasses.h"
@@ -36,6 +37,7 @@
 #include "platform/services/DailyRewards.h"
 #include "platform/services/LocalNotifications.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HoldButton.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -68,6 +70,7 @@ void RegisterAll() {
   widgets.Add<ScrollView, Selectable>("ScrollView");
   widgets.Add<InputField, Selectable>("InputField");
   widgets.Add<Toggle, Selectable>("Toggle");
+  widgets.Add<HoldButton, Selectable>("HoldButton");
   widgets.Add<AudioSource>("AudioSource");
   widgets.Add<AudioListener>("AudioListener");
   widgets.Add<Animator>("Animator");
@@ -90,6 +93,7 @@ void RegisterAll() {
   player.Add<PlayerEventHandler>("PlayerEventHandler");
   player.Add<PlayerInventory>("PlayerInventory");
   player.Add<Bullet>("Bullet");
+  player.Add<SurfaceIdentifier>("SurfaceIdentifier");
   player.Add<WeaponHolder>("WeaponHolder");
   player.Add<Explosion>("Explosion");
   player.Add<ThrownGrenade>("ThrownGrenade");

@@ -2,8 +2,9 @@
 """Writes content/levels/LevelTables.json: the per-level tables of levels 1 to 100.
 
 The file holds, per component class, the fields a level scene gives that component:
-LevelPlacementManager (first batch, soldiers, bosses, bombs, cutscene lists) and
-MissionCompleteHandler (cash reward). A level scene's generator copies each record into its
+LevelPlacementManager (first batch, soldiers, bosses, bombs, cutscene lists),
+MissionCompleteHandler (cash reward) and BombIconHolderScript (bombs to plant, the HUD's bomb
+icons). The bombs follow the objective plan the level layouts follow too (objective_plan.py). A level scene's generator copies each record into its
 component. docs/levels.md explains the curve. Deterministic: no randomness, no clock.
 
     python3 content/levels/generate_level_tables.py          # rewrites the file
@@ -12,6 +13,10 @@ component. docs/levels.md explains the curve. Deterministic: no randomness, no c
 import json
 import os
 import sys
+
+sys.dont_write_bytecode = True  # no cache folder next to the content
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import objective_plan  # noqa: E402
 
 LEVELS = 100
 
@@ -46,7 +51,7 @@ def tables():
             "enemyToSpawnAtFirst": [first_batch(l) for l in levels],
             "EnemiesInlevel": [soldiers_at_least(l) for l in levels],
             "bossInLevel": [1 if has_boss(l) else 0 for l in levels],
-            "bombInLevel": [0 for _ in levels],
+            "bombInLevel": [objective_plan.bombs_held(l) for l in levels],
             # level numbers - 1 that open with a staged scene; at most one per level
             "bossCutSceneId": [l - 1 for l in levels if has_boss(l)],
             "helicopterCutSceneId": [l - 1 for l in levels if l % 5 == 3],
@@ -54,6 +59,9 @@ def tables():
         },
         "MissionCompleteHandler": {
             "RewardedAmount": [reward(l) for l in levels],
+        },
+        "BombIconHolderScript": {
+            "bombPlantationInLevel": [objective_plan.bombs_to_plant(l) for l in levels],
         },
     }
 

@@ -1,5 +1,7 @@
 #include "game/autoplay/AutoplayRun.h"
+#include "game/autoplay/ObjectivePlanner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -136,13 +138,30 @@ class Run {
         !Line("wait 0.25") || !Line("click " + env) || !Line("wait 0.25"))
       return false;
     if (o_.mode == 0 || o_.mode == 2) {
-      const std::string level = "GetClickLevelID(" + std::to_string(o_.level) + ")";
-      if (console_.RunLine("expect get interactable " + level + " == true", "autoplay") != Console::kOk) {
+      auto open = [&](int n) {
+        return console_.RunLine("expect get interactable GetClickLevelID(" + std::to_string(n) + ") == true",
+                                "autoplay") == Console::kOk;
+      };
+      if (open(o_.level)) return Line("click GetClickLevelID(" + std::to_string(o_.level) + ")") && Line("click BtnPlay");
+      // A level past the list's buttons (environment 1 lists five) is reached as the next-level
+      // button reaches it: from the list's newest open level, the selection carrying the number.
+      const int unlocked = engine_.Store().GetInt((o_.mode == 0 ? "Env_" : "Env_2") + std::to_string(o_.env)) +
+                           (o_.mode == 0 ? 0 : 1);
+      int listed = 0;
+      for (int n = std::min(o_.level - 1, 10); n >= 1 && listed == 0; --n)
+        if (Scene* menu = engine_.Scenes().ActiveScene();
+            menu && menu->FindPath("Canvas/levelSelectionPanel/levelScrollRect/content/GetClickLevelID(" +
+                                   std::to_string(n) + ")") &&
+            open(n))
+          listed = n;
+      if (o_.level > unlocked || listed == 0) {
         Fail("level " + std::to_string(o_.level) + " of environment " + std::to_string(o_.env) +
              " is not open in the level list");
         return false;
       }
-      return Line("click " + level) && Line("click BtnPlay");
+      if (!Line("click GetClickLevelID(" + std::to_string(listed) + ")") || !Line("click BtnPlay")) return false;
+      if (UserStatsHolder* holder = UserStatsHolder::Instance.Get(engine_)) holder->selectedLevelID = o_.level;
+      return true;
     }
     return Line("click TDMType(" + std::to_string(o_.tdm) + ")");
   }
@@ -171,6 +190,12 @@ class Run {
     return false;
   }
 
+  Autopilot* Pilot() {
+    if (!autopilotOn_) return nullptr;
+    auto* player = engine_.Objects().FindComponent<FpsPlayer>();
+    return player ? player->GetComponent<Autopilot>() : nullptr;
+  }
+
   void StartAutopilot() {
     if (o_.idle || autopilotOn_) return;
     if (auto* player = engine_.Objects().FindComponent<FpsPlayer>()) {
@@ -192,9 +217,11 @@ class Run {
     r.level = holder ? holder->selectedLevelID : o_.level;
     const double start = engine_.GetTime().time;
     double nextAnswer = 0;
+    ObjectivePlanner planner(engine_, o_.skipIntros);
     for (;;) {
       Frame();
       StartAutopilot();
+      planner.Step(Pilot());
       const double now = engine_.GetTime().unscaledTime;
       if (auto* free = ActiveOne<freeModeComplete>(engine_)) {
         (void)free;
@@ -229,6 +256,15 @@ class Run {
       }
     }
     r.seconds = engine_.GetTime().time - start;
+    const ObjectiveCounts done = planner.Counts();
+    r.bombsPlanted = done.bombsPlanted;
+    r.doorsOpened = done.doorsOpened;
+    r.keys = done.keys;
+    r.crates = done.crates;
+    r.waypoints = done.waypoints;
+    r.intro = planner.Intro();
+    r.roundsLeft = planner.RoundsLeft();
+    r.ranDry = planner.RanDry();
     if (auto* lpm = engine_.Objects().FindComponent<LevelPlacementManager>(true)) {
       r.kills = lpm->KilledEnemies;
       r.headshots = lpm->headShots;
@@ -285,6 +321,12 @@ std::string AutoplayLevelResult::ToLine(const AutoplayOptions& o, Engine& engine
   j["cash_before"] = cashBefore;
   j["cash_after"] = cashAfter;
   j["progress"] = progress;
+  // What the level asked besides its kills, and the rounds the player came out with.
+  j["objectives"] = Ordered{{"bombs_planted", bombsPlanted}, {"doors_opened", doorsOpened}, {"keys", keys},
+                            {"crates", crates}, {"waypoints", waypoints}};
+  j["intro"] = intro ? Ordered(*intro) : Ordered(nullptr);
+  j["rounds_left"] = roundsLeft;
+  j["ran_dry"] = ranDry;
   return j.dump();
 }
 

@@ -9,6 +9,7 @@
 // Nothing here reaches into game rules: it presses the widgets a player would press, bound
 // to the operations the scenes configure, and reads labels, counters and stored values.
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "platform/core/Codec.h"
@@ -25,6 +26,7 @@ struct AutoplayOptions {
   bool idle = false;        // the player stands still (no autopilot)
   double maxSeconds = 900;  // game seconds before a level without a result is a "timeout"
   int nextLevels = 0;       // won levels go on with the next-level button this many times
+  bool skipIntros = false;  // a staged intro is skipped after a second (else watched to its end)
 };
 
 // Plays as the options say on `engine`, whose start scene has not been loaded yet. Writes
@@ -40,6 +42,11 @@ struct AutoplayLevelResult {
   double seconds = 0;  // game time in the level
   int cashBefore = 0, cashAfter = 0;
   int level = 0;
+  // The level's objectives as the run met them.
+  int bombsPlanted = 0, doorsOpened = 0, keys = 0, crates = 0, waypoints = 0;
+  std::optional<std::string> intro;  // "watched", "skipped"; nothing without a staged scene
+  int roundsLeft = 0;                // of the weapon in hand at the result
+  bool ranDry = false;               // the weapon in hand had no round left with soldiers to kill
   // The line's JSON, keys in the documented order.
   std::string ToLine(const AutoplayOptions& o, Engine& engine) const;
 };

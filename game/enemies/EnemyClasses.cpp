@@ -1,12 +1,15 @@
 #include "game/enemies/EnemyClasses.h"
 
 #include "game/enemies/AIHealth.h"
+#include "game/enemies/BossAIScript.h"
+#include "game/enemies/BossKick.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyGenerator.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/LevelEnemySpawningDetector.h"
 #include "game/enemies/MyCustomID.h"
 #include "game/enemies/MyEnemySpawner.h"
+#include "platform/ai/DamageReceiver.h"
 #include "platform/core/Registry.h"
 
 namespace outpost {
@@ -21,6 +24,9 @@ void RegisterEnemyClasses() {
   r.Add<EnemyController>("EnemyController");
   r.Add<MyCustomID>("MyCustomID");
   r.Add<EnemyManager>("EnemyManager");
+  // The boss of its own kind and the barrel it kicks
+  r.Add<BossAIScript, DamageReceiver>("BossAIScript");
+  r.Add<BossKick>("BossKick");
 }
 
 }  // namespace outpost

@@ -1,5 +1,6 @@
 #include "game/level/LevelHandler.h"
 
+#include "game/core/UserStatsHolder.h"
 #include "platform/core/Log.h"
 
 namespace outpost {
@@ -12,7 +13,9 @@ void LevelHandler::OnStart() {
     LogLine("LevelHandler: " + GetEntity()->Path() + " has no Player or playerPos; the player is not placed");
   }
   PlayerAssignedPosition = true;
-  if (keysUIHolder) keysUIHolder->SetActive(true);
+  // The keys display is a campaign objective's: free mode and the team matches show none.
+  if (keysUIHolder && UserStatsHolder::IsLevelListMode(UserStatsHolder::ModeOf(GetEngine())))
+    keysUIHolder->SetActive(true);
   if (helicopter) helicopter->SetActive(isHeliShown);
   if (door && isDoorOpen) door->SetActive(false);
   for (auto& e : objToDisable)

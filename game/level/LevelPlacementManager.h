@@ -88,6 +88,9 @@ class LevelPlacementManager : public Component {
   int Mode() const;
   // Table entry for the selected level, or `fallback` after one log line naming the table.
   int TableAt(const std::vector<int>& table, const char* name, int fallback) const;
+  // The mission has completed here (no soldier and no bomb left): its own victory sequence
+  // and end-of-level panel are under way or done.
+  bool MissionCompleting() const { return completed_; }
 
   static void Reflect(ClassBuilder<LevelPlacementManager>& c);
 

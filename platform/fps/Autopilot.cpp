@@ -19,6 +19,9 @@ namespace {
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
+// The pointer of the finger that holds a widget: not the one a tap uses (0), nor a thumb's.
+constexpr int kHoldPointer = 7;
+
 }  // namespace
 
 Entity* Autopilot::PlayerObject() const {
@@ -43,6 +46,7 @@ void Autopilot::OnDisable() { ReleaseAll(); }
 
 void Autopilot::ReleaseAll() {
   Input& in = GetEngine().Get<Input>();
+  HoldWidget(false);
   in.SetAxis(fps::kAxisMoveX, 0);
   in.SetAxis(fps::kAxisMoveY, 0);
   if (mind_.firing || mind_.tapDown) in.ReleaseButton(fps::kButtonFire);
@@ -50,16 +54,27 @@ void Autopilot::ReleaseAll() {
   mind_.firing = mind_.tapDown = mind_.sprinting = false;
 }
 
-void Autopilot::GoTo(Vec3 point, const std::string& widgetPath) {
+void Autopilot::GoTo(Vec3 point, const std::string& widgetPath) { GoTo(point, widgetPath, autopilot::GoalKind::Press); }
+
+void Autopilot::GoTo(Vec3 point, const std::string& widgetPath, autopilot::GoalKind kind, bool urgent) {
+  if (holding && (kind != autopilot::GoalKind::Hold || widgetPath != goalWidget)) HoldWidget(false);
   hasGoal = true;
   goal = point;
+  goalKind = kind;
+  goalUrgent = urgent;
+  if (widgetPath != goalWidget) widgetLooked_ = false;
   goalWidget = widgetPath;
   path_.clear();
 }
 
 void Autopilot::ClearGoal() {
+  HoldWidget(false);
   hasGoal = false;
+  goalKind = autopilot::GoalKind::Press;
+  goalUrgent = false;
   goalWidget.clear();
+  goalWidget_.Reset();
+  widgetLooked_ = false;
   path_.clear();
 }
 
@@ -94,6 +109,11 @@ void Autopilot::OnUpdate() {
   autopilot::Sense(engine, *self, target.get(), {team, headTag, bodyTag, preferredRange}, handling_, buffers_, senses);
   senses.hasGoal = hasGoal;
   senses.goal = goal;
+  senses.goalKind = goalKind;
+  senses.goalUrgent = goalUrgent;
+  Entity* widget = hasGoal ? GoalWidget() : nullptr;
+  senses.goalWidgetShown = widget && widget->ActiveInHierarchy();
+  senses.holding = holding;
   const autopilot::Tuning tuning = TuningNow();
   // The draws are kept: a second decision in this frame takes the same ones.
   // One pointer captured, so the draw fits in the function's own storage (no allocation).
@@ -132,10 +152,10 @@ void Autopilot::Act(const autopilot::Senses& senses, const autopilot::Decision& 
   if (d.pressReload) in.PressButton(fps::kButtonReload);
   Feed(d.look);
   Walk(senses, d.move, self, target.get());
-  if (d.pressWidget) {
-    PressWidget();
-    ClearGoal();
-  }
+  if (d.pressWidget) PressWidget();
+  if (d.hold == Button::Press) HoldWidget(true);
+  if (d.hold == Button::Release) HoldWidget(false);
+  if (d.goalDone) ClearGoal();
   repathIn_ -= senses.dt;
   if (d.sprint == Button::Press) in.PressButton(fps::kButtonSprint);
   if (d.sprint == Button::Release) in.ReleaseButton(fps::kButtonSprint);
@@ -226,12 +246,49 @@ Vec3 Autopilot::PathDirection(Vec3 from, Vec3 to) {
   return len < 1e-3f ? Vec3{} : dir / len;
 }
 
+Entity* Autopilot::GoalWidget() {
+  if (!widgetLooked_) {
+    widgetLooked_ = true;
+    Entity* widget = nullptr;
+    if (!goalWidget.empty())
+      for (Scene* s : GetEngine().Scenes().LoadedScenes())
+        if (!widget) widget = s->FindPath(goalWidget);
+    goalWidget_.Reset(widget);
+  }
+  return goalWidget_.get();
+}
+
+// A finger down on the goal's widget, at the middle of its rect, or lifted; a widget without
+// a rect gets the messages "Down" and "Up" (a HoldButton's).
+void Autopilot::HoldWidget(bool down) {
+  if (down == holding) return;
+  Engine& engine = GetEngine();
+  Input& in = engine.Get<Input>();
+  holding = down;
+  if (!down) {
+    in.PointerUp(kHoldPointer, holdAt_);
+    if (Entity* widget = goalWidget_.get(); widget && !widget->GetComponent<UiRect>())
+      engine.Objects().SendMessage(widget, "Up");
+    return;
+  }
+  Entity* widget = GoalWidget();
+  if (!widget || !widget->ActiveInHierarchy()) {
+    holding = false;
+    LogLine("Autopilot: no active widget at \"" + goalWidget + "\" to hold");
+    return;
+  }
+  if (auto* rect = widget->GetComponent<UiRect>()) {
+    holdAt_ = rect->ScreenRect().Center();
+    in.PointerDown(kHoldPointer, holdAt_);
+  } else {
+    engine.Objects().SendMessage(widget, "Down");
+  }
+}
+
 void Autopilot::PressWidget() {
   if (goalWidget.empty()) return;
   Engine& engine = GetEngine();
-  Entity* widget = nullptr;
-  for (Scene* s : engine.Scenes().LoadedScenes())
-    if (!widget) widget = s->FindPath(goalWidget);
+  Entity* widget = GoalWidget();
   if (!widget || !widget->ActiveInHierarchy()) {
     LogLine("Autopilot: no active widget at \"" + goalWidget + "\" to press");
     return;
@@ -271,6 +328,9 @@ void Autopilot::Reflect(ClassBuilder<Autopilot>& c) {
   c.State("hasGoal", &Autopilot::hasGoal);
   c.State("goal", &Autopilot::goal);
   c.State("goalWidget", &Autopilot::goalWidget);
+  c.State("goalKind", &Autopilot::goalKind);
+  c.State("goalUrgent", &Autopilot::goalUrgent);
+  c.State("holding", &Autopilot::holding);
   c.State("kills", &Autopilot::kills);
   c.State("status", &Autopilot::status);
 }

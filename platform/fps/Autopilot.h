@@ -24,8 +24,9 @@
 //     the tracker pulls the trigger, so it only aims.
 // With nobody in sight it walks along the navigation mesh to the nearest enemy.
 //
-// It can also be sent to a point, and press a named widget there (GoTo); enemies in view
-// still come first. Every random draw comes from the engine's seeded source.
+// It can also be sent to a point (GoTo) and there tap a widget, hold a finger on one until
+// it goes away, or stand until the goal is taken back; enemies in view still come first
+// (a held finger stays on). Every random draw comes from the engine's seeded source.
 //
 // Each frame it senses (autopilot::Sense, AutopilotSenses.h), decides from that and its memory
 // alone (autopilot::Decide, AutopilotDecision.h), and acts on the decision here: the buttons and
@@ -75,12 +76,19 @@ class Autopilot : public Component {
   Ref<Entity> target;              // the enemy it fights (its team object)
   bool hasGoal = false;
   Vec3 goal{};
-  std::string goalWidget;          // path of the widget to press at the goal ("" = none)
+  std::string goalWidget;          // path of the widget to press or hold at the goal ("" = none)
+  autopilot::GoalKind goalKind = autopilot::GoalKind::Press;
+  bool goalUrgent = false;         // walked to even with enemies in sight
+  bool holding = false;            // its finger holds the goal's widget
   int kills = 0;                   // targets that went down while it fought them
   std::string status;              // what it does now, for `get autopilot`
 
   // Walks to `point` and presses the widget at `widgetPath` there (empty: nothing to press).
   void GoTo(Vec3 point, const std::string& widgetPath);
+  // The same with what it does there: Press as above, Hold a finger on the widget until it
+  // goes away, or Stay until the goal is cleared. A new goal lifts a finger still down. An
+  // urgent goal is walked to even with enemies in sight (it aims and fires at them on the way).
+  void GoTo(Vec3 point, const std::string& widgetPath, autopilot::GoalKind kind, bool urgent = false);
   void ClearGoal();
 
   static void Reflect(ClassBuilder<Autopilot>& c);
@@ -96,6 +104,9 @@ class Autopilot : public Component {
   void MoveAlong(const autopilot::ViewSense& view, Vec3 worldDirection);
   void Stand();
   void PressWidget();
+  // The goal's widget: the object at goalWidget, looked up once per goal (null: none or gone).
+  Entity* GoalWidget();
+  void HoldWidget(bool down);
   void ReleaseAll();
 
   autopilot::Mind mind_;
@@ -103,6 +114,9 @@ class Autopilot : public Component {
   std::vector<float> draws_;  // this frame's random draws, for a second decision
   autopilot::Senses senses_;        // this frame's senses (their lists keep their memory)
   autopilot::SenseBuffers buffers_;  // lists the senses fill every frame
+  Ref<Entity> goalWidget_;     // goalWidget, once looked up
+  bool widgetLooked_ = false;
+  Vec2 holdAt_{};              // where the holding finger is down, reference px
   std::vector<Vec3> path_;    // corners to the current walk destination
   Vec3 pathGoal_{};
   float repathIn_ = 0;

@@ -62,6 +62,7 @@ class Decider {
       ask.lookForCover = true;
       return ask;
     }
+    HoldWidget();
     if (wantSprint_ != m_.sprinting) {
       d_.sprint = wantSprint_ ? Button::Press : Button::Release;
       m_.sprinting = wantSprint_;
@@ -204,7 +205,7 @@ class Decider {
     if (wantCover) m_.coverUntil = std::max(m_.coverUntil, now_ + 0.8);
     covering_ = enemiesInSight > 0 && !h_.melee && (wantCover || now_ < m_.coverUntil);
     if (!covering_) m_.hasCover = false;
-    if (sight_) return MoveInFight();
+    if (sight_ && !(s_.hasGoal && s_.goalUrgent && !AtGoal())) return MoveInFight();
     if (s_.hasGoal)
       MoveToGoal();
     else
@@ -284,14 +285,51 @@ class Decider {
     d_.status = flatDist > h_.fightRange + 0.7f ? "charging" : "striking";
   }
 
-  void MoveToGoal() {
+  bool AtGoal() const {
     Vec3 flat{s_.goal.x - s_.feet.x, 0, s_.goal.z - s_.feet.z};
-    if (Length(flat) <= t_.arriveDistance) {
-      d_.pressWidget = true;
-      d_.status = "arrived";
-    } else {
-      d_.move = Along(s_.goal, true);
-      d_.status = "walking";
+    return Length(flat) <= t_.arriveDistance;
+  }
+
+  // Nobody in sight: to the goal, and there what the goal says.
+  void MoveToGoal() {
+    if (!AtGoal()) {
+      // Under fire on an urgent errand the eyes stay on the enemy; the feet follow the path.
+      d_.move = Along(s_.goal, !sight_);
+      d_.status = sight_ ? "breaking off" : "walking";
+      return;
+    }
+    switch (s_.goalKind) {
+      case GoalKind::Press:
+        d_.pressWidget = true;
+        d_.goalDone = true;
+        d_.status = "arrived";
+        break;
+      case GoalKind::Hold:
+        d_.status = "arrived";  // HoldWidget says "holding" while the finger is on
+        break;
+      case GoalKind::Stay:
+        d_.status = "waiting";
+        break;
+    }
+  }
+
+  // A finger goes on the goal's widget at the goal once it shows, and comes off when the
+  // widget goes (the goal is then done) or the goal is taken back. Enemies in sight do not
+  // lift it: the other hand fights.
+  void HoldWidget() {
+    const bool holdGoal = s_.hasGoal && s_.goalKind == GoalKind::Hold;
+    if (s_.holding) {
+      if (!holdGoal || !s_.goalWidgetShown) {
+        d_.hold = Button::Release;
+        d_.goalDone = holdGoal;
+      } else if (!sight_) {
+        d_.status = "holding";
+      }
+      return;
+    }
+    if (holdGoal && s_.goalWidgetShown && AtGoal()) {
+      d_.hold = Button::Press;
+      if (!sight_) d_.status = "holding";
     }
   }
 

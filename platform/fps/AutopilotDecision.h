@@ -117,7 +117,9 @@ struct Decision {
   bool releaseReload = false, pressReload = false;
   bool inCover = false;       // it goes to (or stays at) its cover spot
   Move move;
-  bool pressWidget = false;   // at the goal: press its widget, then forget the goal
+  bool pressWidget = false;   // at the goal: press its widget
+  Button hold = Button::Leave;  // put the finger on the goal's widget, or lift it
+  bool goalDone = false;      // forget the goal
   Button sprint = Button::Leave;
   Button fire = Button::Leave;
   const char* status = "";    // for `get autopilot`

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Codec.h"
 #include "platform/core/Math.h"
 #include "platform/fps/AutopilotHandling.h"
 
@@ -19,6 +20,24 @@ class TeamMember;
 
 class Engine;
 class Entity;
+
+namespace autopilot {
+
+// What it does at a point it was sent to (Autopilot::GoTo).
+enum class GoalKind {
+  Press,  // taps the goal's widget (if any) on arrival, then forgets the goal
+  Hold,   // holds a finger on the goal's widget from arrival until the widget goes away
+  Stay,   // stands there until the goal is taken back
+};
+
+}  // namespace autopilot
+
+template <>
+struct EnumNames<autopilot::GoalKind> {
+  static constexpr const char* const kNames[] = {"press", "hold", "stay"};
+  static constexpr const char* const* names = kNames;
+  static constexpr int count = 3;
+};
 
 namespace autopilot {
 
@@ -79,9 +98,14 @@ struct Senses {
   // The nearest enemy, wherever it is, and how many are left.
   int enemies = 0;
   Vec3 nearestEnemy{};
-  // Its orders: a point it was sent to (Autopilot::GoTo).
+  // Its orders: a point it was sent to (Autopilot::GoTo), what to do there, whether the
+  // widget to press or hold there is shown, and whether its finger holds that widget now.
   bool hasGoal = false;
   Vec3 goal{};
+  GoalKind goalKind = GoalKind::Press;
+  bool goalUrgent = false;      // it goes there even with enemies in sight, fighting on the way
+  bool goalWidgetShown = false;
+  bool holding = false;
   // The trigger: the crosshair's automatic fire pulls it itself; the game can let go of it.
   bool autoFire = false;
   bool triggerReleased = false;  // the player's controls let go of a held trigger

@@ -8,6 +8,7 @@
 #include "platform/fps/FpsHooks.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/ShotTrace.h"
+#include "platform/fps/SurfaceIdentifier.h"
 
 namespace outpost {
 
@@ -39,6 +40,11 @@ void Bullet::ApplyHit(const FpsHit& hit, Entity* shooter) {
   }
   // Level geometry blocks the shot but is nobody: no hit rules, no damage.
   if (!hit.object) return;
+  if (auto* surface = hit.object->GetComponentInParent<SurfaceIdentifier>())
+    if (Entity* fx = surface->impactEffect.get()) {
+      Entity* made = engine.Objects().Spawn(*fx, hit.point, Quat::LookRotation(hit.normal));
+      if (made) engine.Objects().Destroy(made, surface->effectLifetime);
+    }
   Ref<Entity> target(hit.object);
   bool message = damageMode == BulletDamageMode::Message || damageMode == BulletDamageMode::Both;
   bool handler = damageMode == BulletDamageMode::DamageHandler || damageMode == BulletDamageMode::Both;

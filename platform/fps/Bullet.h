@@ -3,6 +3,7 @@
 // weapon's object (Player/Camera/<weapon name>), which becomes active when the weapon is drawn.
 //
 // A hit, in order:
+//   0. `impactfx`, and the impact effect of a SurfaceIdentifier on the hit object or above it;
 //   1. message modes: the per-hit step `onHit` (the game's hit rules) runs; then the
 //      message DamageMethodName is sent to the hit object with `Damage` (no receiver
 //      needed), and `Damage` returns to `DefaultDamage`;

@@ -181,13 +181,21 @@ Autopilot& AutopilotOf(FpsPlayer& p, bool create) {
 
 void AutopilotCmd(Console& c, std::string_view args) {
   std::vector<std::string> w = Words(args);
-  if (!w.empty() && w[0] == "goto") {
-    if (w.size() != 4 && w.size() != 5) throw ConsoleError("usage: autopilot goto X Y Z [WIDGET]");
+  if (!w.empty() && (w[0] == "goto" || w[0] == "hold" || w[0] == "stay")) {
+    const std::string form = "autopilot " + w[0];
+    const bool ok = w[0] == "goto" ? w.size() == 4 || w.size() == 5 : w[0] == "hold" ? w.size() == 5 : w.size() == 4;
+    if (!ok)
+      throw ConsoleError(w[0] == "goto"   ? "usage: autopilot goto X Y Z [WIDGET]"
+                         : w[0] == "hold" ? "usage: autopilot hold X Y Z WIDGET"
+                                          : "usage: autopilot stay X Y Z");
+    const autopilot::GoalKind kind = w[0] == "goto"   ? autopilot::GoalKind::Press
+                                     : w[0] == "hold" ? autopilot::GoalKind::Hold
+                                                      : autopilot::GoalKind::Stay;
     FpsPlayer& p = ThePlayer(c);
     Autopilot& a = AutopilotOf(p, true);
     a.SetEnabled(true);
-    a.GoTo({Number("autopilot goto", w[1]), Number("autopilot goto", w[2]), Number("autopilot goto", w[3])},
-           w.size() == 5 ? w[4] : std::string());
+    a.GoTo({Number(form, w[1]), Number(form, w[2]), Number(form, w[3])},
+           w.size() == 5 ? w[4] : std::string(), kind);
     Report(c, "autopilot goal", Json::array({a.goal.x, a.goal.y, a.goal.z}));
     return;
   }
@@ -218,6 +226,7 @@ ConsoleReading GetAutopilot(Console& c, std::string_view args) {
   out["on"] = a->Enabled();
   out["status"] = a->status;
   out["kills"] = a->kills;
+  out["holding"] = a->holding;
   Entity* t = a->target.get();
   out["target"] = t ? Json(t->Path()) : Json(nullptr);
   return ConsoleReading::Of("autopilot", out);

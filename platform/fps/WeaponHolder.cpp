@@ -1,5 +1,6 @@
 #include "platform/fps/WeaponHolder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ai/Noise.h"
@@ -71,6 +72,15 @@ const WeaponDefinition* WeaponHolder::Find(const std::string& name) const {
   for (const WeaponDefinition& d : weapons)
     if (d.name == name) return &d;
   return nullptr;
+}
+
+void WeaponHolder::Restock() {
+  for (const WeaponDefinition& d : weapons) {
+    WeaponAmmo* a = AmmoOf(d.name);
+    if (!a) continue;
+    a->inMagazine = std::max(a->inMagazine, std::max(0, d.magazine));
+    a->reserve = std::max(a->reserve, std::max(0, d.reserve));
+  }
 }
 
 WeaponAmmo* WeaponHolder::AmmoOf(const std::string& name) {
@@ -245,6 +255,7 @@ void WeaponHolder::Reflect(ClassBuilder<WeaponHolder>& c) {
   c.State("ammo", &WeaponHolder::ammo);
   c.Op("SetWeapon", &WeaponHolder::SetWeaponOp);
   c.Op("Reload", &WeaponHolder::Reload);
+  c.Op("Restock", &WeaponHolder::Restock);
   c.Op("Fire", &WeaponHolder::Fire);
   c.Op("ThrowWeapon", &WeaponHolder::ThrowWeapon);
 }

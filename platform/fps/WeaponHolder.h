@@ -55,6 +55,9 @@ class WeaponHolder : public Component {
   bool StartReload();
   void Reload() { StartReload(); }
   bool IsReloading() const { return reloading_; }
+  // Restocks every weapon: a full magazine and the reserve it started with (a weapon that
+  // holds more keeps it). A supply crate gives the rounds back this way.
+  void Restock();
   bool IsEquipping() const;
   // One pull of the trigger now (the console's `fire`): a shot if the weapon can fire.
   bool Fire();

@@ -35,6 +35,7 @@ void Binding::Reflect(RecordBuilder<Binding>& r) {
   r.Field("target", &Binding::target);
   r.Field("call", &Binding::call);
   r.Field("arg", &Binding::arg);
+  r.Field("object", &Binding::object);
 }
 
 namespace {
@@ -97,7 +98,12 @@ int InvokeBindings(Engine& engine, Entity& source, const std::vector<Binding>& b
   int ran = 0;
   for (size_t i = 0; i < calls.size(); ++i) {
     const Binding& b = calls[i];
-    const OpArg& arg = b.arg.value.Empty() && dynamicArg ? *dynamicArg : b.arg.value;
+    OpArg objectArg;
+    if (Entity* o = b.object.get()) objectArg = OpArg(o);
+    const OpArg& arg = !b.arg.value.Empty() ? b.arg.value
+                       : !objectArg.Empty() ? objectArg
+                       : dynamicArg         ? *dynamicArg
+                                            : b.arg.value;
     std::string error;
     if (CallOne(engine, source, b, arg, error)) {
       ++ran;

@@ -5,7 +5,10 @@
 // ("GameObject.SetActive" with a bool).
 //
 //   "onClick": [{"target": "Canvas/mmPanel", "call": "GameObject.SetActive", "arg": false},
-//               {"target": "Manager", "call": "MainMenuManager.ModeSelect", "arg": 2}]
+//               {"target": "Manager", "call": "MainMenuManager.ModeSelect", "arg": 2},
+//               {"target": "Zone", "call": "Detonator.Fire", "object": "Canvas/fireButton"}]
+//
+// An operation that takes an object gets it from `object` (a path, as any object field).
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@ struct Binding {
   Ref<Entity> target;  // the object whose component gets the call; empty = the widget's own
   std::string call;    // "Class.Op" or "GameObject.SetActive"
   BindingArg arg;      // omitted: a slider or input field passes its new value
+  Ref<Entity> object;  // the argument of an operation that takes an object (used when `arg` is omitted)
 
   static void Reflect(RecordBuilder<Binding>& r);
 };

@@ -46,8 +46,11 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
   std::string dir = ::testing::TempDir() + "outpost-level-shot-" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  // The crosshair shows 0.5 s after the start; the result labels count up in real time.
-  std::ofstream(dir + "/script.txt") << "wait 1.5\n"
+  // Level 1 opens with the soldiers' arrival, whose skip button shows 1 s in; the crosshair
+  // is back 1 s after the skip; the result labels count up in real time.
+  std::ofstream(dir + "/script.txt") << "wait 1.2\n"
+                                        "click Canvas/introSkip/skip\n"
+                                        "wait 1.5\n"
                                         "screenshot " << dir << "/level.png\n"
                                         "expect active Canvas/crosshair == true\n"
                                         "set active Canvas/MissionComplete true\n"

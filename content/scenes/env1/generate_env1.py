@@ -24,6 +24,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.dont_write_bytecode = True  # no cache folder next to the content
+sys.path.insert(0, os.path.join(CONTENT, "levels"))
+import objective_plan  # noqa: E402
 OUT = os.path.join(CONTENT, "scenes", "Env_1.json")
 TABLES = os.path.join(CONTENT, "levels", "LevelTables.json")
 
@@ -101,6 +104,9 @@ CLIPS = [
     ("reload_click_1", 0.1), ("reload_click_2", 0.1), ("reload_click_3", 0.1),
     ("take_cover_voice_1", 1.0), ("take_cover_voice_2", 1.0), ("town_ambience", 12.0),
     ("town_birds", 6.0),
+    # played once by objective devices and the boss of its own kind
+    ("boss_death_voice", 1.2), ("boss_rifle_shot", 0.45), ("door_enter_click", 0.1), ("door_open_click", 0.1),
+    ("door_creak_click", 0.6), ("door_open_music_loop", 4.0),
 ]
 
 
@@ -836,6 +842,8 @@ def layout(level, start, extras):
     kids += [k for k in extras if k is not None]
     handler = comp("LevelHandler", Player="Player", playerPos=f"{path}/start", isDoorOpen=False,
                    isHeliShown=False, objToDisable=[])
+    if any(k["name"] == "key" for k in kids):
+        handler["keysUIHolder"] = f"{path}/hud/keys"
     o = obj(f"Level{level}", [handler], kids, active=False)
     return o
 
@@ -882,6 +890,7 @@ def generated_layouts(have_barrel):
     rng = random.Random(SEED)
     L = []
     for level in range(6, LEVELS + 1):
+        kind = objective_plan.kind(level)
         p = f"{LPM}/Level{level}"
         # Levels 6..10 start at one of the first five points (the spawner places the player
         # there too); later levels anywhere.
@@ -897,8 +906,357 @@ def generated_layouts(have_barrel):
             kills = 1 + rng.randrange(max(1, level // 4))
             extras.append(generator(p, "generator", spot, kill_count=kills, power=6 + level // 20,
                                     style=rng.choice([1, 2]), idle=rng.choice([1, 3])))
+        extras += objective_parts(level, kind, rng, start, have_barrel)
         L.append(layout(level, start, extras))
     return L
+
+
+# ---------------------------------------------------------------- objectives and intros
+#
+# What each level asks besides its kills comes from content/levels/objective_plan.py, which the
+# level tables follow too. A layout that holds devices carries its own small screen canvas
+# ("hud"): the planting controls, the detonate button, the door's bar, the distance read-outs
+# and the keys display exist only in the level that uses them, bound to that level's devices.
+
+# Ground points (x, z) of the devices, each checked for clearance like every standing point.
+BOMB_SITES = {  # name -> (site, the approach a waypoint chain leads through)
+    "warehouse": ((-24.0, 22.0), (-14.8, 20.5)),
+    "alley": ((19.5, 19.0), (13.0, 19.0)),
+    "lot": ((16.0, -17.0), (10.0, -9.5)),
+    "store": ((-22.0, -15.0), (-15.5, -13.0)),
+    "yard": ((-11.0, 18.5), (-10.0, 10.0)),
+}
+DETONATION_SPOTS = [(-5.0, 6.0), (5.0, -6.0), (6.0, 6.0), (-6.0, -6.0)]  # safe spots in the square
+JUNCTIONS = [(10.0, 10.0), (-10.0, 10.0), (10.0, -10.0), (-10.0, -10.0), (-2.0, 21.0), (0.0, -21.0), (21.0, 0.0),
+             (-21.0, 0.0)]
+# Doors are set into a building's face (the panel stands 0.1 m proud of it), so no way through
+# the town runs through one: name -> (zone, the door panel's centre, its yaw).
+DOORS = {
+    "apartments": ((-28.0, -21.2), (-28.0, -22.95), 0),
+    "office": ((-11.0, 20.0), (-11.0, 22.05), 0),
+    "hotel": ((27.2, 19.3), (27.2, 21.05), 0),
+}
+KEY_SPOTS = [(-26.0, 25.0), (27.5, 20.0), (12.0, -30.0), (-30.0, -20.5), (-20.0, -36.0), (24.0, 36.0)]
+CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.0), (-3.0, 27.0), (-1.5, -24.0), (27.0, -3.5), (-27.0, 3.5), (13.5, 27.0),
+               (-26.0, -20.5), (18.5, -31.0), (-36.0, 26.0)]
+BOSS_SPOTS = [((18.0, -18.5), (13.0, -22.0)), ((-10.0, 18.0), (-14.5, 9.5)), ((18.5, 2.5), (22.0, -3.0))]  # boss, barrel
+
+# Objects that are effects on purpose (the renderer bursts particles at them).
+EFFECT_PATHS = set()
+# Components whose object's floor a player must be able to stand on.
+DEVICE_CLASSES = {"BombAdjuster", "BombTriggerScript", "DoorOpeningScript", "KeyCollectionScript",
+                  "TargetPassDetector", "LootScript", "BossAIScript", "BossKick"}
+
+
+def wide_rect(pos, size, anchor):
+    return rect(pos, size, anchor)
+
+
+def layout_hud(level, children):
+    """The layout's own screen canvas, over the main one."""
+    return obj("hud", [comp("Canvas", sortingOrder=1), rect(stretch=True)], children)
+
+
+def plant_controls(level, site_name, ui_name, x_offset=0):
+    """The bomb site's planting controls: a hold button with the bar and the hint above it."""
+    site = f"{LPM}/Level{level}/{site_name}"
+    return obj(ui_name, [rect((-330 + x_offset, 250), (170, 170), BOTTOM_RIGHT), image("bomb", (1, 1, 1, 0.85)),
+                         comp("HoldButton", onDown=[call(site, "BombAdjuster.OnButtonDown")],
+                              onUp=[call(site, "BombAdjuster.OnButtonUp")])], [
+        label_obj("label", "HOLD TO PLANT", (0, -70), (220, 30), font=18),
+        obj("frame", [rect((0, 120), (320, 28)), comp("Image", sprite="health_bg", color=[0.1, 0.1, 0.1, 0.8],
+                                                       enabled=False, raycastTarget=False)], [
+            obj("bar", [rect((0, 0), (312, 20)), comp("Image", sprite="bar", fillAmount=0, fillMethod="horizontal",
+                                                     raycastTarget=False)])]),
+        label_obj("hint", "Hold the button to plant the bomb", (0, 160), (520, 34), font=20)], active=False)
+
+
+def bomb_site(level, name, xz, ui_name, multi=False):
+    L = f"{LPM}/Level{level}"
+    fields = dict(level_UI=f"{L}/hud/{ui_name}", bombPlacingBar=f"{L}/hud/{ui_name}/frame/bar",
+                  bomb=f"{L}/{name}_planted", bombTriggerObject=f"{L}/detonation", btext=f"{L}/hud/{ui_name}/hint")
+    if multi:
+        fields.update(isMultiBomb=True, levelHandler=L)
+    site = obj(name, [comp("BoxCollider", isTrigger=True, size=[3, 2, 3]), comp("BombAdjuster", **fields)],
+               position=(xz[0], 1, xz[1]))
+    # The planted bomb: a small case on the ground ("bomb" draws neutral, it is no barrel).
+    planted = obj(f"{name}_planted", [comp("BoxCollider", size=[0.5, 0.3, 0.35], center=[0, 0.15, 0])],
+                  position=(xz[0], 0, xz[1]), active=False)
+    return [site, planted]
+
+
+def detonation_zone(level, xz):
+    L = f"{LPM}/Level{level}"
+    EFFECT_PATHS.update({f"{L}/bombExplosion", f"{L}/bombExplosion2"})
+    zone = obj("detonation", [comp("BoxCollider", isTrigger=True, size=[4, 2, 4]), comp(
+        "BombTriggerScript", bombTriggerUI=f"{L}/hud/detonate", bombExplosionParticle=f"{L}/bombExplosion",
+        bombExplosionParticle2=f"{L}/bombExplosion2", playerManager="Player",
+        missionCompleteScreen="Canvas/MissionComplete")], position=(xz[0], 1, xz[1]), active=False)
+    return [zone, obj("bombExplosion", active=False), obj("bombExplosion2", active=False)]
+
+
+def detonate_button(level):
+    L = f"{LPM}/Level{level}"
+    return button("detonate", "DETONATE", (-330, 250), (200, 90),
+                  [{"target": f"{L}/detonation", "call": "BombTriggerScript.OnBombTrigger", "object": f"{L}/hud/detonate"}],
+                  BOTTOM_RIGHT, "health", active=False, font=24)
+
+
+def waypoint_chain(level, points, destination):
+    """A NavigationManager and its waypoint zones; the HUD arrow and distance are in the hud."""
+    L = f"{LPM}/Level{level}"
+    zones = [obj(f"waypoint_{i}", [comp("BoxCollider", isTrigger=True, size=[3, 2, 3]), comp("TargetPassDetector")],
+                 position=(x, 1, z)) for i, (x, z) in enumerate(points)]
+    chain = obj("chain", [comp("NavigationManager", arrow=f"{L}/hud/arrow", playerTransform="Player",
+                               targets=[f"{L}/waypoint_{i}" for i in range(len(points))],
+                               disText=f"{L}/hud/arrow/distance", destinationPoint=[destination], distPoint=0)])
+    hud = obj("arrow", [rect((0, -150), (70, 70), TOP), image("arrow", (0.3, 1, 0.4, 1), False)], [
+        label_obj("distance", "", (0, -55), (160, 30), font=20)])
+    return [chain] + zones, hud
+
+
+def door_parts(level, door_name):
+    """The door zone (worked after the last kill), its door and the distance read-out to it."""
+    L = f"{LPM}/Level{level}"
+    (zx, zz), (dx, dz), yaw = DOORS[door_name]
+    zone = obj("doorZone", [comp("BoxCollider", isTrigger=True, size=[3, 2, 3], enabled=False), comp(
+        "DoorOpeningScript", progressBar=f"{L}/hud/door/bar", Level6_UI=f"{L}/hud/door", door=f"{L}/door",
+        levelCompleteScreen="Canvas/MissionComplete")], position=(zx, 1, zz))
+    door = obj("door", [comp("BoxCollider", size=[3.0, 2.6, 0.3], center=[0, 1.3, 0]),
+                        comp("Animator", defaultState="closed", states=[
+                            {"name": "closed", "clip": "door_closed", "length": 1.0, "loop": True},
+                            {"name": "open", "clip": "door_open", "length": 1.2}],
+                             transitions=[{"from": "closed", "to": "open", "trigger": "isOpen"}])],
+               position=(dx, 0, dz), rotation=(0, yaw, 0))
+    distance = obj("doorDistance", [comp("AudioSource", playOnAwake=False), comp(
+        "DestinationDistanceCalculator", startPoint="Player", endPoint=f"{L}/doorZone", dis=f"{L}/hud/doorDistance",
+        source=f"{L}/doorDistance", enterSoundEffect="door_enter_click", doorOpenSound="door_open_click",
+        doorClip="door_creak_click", doorOpenBG="door_open_music_loop")])
+    hud = [obj("door", [rect((0, -190), (420, 70), TOP), image("stats", HUD_TINT)], [
+               label_obj("caption", "STAY HERE TO OPEN THE DOOR", (0, 14), (400, 30), font=18),
+               obj("bar", [rect((0, -16), (380, 18)), comp("Image", sprite="bar", fillAmount=1,
+                                                          fillMethod="horizontal", raycastTarget=False)])],
+               active=False),
+           label_obj("doorDistance", "", (0, -130), (220, 34), TOP, font=22)]
+    return [zone, door, distance], hud
+
+
+def key_parts(level, xz):
+    L = f"{LPM}/Level{level}"
+    key = obj("key", [comp("BoxCollider", isTrigger=True, size=[2, 2, 2]), comp(
+        "KeyCollectionScript", keysCounterTag=f"{L}/hud/keys/count", keyImage=f"{L}/hud/keys/icon",
+        pickKeySprite="key_taken")], [obj("model", [comp("BoxCollider", size=[0.3, 0.1, 0.15])], position=(0, -0.7, 0))],
+        position=(xz[0], 1, xz[1]))
+    hud = obj("keys", [rect((30, -120), (150, 56), TOP_LEFT, (0, 1)), image("stats", HUD_TINT)], [
+        obj("icon", [rect((-40, 0), (44, 44)), image("key_missing", raycast=False)]),
+        label_obj("count", "0/1", (25, 0), (80, 44), font=24)], active=False)
+    return key, hud
+
+
+def crate(name, xz):
+    """A weapon crate: its zone gives the weapon and the rounds; the box itself is solid."""
+    return obj(name, [comp("BoxCollider", isTrigger=True, size=[2.2, 2, 2.2]), comp("LootScript")],
+               [obj("crate", [comp("BoxCollider", size=[0.8, 0.6, 0.8], center=[0, 0.3, 0])], position=(0, -1, 0))],
+               position=(xz[0], 1, xz[1]))
+
+
+def boss_of_its_own(level, spot, have_barrel):
+    """A boss of its own kind (BossAIScript) that chases and shoots, beside a barrel it sets off
+    when it (or the player) walks into the kick zone next to it."""
+    L = f"{LPM}/Level{level}"
+    (bx, bz), (rx, rz) = spot
+    boss = obj("bossOfItsOwn", [
+        comp("CapsuleCollider", radius=0.45, height=2.0, center=[0, 1.0, 0]),
+        comp("Rigidbody", isKinematic=True, mass=90),
+        comp("AudioSource", playOnAwake=False),
+        comp("Animator", defaultState="Idle", states=[
+            {"name": "Idle", "clip": "boss_idle", "length": 0.5, "loop": True,
+             "events": [{"time": 0.25, "function": "ShootEvent"}]},
+            {"name": "Walk", "clip": "boss_walk", "length": 1.0, "loop": True}],
+             transitions=[{"from": "*", "to": "Walk", "trigger": "Walk"}, {"from": "*", "to": "Idle", "trigger": "Idle"}]),
+        comp("NavMeshAgent", speed=2.5, radius=0.45, height=2.0, stoppingDistance=0.5),
+        comp("TeamMember", team=1, aimOffset=[0, 1.4, 0]),
+        comp("SurfaceIdentifier", surface="Flesh", impactEffect="@BossBlood", effectLifetime=1),
+        comp("BossAIScript", Player="Player", health=30, DeathSound="boss_death_voice", AttackDistance=10,
+             FollowDistance=20, AttackProbability=0.5, HitAccuracy=0.4, DamagePoints=2,
+             GunSound="boss_rifle_shot")], position=(bx, 0, bz), tag="Boss")
+    kick = obj("bossKick", [comp("BoxCollider", isTrigger=True, size=[2.5, 2, 2.5]),
+                            comp("BossKick", explosion="@KickBlast", barrel=f"{L}/kickBarrel", duration=1.0)],
+               position=(rx + 1.8, 1, rz))
+    out = [boss, kick]
+    b = barrel("kickBarrel", (rx, 0, rz), have_barrel)
+    if b:
+        out.append(b)
+    return out
+
+
+def taunting_captive(level, xz):
+    """A captive gang member who taunts the player now and then (its animation calls TauntTriiger)."""
+    return obj("captive", [
+        comp("Animator", defaultState="stand", states=[
+            {"name": "stand", "clip": "captive_stand", "length": 4.0, "loop": True,
+             "events": [{"time": 3.5, "function": "TauntTriiger"}]},
+            {"name": "taunt2", "clip": "captive_taunt_2", "length": 1.5, "next": "stand"},
+            {"name": "taunt3", "clip": "captive_taunt_3", "length": 1.5, "next": "stand"},
+            {"name": "taunt4", "clip": "captive_taunt_4", "length": 1.5, "next": "stand"}],
+             transitions=[{"from": "stand", "to": "taunt2", "trigger": "T2"},
+                          {"from": "stand", "to": "taunt3", "trigger": "T3"},
+                          {"from": "stand", "to": "taunt4", "trigger": "T4"}]),
+        comp("MissionObjectModelController")], position=(xz[0], 0, xz[1]), rotation=(0, 180, 0))
+
+
+def objective_parts(level, kind, rng, start, have_barrel):
+    """The devices of a level of `kind`, and the layout hud's widgets; hand-made levels 6..12
+    name their spots, later levels draw them with `rng`."""
+    parts, hud = [], []
+    fixed = {6: "warehouse", 7: ("alley", "lot"), 8: "store"}
+    if kind in ("bomb", "chain", "bombs2"):
+        if kind == "bombs2":
+            names = fixed[level] if level in fixed else tuple(rng.sample(sorted(BOMB_SITES), 2))
+        else:
+            names = (fixed[level] if level in fixed else rng.choice(sorted(BOMB_SITES)),)
+        multi = len(names) == 2
+        for i, site_name in enumerate(names):
+            ui = f"plant{i}" if multi else "plant"
+            parts += bomb_site(level, f"bombSite_{i}" if multi else "bombSite", BOMB_SITES[site_name][0], ui, multi)
+            hud.append(plant_controls(level, f"bombSite_{i}" if multi else "bombSite", ui, -200 * i))
+        det = DETONATION_SPOTS[level % len(DETONATION_SPOTS)] if level <= 12 else rng.choice(DETONATION_SPOTS)
+        parts += detonation_zone(level, det)
+        hud.append(detonate_button(level))
+        if kind == "chain":
+            site, approach = BOMB_SITES[names[0]]
+            junction = min(JUNCTIONS, key=lambda j: (j[0] - approach[0]) ** 2 + (j[1] - approach[1]) ** 2)
+            chain, arrow = waypoint_chain(level, [junction, approach, det], f"{LPM}/Level{level}/bombSite")
+            parts += chain
+            hud.append(arrow)
+    if kind in ("key", "keydoor"):
+        key, keys_hud = key_parts(level, rng.choice(KEY_SPOTS) if level > 12 else KEY_SPOTS[level % 2])
+        parts.append(key)
+        hud.append(keys_hud)
+    if kind in ("door", "keydoor"):
+        door = {9: "apartments", 12: "office"}.get(level) or rng.choice(sorted(DOORS))
+        door_objects, door_hud = door_parts(level, door)
+        parts += door_objects
+        hud += door_hud
+    for i, spot in enumerate(rng.sample(CRATE_SPOTS, objective_plan.crates(level))):
+        parts.append(crate(f"crate_{i}", spot))
+    if objective_plan.boss_of_its_own(level):
+        parts += boss_of_its_own(level, BOSS_SPOTS[level % len(BOSS_SPOTS)], have_barrel)
+    if kind == "key" and level == 11:
+        parts.append(taunting_captive(level, (-22.0, 28.0)))
+    if hud:
+        parts.append(layout_hud(level, hud))
+    return parts
+
+
+def bomb_icons(tables):
+    """The HUD's bomb icons, under the health bar (BombHolder)."""
+    return obj("bombs", [rect((30, -78), (120, 50), TOP_LEFT, (0, 1)), comp(
+        "BombIconHolderScript", bombIcons=[f"{HUD}/bombs/bomb0", f"{HUD}/bombs/bomb1"],
+        **tables["BombIconHolderScript"])], [
+        obj(f"bomb{i}", [rect((-30 + 56 * i, 0), (48, 48)), image("bomb", raycast=False)], active=False)
+        for i in range(2)], tag="BombHolder")
+
+
+def intro_canvas_parts():
+    """The intro's covers, the boss card and the skip button, on the main canvas."""
+    cover = (0, 0, 0, 1)
+    return [
+        obj("introCover", [rect(stretch=True), image("loading", cover, False)]),
+        obj("introFade", [rect(stretch=True), image("loading", cover, False)], active=False),
+        obj("bossCard", [rect(stretch=True)], [
+            obj("bg", [rect((0, -40), (900, 220)), image("dialog", (0, 0, 0, 0.7), False)], active=False),
+            obj("name", [rect((0, 20), (860, 70)), text("", 56, color=(1, 0.3, 0.2, 1))], active=False),
+            obj("detail", [rect((0, -70), (820, 110)), text("", 24)], active=False),
+            obj("alert", [rect((0, 250), (600, 60)), text("BOSS INCOMING!", 40, color=(1, 0.2, 0.2, 1))],
+                active=False)]),
+        obj("introSkip", [rect(stretch=True)], [
+            button("skip", "SKIP", (-110, -60), (180, 70),
+                   [call("SinglePlayerSet/CutsceneDirector", "CutSceneManagerSM.Skip")], TOP_RIGHT, active=False,
+                   font=26)]),
+    ]
+
+
+def staged_figure(name, pos, yaw, clip, **kw):
+    return obj(name, [comp("Animator", defaultState="act", states=[
+        {"name": "act", "clip": clip, "length": 1.0, "loop": True}])], position=pos, rotation=(0, yaw, 0), **kw)
+
+
+def intro_staging():
+    """The staged scenes' objects, north of the square: three arrivals of soldiers, the
+    helicopter over the square, and the boss scene with a model of each boss in each staging."""
+    soldiers = []
+    for v, (x0, dz) in enumerate([(-6, 0), (6, 2), (0, 4)]):
+        soldiers.append(obj(f"soldiers{v}", active=False, children=[
+            staged_figure(f"soldier_{i}", (x0 + 1.5 * i - 1.5, 0, 24 + dz - abs(i - 1)), 180, "soldier_walk")
+            for i in range(3)]))
+    heli = obj("helicopter", [comp("BoxCollider", size=[3, 1.6, 9], center=[0, 0, 0])], [
+        staged_figure("pilot", (0, -0.5, 2), 180, "pilot_sit")], position=(0, 9, 8), active=False)
+    models = []
+    for staging in range(2):
+        for b, who in enumerate(("ironHead", "bigBrass")):
+            models.append(staged_figure(f"{who}{staging}", (0 if staging == 0 else 4, 0, 20 - 2 * staging), 180,
+                                        f"boss_pose_{staging}", tag="Boss", active=False))
+    boss = obj("boss", children=models + [
+        obj("laugh", [comp("AudioSource", clip="boss_laugh_voice", playOnAwake=True)], active=False)], active=False)
+    return obj("Intro", children=soldiers + [heli, boss])
+
+
+def cutscene_director():
+    D = "SinglePlayerSet/CutsceneDirector"
+    return obj("CutsceneDirector", [comp(
+        "CutSceneManagerSM", LPM=LPM, timeline1=["Intro/soldiers0"], timeline2=["Intro/soldiers1"],
+        timeline3=["Intro/soldiers2"],
+        # While a staged scene plays the controls hide and the spawner waits: it starts (first batch,
+        # the player's weapon and place) when the scene ends, so no soldier shoots at a player watching.
+        objects=[HUD, "Canvas/crosshair", "SinglePlayerSet/EnemySpawner"],
+        fadeOut="Canvas/introCover", fadeout2="Canvas/introFade", bossText="Canvas/bossCard/name",
+        bossTextDetail="Canvas/bossCard/detail", bg="Canvas/bossCard/bg", heliCutScene="Intro/helicopter",
+        cutScene="Intro/boss", player="Player",
+        bosses=["Intro/boss/ironHead0", "Intro/boss/bigBrass0", "Intro/boss/ironHead1", "Intro/boss/bigBrass1"],
+        duration=[3.0, 4.0], soldierDuration=5.0, audios=[f"{D}/letsGo0", f"{D}/letsGo1"], bossAudio=f"{D}/bossVoice",
+        soldierAuido=f"{D}/march", haha="Intro/boss/laugh", reward1="Canvas/reward1", reward2="Canvas/reward2",
+        skip="Canvas/introSkip/skip", cutSceneSkip="Canvas/introSkip",
+        Objects=["Intro/soldiers0", "Intro/soldiers1", "Intro/soldiers2", "Intro/helicopter", "Intro/boss",
+                 "Canvas/bossCard/bg", "Canvas/bossCard/name", "Canvas/bossCard/detail", "Canvas/bossCard/alert"],
+        alert="Canvas/bossCard/alert", bossComingText="Canvas/bossCard/alert", siren=f"{D}/siren")], [
+        obj("letsGo0", [comp("AudioSource", clip="lets_go_voice_1", playOnAwake=False)]),
+        obj("letsGo1", [comp("AudioSource", clip="lets_go_voice_2", playOnAwake=False)]),
+        obj("bossVoice", [comp("AudioSource", clip="boss_taunt_voice", playOnAwake=False)]),
+        obj("march", [comp("AudioSource", clip="soldiers_march_step", loop=True, playOnAwake=False)]),
+        obj("siren", [comp("AudioSource", clip="boss_alert_announce", loop=True, playOnAwake=False)])])
+
+
+def boss_templates():
+    """The level's two bosses, in the order the intro's cards name them (IRON HEAD, BIG BRASS):
+    the boss soldier prefab with each one's name over its head."""
+    with open(os.path.join(CONTENT, "prefabs", "BossSoldier.json"), encoding="utf-8") as f:
+        prefab = json.load(f)
+    out = []
+    for name, label, health in (("IronHead", "IRON HEAD", 60), ("BigBrass", "BIG BRASS", 70)):
+        t = json.loads(json.dumps(prefab))
+        t["name"] = name
+        for c in t["components"]:
+            if c["type"] == "SoldierHealth":
+                c["health"] = health
+        for ch in t["children"]:
+            if ch["name"] == "Overlay":
+                for part in ch["children"]:
+                    if part["name"] == "Name":
+                        for c in part["components"]:
+                            if c["type"] == "Text":
+                                c["text"] = label
+        out.append(t)
+    return out
+
+
+def objective_templates():
+    EFFECT_PATHS.update({"@KickBlast", "@BossBlood"})
+    return [
+        obj("KickBlast", [comp("Explosion", radius=5, damage=40, falloff=True, force=600, shake=0.8,
+                               effect="GrenadeBlast", effectLifetime=2)]),
+        obj("BossBlood"),
+    ]
 
 
 # ---------------------------------------------------------------- the scene
@@ -938,7 +1296,7 @@ def scene():
 
     lpm_fields = dict(tables["LevelPlacementManager"])
     lpm_fields.update(
-        goons=["@EnemySoldier"], boss=["@BossSoldier"],
+        goons=["@EnemySoldier"], boss=["@IronHead", "@BigBrass"],
         enemies=f"{HUD}/kills/killCounter", levelIndex=f"{HUD}/levelText",
         audios1=["Voices/firstKill_0", "Voices/firstKill_1"],
         audios2=["Voices/tripleKill_0", "Voices/tripleKill_1", "Voices/tripleKill_2"],
@@ -967,6 +1325,10 @@ def scene():
     for o in canvas_obj["children"]:
         if o["name"] == "MissionComplete":
             o["components"][2]["RewardedAmount"] = complete_tables["RewardedAmount"]
+        if o["name"] == "HUD":
+            o["children"].append(bomb_icons(tables))
+    at = next(i for i, o in enumerate(canvas_obj["children"]) if o["name"] == "skip") + 1
+    canvas_obj["children"][at:at] = intro_canvas_parts()
 
     voices = obj("Voices", children=[
         *[obj(n, [comp("AudioSource", clip=clip, playOnAwake=True)], active=False) for n, clip in [
@@ -1034,7 +1396,8 @@ def scene():
         obj("Barrels", children=[o for o in (barrel(f"barrel_{i}", s, have_barrel)
                                                 for i, s in enumerate(BARREL_SPOTS[:6])) if o]),
         spawn_root, player_root,
-        obj("SinglePlayerSet", active=False, children=[spawner]),
+        # The intro's director comes before the spawner: its start holds the spawner back.
+        obj("SinglePlayerSet", active=False, children=[cutscene_director(), spawner]),
         # Team battle's respawn (PlayerDeath) belongs to the team-match set: it does nothing in
         # the campaign, melee and free-mode levels this scene is built for so far.
         obj("TeamSet", active=False, children=[
@@ -1049,11 +1412,13 @@ def scene():
         voices,
         dance,
         dance_camera,
+        intro_staging(),
         canvas_obj,
     ]
     templates_list = [
         obj("EnemySoldier", prefab=goon_prefab),
-        obj("BossSoldier", prefab=boss_prefab),
+        *boss_templates(),
+        *objective_templates(),
         obj("DeathMarker", position=(0, 0, 0)),
         # What the player's throws spawn (Player.json: "5GrenadeThrow" throws "Grenade",
         # "6GrenadeThrow" "SmokeGrenade"); the renderer's particles go by the effects' names.
@@ -1168,6 +1533,9 @@ def check_clearance(data):
         pos = o.get("position", [0, 0, 0])
         at = [origin[i] + pos[i] for i in range(3)]
         name = path + o["name"]
+        device = any(c["type"] in DEVICE_CLASSES for c in o.get("components", []))
+        if device and "position" in o:
+            clear(name, at[0], at[1] - 1 if at[1] >= 0.99 else at[1], at[2])  # a zone stands 1 m up over its floor
         stands = o.get("prefab") in ("Barrel", "EnemySoldier", "Soldier", "BossSoldier") or \
             name.startswith(("SpawnPoints/", "PlayerPoints/")) or o["name"] in ("start", "point")
         if stands and "position" in o:
@@ -1190,7 +1558,7 @@ def check_effect_names(data):
     def walk(o, path):
         ui = any(c["type"] == "UiRect" for c in o.get("components", []))
         said = (o["name"] + o.get("tag", "")).lower()
-        if not ui and any(w in said for w in words):
+        if not ui and path not in EFFECT_PATHS and any(w in said for w in words):
             bad.append(f"{path}: the name or tag reads as an effect to the renderer")
         for ch in o.get("children", []):
             walk(ch, path + "/" + ch["name"])

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "game/GameClasses.h"
 #include "game/autoplay/AutoplayRun.h"
+#include "game/core/GameplayStatistic.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -40,7 +42,8 @@ class AutoplayTest : public ::testing::Test {
     DebugLog().SetEchoToStderr(true);
   }
 
-  Session Play(AutoplayOptions o, uint64_t seed = 7) {
+  // `open`: the highest campaign level the save has unlocked before the run (0: a fresh save).
+  Session Play(AutoplayOptions o, uint64_t seed = 7, int open = 0) {
     EngineConfig cfg;
     cfg.headless = true;
     cfg.seed = seed;
@@ -48,6 +51,11 @@ class AutoplayTest : public ::testing::Test {
     cfg.clockStart = DeviceClock::Parse("2026-01-01T12:00:00");
     Engine engine(cfg);
     InstallPlatformModules(engine);
+    if (open > 0) {
+      // A save that has come that far: the first run's record, then the campaign keys.
+      GameplayStatistic::InitialiseRecord(engine.Store());
+      for (const char* key : {"Env_1", "Env_2", "Env_3", "Env_4"}) engine.Store().SetInt(key, open);
+    }
     std::ostringstream out, err;
     Session s;
     s.status = RunAutoplay(engine, o, out, err);
@@ -128,6 +136,8 @@ TEST_F(AutoplayTest, FreeModeEndsAtDeathAndPaysByMatchType) {
   EXPECT_EQ(r["result"], "free-mode-over") << r.dump();
   EXPECT_EQ(r["cash_after"].get<int>() - r["cash_before"].get<int>(), 2000);
   EXPECT_GE(r["kills"].get<int>(), 1);
+  for (auto& [what, done] : r["objectives"].items()) EXPECT_EQ(done, 0) << what;
+  EXPECT_TRUE(r["intro"].is_null()) << "free mode only fades in";
 }
 
 // Standing still in free mode until the soldiers win earns nothing, on any match type.
@@ -170,6 +180,64 @@ TEST_F(AutoplayTest, ALockedLevelIsRefused) {
   EXPECT_EQ(s.status, 2);
   EXPECT_NE(s.err.find("level 7"), std::string::npos) << s.err;
   EXPECT_TRUE(s.lines.empty());
+}
+
+// The objective levels of environment 1, each won as a player would: one bomb planted and
+// detonated (level 6), two (7), a waypoint chain to a bomb site (8), the door zone after the
+// last kill (9), the boss level (10, its intro skipped here), a key and then the door (12).
+TEST_F(AutoplayTest, WinsTheObjectiveLevels) {
+  struct Case {
+    int level;
+    bool skip;
+    int bombs, doors, keys, waypointsAtLeast;
+    Json intro;
+  };
+  const Case cases[] = {{6, false, 1, 0, 0, 0, "watched"},  {7, false, 2, 0, 0, 0, nullptr},
+                        {8, false, 1, 0, 0, 2, "watched"},  {9, false, 0, 1, 0, 0, nullptr},
+                        {10, true, 0, 0, 0, 0, "skipped"},  {12, false, 0, 1, 1, 0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    std::filesystem::remove_all(dir);
+    AutoplayOptions o;
+    o.level = c.level;
+    o.skipIntros = c.skip;
+    o.maxSeconds = 200;
+    Session s = Play(o, 7, 12);
+    ASSERT_EQ(s.status, 0) << s.err;
+    ASSERT_EQ(s.lines.size(), 1u) << s.err;
+    const Json& r = s.lines[0];
+    EXPECT_EQ(r["level"], c.level);
+    EXPECT_EQ(r["result"], "complete") << r.dump();
+    const Json& done = r["objectives"];
+    EXPECT_EQ(done["bombs_planted"], c.bombs) << r.dump();
+    EXPECT_EQ(done["doors_opened"], c.doors) << r.dump();
+    EXPECT_EQ(done["keys"], c.keys) << r.dump();
+    EXPECT_GE(done["waypoints"].get<int>(), c.waypointsAtLeast) << r.dump();
+    EXPECT_EQ(r["intro"], c.intro) << r.dump();
+    EXPECT_FALSE(r["ran_dry"].get<bool>()) << r.dump();
+    EXPECT_EQ(r["progress"]["Env_1"], std::max(12, c.level + 1));
+  }
+}
+
+// The long levels come to their result screen, won or lost, without the gun in hand ever
+// running dry: their crates give the rounds back.
+TEST_F(AutoplayTest, LevelsFiftyAndAHundredEndWithRoundsToSpare) {
+  for (int level : {50, 100}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    std::filesystem::remove_all(dir);
+    AutoplayOptions o;
+    o.level = level;
+    o.maxSeconds = 400;
+    Session s = Play(o, 7, 100);
+    ASSERT_EQ(s.status, 0) << s.err;
+    ASSERT_EQ(s.lines.size(), 1u) << s.err;
+    const Json& r = s.lines[0];
+    EXPECT_TRUE(r["result"] == "complete" || r["result"] == "failed") << r.dump();
+    EXPECT_GE(r["kills"].get<int>(), 20) << "a long fight: " << r.dump();
+    EXPECT_FALSE(r["ran_dry"].get<bool>()) << r.dump();
+    EXPECT_GT(r["rounds_left"].get<int>(), 0) << r.dump();
+    EXPECT_GE(r["objectives"]["crates"].get<int>(), 1) << r.dump();
+  }
 }
 
 }  // namespace

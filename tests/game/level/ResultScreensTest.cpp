@@ -219,7 +219,9 @@ TEST_F(ResultScreens, TheGeneratedTablesFitEveryLevelNumber) {
     // Fewer than the level's ordinary soldiers, so replacements (and the boss) still come.
     EXPECT_LT(first, l / 2 + 3 - bosses) << "level " << l;
     EXPECT_GE(first, 1) << "level " << l;
-    EXPECT_EQ(lpm["bombInLevel"][l - 1], 0);
+    // A level holds at most two bombs (the layouts' own agreement is the scene test's).
+    EXPECT_GE(lpm["bombInLevel"][l - 1].get<int>(), 0) << "level " << l;
+    EXPECT_LE(lpm["bombInLevel"][l - 1].get<int>(), 2) << "level " << l;
   }
 
   // Level 100 with the generated tables: paid, no next level, no progress change.

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -35,6 +36,7 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HoldButton.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameSceneTest.h"
@@ -56,7 +58,7 @@ class Env1SceneTest : public GameSceneTest {
   }
 
   // The selection as the menu leaves it, then the scene and the bootstrap's first 0.5 s and a
-  // little more.
+  // little more; a staged intro is skipped (the spawner starts when it ends).
   bool Play(int mode, int level) {
     MenuSelection(mode, level).WeaponEquipedlID = 4;
     engine->Get<MainMenuMemory>().lastID = level;  // the level list's last choice, which sizes the first batch
@@ -65,6 +67,10 @@ class Env1SceneTest : public GameSceneTest {
       return false;
     }
     Seconds(0.7);
+    if (Entity* skip = Find("Canvas/introSkip/skip"); skip && skip->ActiveInHierarchy()) {
+      skip->GetComponent<Button>()->Press();
+      Seconds(1.1);
+    }
     return true;
   }
   // A component by registered class name, or null when the class or the component is missing.
@@ -211,7 +217,10 @@ TEST_F(Env1SceneTest, EveryWidgetBindingReachesARegisteredOperation) {
         faults.push_back(where + "no target object");
         continue;
       }
-      const OpArg& arg = b.arg.value.Empty() && dynamic ? *dynamic : b.arg.value;
+      const OpArg objectArg = b.object ? OpArg(b.object.get()) : OpArg();
+      const OpArg& arg = !b.arg.value.Empty() ? b.arg.value : !objectArg.Empty() ? objectArg
+                         : dynamic             ? *dynamic
+                                               : b.arg.value;
       const auto dot = b.call.find('.');
       ASSERT_NE(dot, std::string::npos) << where;
       const std::string cls = b.call.substr(0, dot), op = b.call.substr(dot + 1);
@@ -245,6 +254,10 @@ TEST_F(Env1SceneTest, EveryWidgetBindingReachesARegisteredOperation) {
   ForEachObject([&](const Entity& e) {
     if (auto* b = e.GetComponent<Button>()) check(e, b->onClick, nullptr);
     if (auto* s = e.GetComponent<Slider>()) check(e, s->onValueChanged, &sliderValue);
+    if (auto* h = e.GetComponent<HoldButton>()) {
+      check(e, h->onDown, nullptr);
+      check(e, h->onUp, nullptr);
+    }
   });
   EXPECT_GT(checked, 60);
   for (const std::string& f : faults) ADD_FAILURE() << f;
@@ -451,6 +464,106 @@ TEST_F(Env1SceneTest, PausingATeamMatchAfterACampaignLevelOfTheSameRunFreezesIt)
   EXPECT_EQ(engine->GetTime().timeScale, 0.0f);
   ASSERT_TRUE(Find("Canvas/PauseMenu/resume")->GetComponent<Button>()->Press());
   EXPECT_EQ(engine->GetTime().timeScale, 1.0f);
+}
+
+// What the tables say of every level (bombs to hold and to plant) is what its layout holds:
+// bomb sites and a detonation zone for planted bombs, a door for a held bomb without sites;
+// and from level 6 on no two neighbouring levels ask the same of the player.
+TEST_F(Env1SceneTest, TheTablesAndTheLayoutsAgreeOnEveryObjective) {
+  ASSERT_TRUE(Play(0, 1));
+  Component* lpm = Part(Find("LevelPlacementManager"), "LevelPlacementManager");
+  const Json held = FieldOf(lpm, "bombInLevel"), bosses = FieldOf(lpm, "bossInLevel");
+  const Json planted = FieldOf(Part(Find("Canvas/HUD/bombs"), "BombIconHolderScript"), "bombPlantationInLevel");
+  ASSERT_EQ(held.size(), 100u);
+  ASSERT_EQ(planted.size(), 100u);
+  std::string before;
+  for (int l = 1; l <= 100; ++l) {
+    SCOPED_TRACE("level " + std::to_string(l));
+    const Entity& layout = *Find("LevelPlacementManager")->Children()[static_cast<size_t>(l - 1)];
+    std::map<std::string, int> count;
+    ForEach(layout, [&](const Entity& e) {
+      for (const auto& c : e.Components()) ++count[c->Class().name];
+    });
+    const int sites = count["BombAdjuster"];
+    EXPECT_EQ(sites, planted[l - 1].get<int>());
+    EXPECT_EQ(count["BombTriggerScript"], sites > 0 ? 1 : 0);
+    EXPECT_LE(count["DoorOpeningScript"], 1);
+    EXPECT_EQ(held[l - 1].get<int>(), sites > 0 ? sites : count["DoorOpeningScript"]);
+    EXPECT_EQ(count["KeyCollectionScript"] > 0, layout.GetComponent<LevelHandler>()->keysUIHolder.get() != nullptr)
+        << "a key level shows its keys display";
+    const std::string feel = std::to_string(sites) + "/" + std::to_string(count["DoorOpeningScript"]) + "/" +
+                             std::to_string(count["KeyCollectionScript"]) + "/" +
+                             std::to_string(count["NavigationManager"]) + "/" + bosses[l - 1].dump();
+    if (l >= 6) {
+      EXPECT_NE(feel, before) << "level " << l << " asks what level " << l - 1 << " asked";
+    }
+    if (l >= 6) {
+      EXPECT_GE(count["LootScript"], 1) << "a crate";
+    }
+    before = feel;
+  }
+}
+
+// A player can walk from every start a level may use to each of its devices: sites, the
+// detonation zone, waypoints, the key, crates and the door.
+TEST_F(Env1SceneTest, EveryDeviceCanBeWalkedToFromEveryStartOfItsLevel) {
+  ASSERT_TRUE(Play(0, 1));
+  NavigationSystem* nav = engine->Find<NavigationSystem>();
+  ASSERT_NE(nav, nullptr);
+  std::vector<Vec3> starts;
+  for (const auto& p : Find("PlayerPoints")->Children()) starts.push_back(p->Position());
+  int paths = 0;
+  for (int l = 1; l <= 100; ++l) {
+    const Entity& layout = *Find("LevelPlacementManager")->Children()[static_cast<size_t>(l - 1)];
+    std::vector<Vec3> from = {layout.GetComponent<LevelHandler>()->playerPos->Position()};
+    for (size_t i = 0; i < (l <= 10 ? 5 : starts.size()); ++i) from.push_back(starts[i]);
+    ForEach(layout, [&](const Entity& e) {
+      for (const char* cls : {"BombAdjuster", "BombTriggerScript", "TargetPassDetector", "KeyCollectionScript",
+                              "LootScript", "DoorOpeningScript"}) {
+        if (!Part(const_cast<Entity*>(&e), cls)) continue;
+        const Vec3 goal = e.Position() - Vec3{0, 1, 0};
+        for (const Vec3& start : from) {
+          std::vector<Vec3> corners;
+          bool partial = true;
+          ++paths;
+          ASSERT_TRUE(nav->FindPath(start, goal, corners, &partial)) << e.Path();
+          EXPECT_FALSE(partial) << e.Path() << " (" << cls << ") from " << start.x << ", " << start.z;
+          if (!corners.empty()) {
+            EXPECT_LT(Distance(corners.back(), goal), 1.0f) << e.Path();
+          }
+        }
+      }
+    });
+  }
+  EXPECT_GT(paths, 1000);
+}
+
+// Free mode and the team matches never show a campaign objective, whatever level number the
+// selection still carries: no device in play, no bomb icon, no key count, no distance.
+TEST_F(Env1SceneTest, FreeModeAndTeamMatchesShowNoCampaignObjective) {
+  for (int mode : {1, 3, 4}) {
+    for (int level : {8, 12}) {  // a waypoint chain to a bomb; a key and a door; crates in both
+      SCOPED_TRACE("mode " + std::to_string(mode) + ", level " + std::to_string(level));
+      Fresh();
+      ASSERT_TRUE(Play(mode, level));
+      Seconds(1);
+      std::vector<std::string> shown;
+      ForEachObject([&](const Entity& e) {
+        if (!e.ActiveInHierarchy()) return;
+        for (const char* cls : {"BombAdjuster", "BombTriggerScript", "TargetPassDetector", "NavigationManager",
+                                "KeyCollectionScript", "LootScript", "DoorOpeningScript",
+                                "DestinationDistanceCalculator"})
+          if (Part(const_cast<Entity*>(&e), cls)) shown.push_back(e.Path() + " (" + cls + ")");
+      });
+      EXPECT_TRUE(shown.empty()) << shown.front();
+      for (const auto& icon : Find("Canvas/HUD/bombs")->Children())
+        EXPECT_FALSE(icon->ActiveInHierarchy()) << icon->Path();
+      // The layout's own controls and read-outs (the waypoint arrow, the distance to the door).
+      if (Entity* hud = Find("LevelPlacementManager/Level" + std::to_string(level) + "/hud")) {
+        for (const auto& control : hud->Children()) EXPECT_FALSE(control->ActiveInHierarchy()) << control->Path();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -281,4 +281,91 @@ TEST(AutopilotDecision, AsksForALookForCoverAndDecidesAgainTheSame) {
   EXPECT_TRUE(d.inCover);
 }
 
+// What it does with the point it was sent to: walk there, then tap the widget, hold a finger
+// on it until it goes away (fighting with the other hand), or stand until called off.
+TEST(AutopilotDecision, WhatItDoesAtAGoal) {
+  using autopilot::GoalKind;
+  const Vec3 kGoal{0, 0, 8};
+  struct GoalCase {
+    const char* name;
+    GoalKind kind;
+    bool there;         // the feet stand within arriveDistance of the goal
+    bool shown;         // the goal's widget is shown
+    bool holding;       // the finger is on it already
+    bool enemy;         // a soldier is in sight (tracked)
+    const char* status;
+    Kind move;
+    bool press;
+    Button hold;
+    bool done;
+    bool urgent = false;
+  };
+  const GoalCase cases[] = {
+      {"tap goal, far: walks the path", GoalKind::Press, false, true, false, false, "walking", Kind::Path, false,
+       Button::Leave, false},
+      {"tap goal, there: taps and is done", GoalKind::Press, true, true, false, false, "arrived", Kind::Stand, true,
+       Button::Leave, true},
+      {"hold goal, far: walks, the finger stays off", GoalKind::Hold, false, true, false, false, "walking", Kind::Path,
+       false, Button::Leave, false},
+      {"hold goal, there, widget not shown yet: waits for it", GoalKind::Hold, true, false, false, false, "arrived",
+       Kind::Stand, false, Button::Leave, false},
+      {"hold goal, there, widget shown: puts the finger on", GoalKind::Hold, true, true, false, false, "holding",
+       Kind::Stand, false, Button::Press, false},
+      {"holding while the widget shows: keeps holding", GoalKind::Hold, true, true, true, false, "holding", Kind::Stand,
+       false, Button::Leave, false},
+      {"holding, the widget went: lifts the finger and is done", GoalKind::Hold, true, false, true, false, "arrived",
+       Kind::Stand, false, Button::Release, true},
+      {"holding, a soldier in sight: fights and keeps holding", GoalKind::Hold, true, true, true, true, "firing",
+       Kind::Stand, false, Button::Leave, false},
+      {"stay goal, there: stands and waits", GoalKind::Stay, true, false, false, false, "waiting", Kind::Stand, false,
+       Button::Leave, false},
+      {"stay goal, far, a soldier in sight: the soldier first", GoalKind::Stay, false, false, false, true, "firing",
+       Kind::Stand, false, Button::Leave, false},
+      {"urgent goal, far, a soldier in sight: breaks off along the path", GoalKind::Press, false, false, false, true,
+       "breaking off", Kind::Path, false, Button::Leave, false, true},
+  };
+  for (const GoalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Senses s = BaseSenses();
+    Mind mind;
+    s.hasGoal = true;
+    s.goal = kGoal;
+    s.goalKind = c.kind;
+    s.goalUrgent = c.urgent;
+    s.feet = c.there ? Vec3{0.3f, 0, 7.5f} : Vec3{};
+    s.eye = s.feet + Vec3{0, 1.6f, 0};
+    s.goalWidgetShown = c.shown;
+    s.holding = c.holding;
+    if (c.enemy) {
+      See(s, 7, s.feet + Vec3{0, 0, 11});
+      Track(s, mind);
+    }
+    autopilot::Draw draw = [] { return 0.5f; };
+    Decision d = autopilot::Decide(s, autopilot::Tuning{}, mind, draw);
+    EXPECT_STREQ(d.status, c.status);
+    EXPECT_EQ(d.move.kind, c.move);
+    EXPECT_EQ(d.pressWidget, c.press);
+    EXPECT_EQ(d.hold, c.hold);
+    EXPECT_EQ(d.goalDone, c.done);
+    if (c.move == Kind::Path) {
+      EXPECT_EQ(d.move.destination, kGoal);
+      EXPECT_EQ(d.move.lookAlong, !c.enemy) << "the eyes stay on a soldier in sight";
+    }
+    if (c.urgent) {
+      EXPECT_TRUE(d.aiming);
+    }
+  }
+}
+
+// A finger left on a widget comes off when the goal is taken back.
+TEST(AutopilotDecision, AFingerComesOffWhenTheGoalIsTakenBack) {
+  Senses s = BaseSenses();
+  Mind mind;
+  s.holding = true;
+  autopilot::Draw draw = [] { return 0.5f; };
+  Decision d = autopilot::Decide(s, autopilot::Tuning{}, mind, draw);
+  EXPECT_EQ(d.hold, Button::Release);
+  EXPECT_FALSE(d.goalDone) << "no goal to be done with";
+}
+
 }  // namespace outpost::test

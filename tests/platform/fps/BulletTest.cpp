@@ -4,7 +4,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/FpsHooks.h"
+#include "platform/fps/SurfaceIdentifier.h"
 #include "tests/platform/fps/FpsFixture.h"
 
 namespace outpost::test {
@@ -106,6 +108,33 @@ TEST_F(FpsTest, EveryBulletRunsTheFirstActiveHookWhenItsWeaponIsFirstDrawn) {
   Frames(1);
   EXPECT_EQ(started, (std::vector<std::string>{"2Pistol", "3Shotgun"})) << "once per bullet";
   EXPECT_FLOAT_EQ(Holder().BulletOf("3Shotgun")->Damage, 2);
+}
+
+// A hit on an object marked with a surface (or on a part below it) shows that surface's
+// impact effect at the hit point; without the mark it shows none.
+TEST_F(FpsTest, ASurfaceMarkShowsItsImpactEffect) {
+  LoadRange(R"({"name": "Statue", "position": [0, 0, 10],
+                "components": [{"type": "SurfaceIdentifier", "surface": "Metal", "impactEffect": "@Spark",
+                                "effectLifetime": 0.5}],
+                "children": [{"name": "Arm"}]}, {"name": "Plain", "position": [3, 0, 10]})",
+            R"({"name": "Spark"})");
+  Bullet* bullet = Holder().CurrentBullet();
+  Scene& scene = *engine->Scenes().ActiveScene();
+  auto sparks = [&] {
+    int n = 0;
+    for (auto& root : scene.Roots()) n += root->Name() == "Spark";
+    return n;
+  };
+  bullet->ApplyHit(HitOn(scene.FindPath("Statue/Arm")), player);
+  EXPECT_EQ(sparks(), 1);
+  bullet->ApplyHit(HitOn(scene.FindPath("Plain")), player);
+  EXPECT_EQ(sparks(), 1);
+  Seconds(0.6);
+  EXPECT_EQ(sparks(), 0) << "gone after its lifetime";
+  engine->Objects().Destroy(scene.FindPath("Statue")->GetComponent<SurfaceIdentifier>());
+  Frames(1);
+  bullet->ApplyHit(HitOn(scene.FindPath("Statue/Arm")), player);
+  EXPECT_EQ(sparks(), 0) << "the mark taken away";
 }
 
 }  // namespace outpost::test

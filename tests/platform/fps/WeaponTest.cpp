@@ -143,4 +143,21 @@ TEST_F(FpsTest, AnEmptyMagazineReloadsOnTheNextPullAndAnEmptyReserveStaysEmpty) 
   EXPECT_FALSE(w.IsReloading()) << "nothing left to load";
 }
 
+// A restock brings every weapon back to a full magazine and its starting reserve; a weapon
+// that holds more keeps what it holds.
+TEST_F(FpsTest, RestockFillsEveryWeaponBackToItsStart) {
+  LoadRange();
+  WeaponHolder& w = Holder();
+  w.AmmoOf("2Pistol")->inMagazine = 0;
+  w.AmmoOf("2Pistol")->reserve = 0;
+  w.AmmoOf("4AssaultRifle")->inMagazine = 7;
+  w.AmmoOf("4AssaultRifle")->reserve = 999;
+  w.Restock();
+  EXPECT_EQ(w.AmmoOf("2Pistol")->inMagazine, 12);
+  EXPECT_EQ(w.AmmoOf("2Pistol")->reserve, 60);
+  EXPECT_EQ(w.AmmoOf("4AssaultRifle")->inMagazine, 30);
+  EXPECT_EQ(w.AmmoOf("4AssaultRifle")->reserve, 999);
+  EXPECT_EQ(w.AmmoOf("1Knife")->inMagazine, 0) << "a melee weapon has no rounds";
+}
+
 }  // namespace outpost::test

@@ -30,12 +30,14 @@ class WidgetProbe : public Component {
   void Note(std::string s) { Calls().push_back(label + ".Note " + s); }
   void Amount(float v) { Calls().push_back(label + ".Amount " + std::to_string(v)); }
   void Count(int n) { Calls().push_back(label + ".Count " + std::to_string(n)); }
+  void Pick(Entity* e) { Calls().push_back(label + ".Pick " + (e ? e->Path() : std::string("null"))); }
 
   static void Reflect(ClassBuilder<WidgetProbe>& c) {
     c.Op("Hit", &WidgetProbe::Hit);
     c.Op("Note", &WidgetProbe::Note);
     c.Op("Amount", &WidgetProbe::Amount);
     c.Op("Count", &WidgetProbe::Count);
+    c.Op("Pick", &WidgetProbe::Pick);
   }
 };
 

@@ -4,12 +4,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/input/Input.h"
 #include "tests/platform/ui/WidgetFixture.h"
 
 namespace outpost::test {
@@ -97,6 +99,60 @@ TEST_F(WidgetTest, BrokenBindingsAreLoggedWithTheWidgetPathAndSkipped) {
   EXPECT_EQ(CountContaining(log, "Binding: 'Canvas/Shop'"), 6u);
   EXPECT_EQ(CountContaining(log, "NoSuchOp"), 1u);
   EXPECT_EQ(CountContaining(log, "'Bare' has no WidgetProbe"), 1u);
+}
+
+// A binding gives an operation that takes an object the configured one.
+TEST_F(WidgetTest, ABindingPassesItsConfiguredObject) {
+  Entity* canvas = MakeCanvas("Canvas");
+  auto* probe = MakeProbe("p");
+  auto* button = MakeWidget<Button>("Fire", canvas, {0, 0}, {10, 10});
+  Binding pick = Bind(probe->GetEntity(), "WidgetProbe.Pick");
+  pick.object.Reset(button->GetEntity());
+  button->onClick = {pick, Bind(probe->GetEntity(), "WidgetProbe.Pick")};
+  EXPECT_TRUE(button->Press());
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.Pick Canvas/Fire", "p.Pick null"}));
+}
+
+// A hold button reports the finger going down and coming up wherever it lifts; a hold ends
+// when the button is hidden under the finger; a button that cannot be pressed takes no hold.
+TEST_F(WidgetTest, HoldButtonReportsTheHoldAndItsEnd) {
+  Entity* canvas = MakeCanvas("Canvas");
+  auto* probe = MakeProbe("p");
+  auto* plant = MakeWidget<HoldButton>("Plant", canvas, {100, 100}, {80, 80});
+  plant->onDown = {Bind(probe->GetEntity(), "WidgetProbe.Note", "down")};
+  plant->onUp = {Bind(probe->GetEntity(), "WidgetProbe.Note", "up")};
+  Input& in = engine->Get<Input>();
+
+  in.PointerDown(3, {140, 140});
+  Frame();
+  EXPECT_TRUE(plant->held);
+  in.PointerMove(3, {600, 400});
+  in.PointerUp(3, {600, 400});  // lifted far away
+  Frame();
+  EXPECT_FALSE(plant->held);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.Note down", "p.Note up"}));
+
+  Calls().clear();
+  in.PointerDown(3, {140, 140});
+  Frame();
+  plant->GetEntity()->SetActive(false);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.Note down", "p.Note up"})) << "hidden under the finger";
+  in.PointerUp(3, {140, 140});
+  Frame();
+  EXPECT_EQ(Calls().size(), 2u) << "the lift after it went changes nothing";
+
+  Calls().clear();
+  plant->GetEntity()->SetActive(true);
+  plant->interactable = false;
+  in.PointerDown(3, {140, 140});
+  Frame();
+  in.PointerUp(3, {140, 140});
+  Frame();
+  EXPECT_TRUE(Calls().empty());
+  plant->interactable = true;
+  EXPECT_TRUE(CallOp(*engine, *plant, "Down"));
+  EXPECT_TRUE(CallOp(*engine, *plant, "Up"));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.Note down", "p.Note up"})) << "the console's hold";
 }
 
 TEST_F(WidgetTest, SliderClampsRoundsAndNotifiesOnlyOnChange) {

@@ -1,0 +1,29 @@
+#include "platform/ui/HoldButton.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+
+namespace outpost {
+
+bool HoldButton::Hold() {
+  if (held || !IsInteractable()) return false;
+  held = true;
+  InvokeBindings(GetEngine(), *GetEntity(), onDown);
+  return true;
+}
+
+void HoldButton::Release() {
+  if (!held) return;
+  held = false;
+  if (Entity* self = GetEntity()) InvokeBindings(GetEngine(), *self, onUp);
+}
+
+void HoldButton::Reflect(ClassBuilder<HoldButton>& c) {
+  c.Field("onDown", &HoldButton::onDown);
+  c.Field("onUp", &HoldButton::onUp);
+  c.State("held", &HoldButton::held);
+  c.Op("Down", &HoldButton::DownOp);
+  c.Op("Up", &HoldButton::Release);
+}
+
+}  // namespace outpost
