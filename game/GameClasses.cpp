@@ -43,6 +43,7 @@
 #include "game/level/PlayerManager.h"
 #include "game/level/StartGame.h"
 #include "game/level/freeModeComplete.h"
+#include "game/objectives/CutScenes.h"
 #include "platform/PlatformClasses.h"
 #include "platform/core/Registry.h"
 
@@ -110,6 +111,9 @@ void RegisterAll() {
   // Enemies (game/enemies) and player combat (game/combat)
   RegisterEnemyClasses();
   RegisterCombatClasses();
+
+  // Cutscenes: the team match's intro
+  r.Add<CutScenes>("CutScenes");
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyGenerator.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/enemies/EnemySpawnerTDM.h"
 #include "game/enemies/LevelEnemySpawningDetector.h"
 #include "game/enemies/MyCustomID.h"
 #include "game/enemies/MyEnemySpawner.h"
+#include "game/enemies/SquadMemberSetter.h"
+#include "game/enemies/TDMCombat.h"
 #include "platform/core/Registry.h"
 
 namespace outpost {
@@ -21,6 +24,10 @@ void RegisterEnemyClasses() {
   r.Add<EnemyController>("EnemyController");
   r.Add<MyCustomID>("MyCustomID");
   r.Add<EnemyManager>("EnemyManager");
+  // Team matches: the spawner of both sides, the result's statistics, squads for companions
+  r.Add<EnemySpawnerTDM>("EnemySpawnerTDM");
+  r.Add<TDMCombat>("TDMCombat");
+  r.Add<SquadMemberSetter>("SquadMemberSetter");
 }
 
 }  // namespace outpost
