@@ -5,7 +5,10 @@
 #include <sstream>
 #include <vector>
 
+#include "game/core/TeamCounters.h"
 #include "game/core/UserStatsHolder.h"
+#include "game/enemies/EnemySpawnerTDM.h"
+#include "game/enemies/TDMCombat.h"
 #include "game/level/LevelPlacementManager.h"
 #include "game/level/MissionCompleteHandler.h"
 #include "game/level/MissionFailedHandler.h"
@@ -18,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/fps/Autopilot.h"
 #include "platform/fps/FpsPlayer.h"
+#include "platform/fps/PlayerDamageHandler.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -52,6 +56,14 @@ constexpr Answer kAnswers[] = {
     {"RewardedVideoOffer.ShowRewardedVideo", -1},
 };
 
+// What a player answers in a team match, after the same reading time: the intro is skipped
+// and the congratulations are acknowledged (the level-finish panel behind it is the result).
+constexpr Answer kTeamAnswers[] = {{"CutScenes.Skip", -1}, {"EnemySpawnerTDM.OnCongrats", -1}};
+// The lifetime statistics a team match adds to, as the line reports them.
+constexpr const char* kTeamLifetimeKeys[] = {"TDMKills", "TotalWin", "TotalLost", "TotalDraw", "TotalBattles",
+                                             "TotalDeath", "TotalDobuleKills", "TotalTripleKills",
+                                             "TotalQuardoKills", "TotalPentaKills"};
+
 bool BindsTo(const Button& b, const Answer& a) {
   for (const Binding& binding : b.onClick) {
     if (binding.call != a.call) continue;
@@ -66,6 +78,15 @@ bool BindsTo(const Button& b, const Answer& a) {
 Button* PanelButton(Engine& engine, std::vector<Button*>& buttons) {
   engine.Objects().FindComponents(buttons, true);
   for (const Answer& a : kAnswers)
+    for (Button* b : buttons)
+      if (IsActive(b) && b->CanPress() && BindsTo(*b, a)) return b;
+  return nullptr;
+}
+
+// The team match's answer a player would press now, or nullptr.
+Button* TeamPanelButton(Engine& engine, std::vector<Button*>& buttons) {
+  engine.Objects().FindComponents(buttons, true);
+  for (const Answer& a : kTeamAnswers)
     for (Button* b : buttons)
       if (IsActive(b) && b->CanPress() && BindsTo(*b, a)) return b;
   return nullptr;
@@ -192,10 +213,30 @@ class Run {
     r.level = holder ? holder->selectedLevelID : o_.level;
     const double start = engine_.GetTime().time;
     double nextAnswer = 0;
+    const bool team = UserStatsHolder::IsTeamMatch(o_.mode);
+    const int headshotsBefore = store.GetInt("TDMHeadshots");
+    bool wasDead = false;
     for (;;) {
       Frame();
       StartAutopilot();
       const double now = engine_.GetTime().unscaledTime;
+      if (team) {
+        if (const auto* health = PlayerHealth(); health && health->IsDead() != wasDead) {
+          wasDead = health->IsDead();
+          if (wasDead) ++r.deaths;
+        }
+        if (ActiveOne<TDMCombat>(engine_)) {
+          r.result = TeamResult();
+          break;
+        }
+        if (Button* b = TeamPanelButton(engine_, buttons_)) {
+          if (nextTeamAnswer_ == 0) nextTeamAnswer_ = now + kReadPanelSeconds;
+          if (now >= nextTeamAnswer_) {
+            b->Press();
+            nextTeamAnswer_ = 0;
+          }
+        }
+      }
       if (auto* free = ActiveOne<freeModeComplete>(engine_)) {
         (void)free;
         r.result = "free-mode-over";
@@ -229,6 +270,10 @@ class Run {
       }
     }
     r.seconds = engine_.GetTime().time - start;
+    if (team) {
+      FinishTeamMatch(r, headshotsBefore);
+      return true;
+    }
     if (auto* lpm = engine_.Objects().FindComponent<LevelPlacementManager>(true)) {
       r.kills = lpm->KilledEnemies;
       r.headshots = lpm->headShots;
@@ -242,6 +287,47 @@ class Run {
     Frames(0.05 * steps + 0.3);
     r.cashAfter = store.GetInt("currentCash");
     return true;
+  }
+
+  const PlayerDamageHandler* PlayerHealth() const {
+    const FpsPlayer* player = engine_.Objects().FindComponent<FpsPlayer>(true);
+    return player ? player->GetComponent<PlayerDamageHandler>() : nullptr;
+  }
+
+  // The result the level-finish panel shows.
+  std::string TeamResult() const {
+    const EnemySpawnerTDM* match = EnemySpawnerTDM::enemySpawnerTDM.Get(engine_);
+    if (!match) return "timeout";
+    return match->win ? "won" : match->lost ? "lost" : match->draw ? "draw" : "timeout";
+  }
+
+  // The match's figures, then the reward a player takes on the level-finish panel: the video
+  // of the match-type reward, when the panel offers it.
+  void FinishTeamMatch(AutoplayLevelResult& r, int headshotsBefore) {
+    r.team = true;
+    const TeamCounters& counters = engine_.Get<TeamCounters>();
+    r.playerPoints = counters.playerPoints;
+    r.enemyPoints = counters.enemyPoints;
+    if (const EnemySpawnerTDM* match = EnemySpawnerTDM::enemySpawnerTDM.Get(engine_)) {
+      r.points = match->points;
+      r.kills = match->playersPoints.size() > 4 ? match->playersPoints[4] : 0;
+      r.doubleKills = match->doubleKill;
+      r.tripleKills = match->tripleKill;
+      r.quadroKills = match->quardoKill;
+      r.pentaKills = match->pentaKill;
+    }
+    SettingsStore& store = engine_.Store();
+    r.headshots = store.GetInt("TDMHeadshots") - headshotsBefore;
+    if (r.result == "won" || r.result == "lost" || r.result == "draw") {
+      Frames(kReadPanelSeconds);
+      if (Button* video = ButtonBoundTo(engine_, "RewardedVideoOffer.ShowRewardedVideo")) {
+        video->Press();
+        // The ad network reports the impression after a moment of real time.
+        for (int i = 0; i < 60 * 5 && store.GetInt("currentCash") == r.cashBefore; ++i) Frame();
+      }
+    }
+    Frames(0.1);
+    r.cashAfter = store.GetInt("currentCash");
   }
 
   bool NextLevel() {
@@ -260,6 +346,7 @@ class Run {
   bool autopilotOn_ = false;
   const LevelPlacementManager* lastLpm_ = nullptr;
   double engineStart_ = 0;
+  double nextTeamAnswer_ = 0;
   std::vector<Button*> buttons_;
 };
 
@@ -267,6 +354,31 @@ class Run {
 
 std::string AutoplayLevelResult::ToLine(const AutoplayOptions& o, Engine& engine) const {
   using Ordered = nlohmann::ordered_json;
+  if (team) {
+    const SettingsStore& store = engine.Store();
+    Ordered lifetime = Ordered::object();
+    for (const char* key : kTeamLifetimeKeys) lifetime[key] = store.GetInt(key);
+    Ordered j = Ordered::object();
+    j["mode"] = o.mode;
+    j["env"] = o.env;
+    j["tdm"] = o.tdm;
+    j["result"] = result;
+    j["player_points"] = playerPoints;
+    j["enemy_points"] = enemyPoints;
+    j["points"] = points;
+    j["kills"] = kills;
+    j["headshots"] = headshots;
+    j["double"] = doubleKills;
+    j["triple"] = tripleKills;
+    j["quadro"] = quadroKills;
+    j["penta"] = pentaKills;
+    j["deaths"] = deaths;
+    j["seconds"] = std::round(seconds * 100) / 100;
+    j["cash_before"] = cashBefore;
+    j["cash_after"] = cashAfter;
+    j["lifetime"] = lifetime;
+    return j.dump();
+  }
   Ordered progress = Ordered::object();
   const SettingsStore& store = engine.Store();
   for (const char* key : kProgressKeys) {
