@@ -916,10 +916,8 @@ ENV1_TEAM = {
     # The enemy side comes in on the north ring road and the NW/NE corners, the player's side on
     # the south: the sides walk towards each other and meet round the square, 74 m apart at the
     # start (beyond sight), every line from one spawn to the other blocked or out of range.
-    "enemy_points": [(-30, 0, 37), (-20, 0, 37), (-9, 0, 37), (9, 0, 37), (20, 0, 37), (30, 0, 37),
-                     (37, 0, 31), (-37, 0, 33)],
-    "companion_points": [(-30, 0, -37), (-20, 0, -37), (-9, 0, -37), (9, 0, -37), (20, 0, -37), (30, 0, -37),
-                         (37, 0, -33), (-37, 0, -31)],
+    "enemy_points": [(-26, 0, 37), (-18, 0, 37), (-8, 0, 37.5), (8, 0, 37.5), (18, 0, 37), (26, 0, 37)],
+    "companion_points": [(-26, 0, -37), (-18, 0, -37), (-8, 0, -37.5), (8, 0, -37.5), (18, 0, -37), (26, 0, -37)],
     # Where the staged arrivals of the intro stand (three variants), in front of the player's
     # start in the square, and where the helicopter hovers.
     "arrivals": [[(-3, 0, -4), (-1, 0, -4.5), (1, 0, -4.5), (3, 0, -4)],
@@ -1020,13 +1018,52 @@ def team_set(team):
     return obj(TEAM, active=False, children=[team_spawner(team), enemy_points, own_points, death, team_intro(team)])
 
 
+# The team-match soldiers' hit zones take ten times what hits them: a player's bullet deals
+# 0.5 of the first-person framework's units in a team match (StartGame's S values, shared with
+# the melee levels), 5 of a soldier's 20 hit points. Their guns deal 0.4 a hit, so a soldier
+# still falls to five hits of another soldier, and the player, hurt by the shot itself, holds
+# out for 250 hits at full health (100 on a lethal match).
+TEAM_HIT_ZONE_FACTOR = 10
+TEAM_GUN_DAMAGE = 0.4
+
+
+def team_soldier(name, team, tag, bar, label, extra):
+    """A team-match soldier from the campaign's soldier prefab: its side, its colours, the hit
+    zones and gun above."""
+    with open(os.path.join(CONTENT, "prefabs", "EnemySoldier.json"), encoding="utf-8") as f:
+        o = json.load(f)
+    o["name"] = name
+    o["tag"] = tag
+    for c in o["components"]:
+        if c["type"] == "TeamMember":
+            c["team"] = team
+        elif c["type"] == "MyCustomID":
+            c["myTeamID"] = team
+        elif c["type"] == "SoldierGun":
+            c["damage"] = TEAM_GUN_DAMAGE
+    for ch in o["children"]:
+        for c in ch.get("components", []):
+            if c["type"] == "SoldierHitBox":
+                c["multiplier"] = TEAM_HIT_ZONE_FACTOR
+        if ch["name"] == "Overlay":
+            for part in ch["children"]:
+                for c in part.get("components", []):
+                    if c["type"] == "Image":
+                        c["color"] = bar
+                    elif c["type"] == "Text":
+                        c["color"] = label
+    o["components"] += extra
+    return o
+
+
 def team_templates():
     # The player's side wears another uniform (the renderer's "ally" figures) and follows the
-    # player's squad; the soldier framework's team numbers keep the sides apart.
+    # player's squad; the soldier framework's team numbers keep the sides apart, so companions
+    # never shoot the player (nor the player's shots them).
     return [
-        obj("TeamEnemy", prefab="EnemySoldier"),
-        obj("TeamCompanion", [comp("SquadMemberSetter", captain="Player", squadMembers=["."])],
-            prefab="CompanionSoldier"),
+        team_soldier("TeamEnemy", 1, "EnemySoldier", "#d03030", "#ffb0a0", []),
+        team_soldier("TeamCompanion", 0, "AllySoldier", "#3070d0", "#a0c4ff",
+                     [comp("SquadMember"), comp("SquadMemberSetter", captain="Player", squadMembers=["."])]),
     ]
 
 
