@@ -1025,6 +1025,8 @@ def team_set(team):
 # out for 250 hits at full health (100 on a lethal match).
 TEAM_HIT_ZONE_FACTOR = 10
 TEAM_GUN_DAMAGE = 0.4
+TEAM_RAGDOLL_SETTLE_SECONDS = 3
+TEAM_DROPPED_GUN_SECONDS = 10
 
 
 def team_soldier(name, team, tag, bar, label, extra):
@@ -1041,6 +1043,11 @@ def team_soldier(name, team, tag, bar, label, extra):
             c["myTeamID"] = team
         elif c["type"] == "SoldierGun":
             c["damage"] = TEAM_GUN_DAMAGE
+        elif c["type"] == "SoldierRagdoll":
+            # Hundreds fall in a match and stay: they lie still for good once down.
+            c["settleSeconds"] = TEAM_RAGDOLL_SETTLE_SECONDS
+        elif c["type"] == "EnemyController":
+            c["WeaponDestroyerTime"] = TEAM_DROPPED_GUN_SECONDS
     for ch in o["children"]:
         for c in ch.get("components", []):
             if c["type"] == "SoldierHitBox":
