@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -206,6 +207,7 @@ class Run {
       return false;
     }
     autopilotOn_ = false;
+    heldGround_ = false;
     engineStart_ = engine_.GetTime().unscaledTime;
     SettingsStore& store = engine_.Store();
     r.cashBefore = store.GetInt("currentCash");
@@ -225,6 +227,7 @@ class Run {
           wasDead = health->IsDead();
           if (wasDead) ++r.deaths;
         }
+        HoldGroundInDeathmatch();
         if (ActiveOne<TDMCombat>(engine_)) {
           r.result = TeamResult();
           break;
@@ -289,6 +292,27 @@ class Run {
     return true;
   }
 
+  // A team deathmatch ends at the player's first death, so the player stays where the match
+  // put him once the sides are out: he fights whoever comes into sight and takes cover, but
+  // does not go hunting across the town (his companions do).
+  void HoldGroundInDeathmatch() {
+    if (o_.mode != 3 || heldGround_ || !autopilotOn_) return;
+    const EnemySpawnerTDM* match = EnemySpawnerTDM::enemySpawnerTDM.Get(engine_);
+    if (!match || !match->Spawned()) return;
+    auto* player = engine_.Objects().FindComponent<FpsPlayer>();
+    auto* pilot = player ? player->GetComponent<Autopilot>() : nullptr;
+    if (!pilot) return;
+    pilot->GoTo(player->GetEntity()->Position(), "");
+    // A careful player: into cover when two or more shoot at him whatever his health, out of
+    // the fight once he has lost a tenth of the health the match gave him, and slow to come
+    // out of hiding.
+    if (const auto* health = player->GetComponent<PlayerDamageHandler>())
+      pilot->retreatHealth = 0.9f * health->CurrentHealth;
+    pilot->hideSeconds = 20;
+    pilot->coverHealth = 1e9f;
+    heldGround_ = true;
+  }
+
   const PlayerDamageHandler* PlayerHealth() const {
     const FpsPlayer* player = engine_.Objects().FindComponent<FpsPlayer>(true);
     return player ? player->GetComponent<PlayerDamageHandler>() : nullptr;
@@ -305,6 +329,9 @@ class Run {
   // of the match-type reward, when the panel offers it.
   void FinishTeamMatch(AutoplayLevelResult& r, int headshotsBefore) {
     r.team = true;
+    // The failed screen also opens for a player whose health is below 1 without being 0 (the
+    // display counts whole points): the match ended with his fall all the same.
+    if (r.result == "failed") r.deaths = std::max(r.deaths, 1);
     const TeamCounters& counters = engine_.Get<TeamCounters>();
     r.playerPoints = counters.playerPoints;
     r.enemyPoints = counters.enemyPoints;
@@ -347,6 +374,7 @@ class Run {
   const LevelPlacementManager* lastLpm_ = nullptr;
   double engineStart_ = 0;
   double nextTeamAnswer_ = 0;
+  bool heldGround_ = false;
   std::vector<Button*> buttons_;
 };
 
