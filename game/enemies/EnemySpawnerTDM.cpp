@@ -103,7 +103,9 @@ void EnemySpawnerTDM::ZeroClock() {
 
 bool EnemySpawnerTDM::CheckList(size_t size, size_t needed, const char* field, const char* skipped) {
   if (size >= needed) return true;
-  GetEngine().LogOnce(std::string(kWho) + "." + field + "/" + std::to_string(size),
+  // Once per list, size and skipped step: the scoreboard, the companions and the player's own
+  // name read the same list for different steps.
+  GetEngine().LogOnce(std::string(kWho) + "." + field + "/" + std::to_string(size) + "/" + skipped,
                       std::string(kWho) + "." + field + ": " + std::to_string(size) + " entries, " +
                           std::to_string(needed) + " needed; " + skipped);
   return false;
