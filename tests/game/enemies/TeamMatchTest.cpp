@@ -47,8 +47,10 @@ class TeamMatchTest : public GameSceneTest {
       if (Find("Canvas/introSkip")->ActiveInHierarchy() && !skipped) {
         Click("Canvas/introSkip");
         skipped = true;
+        skippedAt = engine->GetTime().time;
       }
     }
+    spawnedAt = engine->GetTime().time;
     if (!Match().Spawned()) ADD_FAILURE() << "the sides never came out";
     return Match().Spawned();
   }
@@ -90,6 +92,7 @@ class TeamMatchTest : public GameSceneTest {
   }
 
   bool skipped = false;
+  double skippedAt = 0, spawnedAt = 0;  // game time of the skip and of the sides' arrival
 };
 
 // The intro's skip button sends the sides once its fade is over: the team battle's five a
@@ -107,6 +110,7 @@ TEST_F(TeamMatchTest, SkippingTheIntroStillSendsBothSides) {
     skipped = false;
     ASSERT_TRUE(Play(1, c.tdm));
     EXPECT_TRUE(skipped) << "the intro offered its skip";
+    EXPECT_NEAR(spawnedAt - skippedAt, 1.0, 0.05) << "the sides come when the skip's fade is over";
     EnemySpawnerTDM& m = Match();
     ASSERT_EQ(m.enemyList.size(), 5u);
     ASSERT_EQ(m.playerList.size(), 4u);
