@@ -209,6 +209,25 @@ TEST_F(AutoplayTest, TeamBattleIsPlayedToItsResultThroughDeathsAndRespawns) {
   }
 }
 
+// --max-seconds ends a team match that has no result yet: the line says "timeout" with the
+// match's keys, and no result is counted.
+TEST_F(AutoplayTest, ATeamMatchWithoutAResultEndsAtMaxSeconds) {
+  AutoplayOptions o;
+  o.mode = 1;
+  o.idle = true;
+  o.maxSeconds = 45;
+  Session s = Play(o);
+  ASSERT_EQ(s.status, 0) << s.err;
+  ASSERT_EQ(s.lines.size(), 1u);
+  const Json& r = s.lines[0];
+  EXPECT_EQ(r["result"], "timeout") << r.dump();
+  for (const char* key : {"player_points", "enemy_points", "points", "double", "triple", "quadro", "penta", "deaths"})
+    EXPECT_TRUE(r.contains(key)) << key;
+  const Json& life = r["lifetime"];
+  EXPECT_EQ(life["TotalWin"].get<int>() + life["TotalLost"].get<int>() + life["TotalDraw"].get<int>(), 0);
+  EXPECT_EQ(life["TotalBattles"], 1);
+}
+
 // An environment whose scene holds no level leaves the run in the menu, which says why; the
 // run names that cause and plays nothing.
 TEST_F(AutoplayTest, AnEnvironmentWithoutLevelsIsReportedWithItsCause) {
