@@ -4,8 +4,8 @@
 // random spawn point of its side, keeps the scoreboard and the match clock, decides the end
 // (a side at the target that leads, or the leader when the time is up) and shows the result.
 // The scoring itself is the team branch of the soldiers' death handling
-// (EnemyDeathHandling.cpp), which reaches this spawner through game/core/TeamMatch.h; the
-// data members of that interface are registered as this class's own fields.
+// (EnemyDeathHandling.cpp), which calls this spawner directly; the level below reaches it
+// through game/core/TeamMatch.h, whose data members are registered as this class's own fields.
 #include <string>
 #include <vector>
 
