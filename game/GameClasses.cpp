@@ -44,6 +44,7 @@
 #include "game/level/StartGame.h"
 #include "game/level/freeModeComplete.h"
 #include "game/objectives/ObjectiveClasses.h"
+#include "game/objectives/CutScenes.h"
 #include "platform/PlatformClasses.h"
 #include "platform/core/Registry.h"
 
@@ -113,6 +114,9 @@ void RegisterAll() {
   RegisterCombatClasses();
   // Objectives and cutscenes (game/objectives)
   RegisterObjectiveClasses();
+
+  // Cutscenes: the team match's intro
+  r.Add<CutScenes>("CutScenes");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct KindRule {
 };
 const KindRule kKindRules[] = {
     {"boss", FigureKind::Boss},
+    {"ally", FigureKind::Ally},  // the player's side in a team match: another uniform
     {"animal", FigureKind::Animal},
     {"dog", FigureKind::Animal},
     {"deer", FigureKind::Animal},
@@ -87,7 +88,9 @@ void BuildFigure(FigureKind kind, const Pose& pose, std::vector<FigurePart>& out
   }
 
   float scale = kind == FigureKind::Boss ? 1.35f : 1.0f;
-  Color uniform = kind == FigureKind::Boss ? Color{0.35f, 0.12f, 0.12f, 1} : Color{0.30f, 0.36f, 0.22f, 1};
+  Color uniform = kind == FigureKind::Boss   ? Color{0.35f, 0.12f, 0.12f, 1}
+                  : kind == FigureKind::Ally ? Color{0.20f, 0.32f, 0.62f, 1}
+                                             : Color{0.30f, 0.36f, 0.22f, 1};
   Color skin{0.86f, 0.68f, 0.52f, 1}, boots{0.15f, 0.13f, 0.12f, 1}, gun{0.12f, 0.12f, 0.13f, 1};
   float legSwing = 0, armSwing = 0, armRaise = 0;
   float rate = 0;

@@ -13,7 +13,7 @@ class Entity;
 
 namespace outpost::render {
 
-enum class FigureKind { None, Soldier, Boss, Animal };
+enum class FigureKind { None, Soldier, Ally, Boss, Animal };
 
 enum class PoseKind { Idle, Walk, Run, Shoot, Die, Ragdoll, Dance };
 

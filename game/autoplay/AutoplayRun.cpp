@@ -7,7 +7,10 @@
 #include <sstream>
 #include <vector>
 
+#include "game/core/TeamCounters.h"
 #include "game/core/UserStatsHolder.h"
+#include "game/enemies/EnemySpawnerTDM.h"
+#include "game/enemies/TDMCombat.h"
 #include "game/level/LevelPlacementManager.h"
 #include "game/level/MissionCompleteHandler.h"
 #include "game/level/MissionFailedHandler.h"
@@ -20,6 +23,7 @@
 #include "platform/core/World.h"
 #include "platform/fps/Autopilot.h"
 #include "platform/fps/FpsPlayer.h"
+#include "platform/fps/PlayerDamageHandler.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -54,6 +58,14 @@ constexpr Answer kAnswers[] = {
     {"RewardedVideoOffer.ShowRewardedVideo", -1},
 };
 
+// What a player answers in a team match, after the same reading time: the intro is skipped
+// and the congratulations are acknowledged (the level-finish panel behind it is the result).
+constexpr Answer kTeamAnswers[] = {{"CutScenes.Skip", -1}, {"EnemySpawnerTDM.OnCongrats", -1}};
+// The lifetime statistics a team match adds to, as the line reports them.
+constexpr const char* kTeamLifetimeKeys[] = {"TDMKills", "TotalWin", "TotalLost", "TotalDraw", "TotalBattles",
+                                             "TotalDeath", "TotalDobuleKills", "TotalTripleKills",
+                                             "TotalQuardoKills", "TotalPentaKills"};
+
 bool BindsTo(const Button& b, const Answer& a) {
   for (const Binding& binding : b.onClick) {
     if (binding.call != a.call) continue;
@@ -68,6 +80,15 @@ bool BindsTo(const Button& b, const Answer& a) {
 Button* PanelButton(Engine& engine, std::vector<Button*>& buttons) {
   engine.Objects().FindComponents(buttons, true);
   for (const Answer& a : kAnswers)
+    for (Button* b : buttons)
+      if (IsActive(b) && b->CanPress() && BindsTo(*b, a)) return b;
+  return nullptr;
+}
+
+// The team match's answer a player would press now, or nullptr.
+Button* TeamPanelButton(Engine& engine, std::vector<Button*>& buttons) {
+  engine.Objects().FindComponents(buttons, true);
+  for (const Answer& a : kTeamAnswers)
     for (Button* b : buttons)
       if (IsActive(b) && b->CanPress() && BindsTo(*b, a)) return b;
   return nullptr;
@@ -210,6 +231,7 @@ class Run {
       return false;
     }
     autopilotOn_ = false;
+    heldGround_ = false;
     engineStart_ = engine_.GetTime().unscaledTime;
     SettingsStore& store = engine_.Store();
     r.cashBefore = store.GetInt("currentCash");
@@ -218,11 +240,32 @@ class Run {
     const double start = engine_.GetTime().time;
     double nextAnswer = 0;
     ObjectivePlanner planner(engine_, o_.skipIntros);
+    const bool team = UserStatsHolder::IsTeamMatch(o_.mode);
+    const int headshotsBefore = store.GetInt("TDMHeadshots");
+    bool wasDead = false;
     for (;;) {
       Frame();
       StartAutopilot();
       planner.Step(Pilot());
       const double now = engine_.GetTime().unscaledTime;
+      if (team) {
+        if (const auto* health = PlayerHealth(); health && health->IsDead() != wasDead) {
+          wasDead = health->IsDead();
+          if (wasDead) ++r.deaths;
+        }
+        HoldGroundInDeathmatch();
+        if (ActiveOne<TDMCombat>(engine_)) {
+          r.result = TeamResult();
+          break;
+        }
+        if (Button* b = TeamPanelButton(engine_, buttons_)) {
+          if (nextTeamAnswer_ == 0) nextTeamAnswer_ = now + kReadPanelSeconds;
+          if (now >= nextTeamAnswer_) {
+            b->Press();
+            nextTeamAnswer_ = 0;
+          }
+        }
+      }
       if (auto* free = ActiveOne<freeModeComplete>(engine_)) {
         (void)free;
         r.result = "free-mode-over";
@@ -265,6 +308,10 @@ class Run {
     r.intro = planner.Intro();
     r.roundsLeft = planner.RoundsLeft();
     r.ranDry = planner.RanDry();
+    if (team) {
+      FinishTeamMatch(r, headshotsBefore);
+      return true;
+    }
     if (auto* lpm = engine_.Objects().FindComponent<LevelPlacementManager>(true)) {
       r.kills = lpm->KilledEnemies;
       r.headshots = lpm->headShots;
@@ -278,6 +325,71 @@ class Run {
     Frames(0.05 * steps + 0.3);
     r.cashAfter = store.GetInt("currentCash");
     return true;
+  }
+
+  // A team deathmatch ends at the player's first death, so the player stays where the match
+  // put him once the sides are out: he fights whoever comes into sight and takes cover, but
+  // does not go hunting across the town (his companions do).
+  void HoldGroundInDeathmatch() {
+    if (o_.mode != 3 || heldGround_ || !autopilotOn_) return;
+    const EnemySpawnerTDM* match = EnemySpawnerTDM::enemySpawnerTDM.Get(engine_);
+    if (!match || !match->Spawned()) return;
+    auto* player = engine_.Objects().FindComponent<FpsPlayer>();
+    auto* pilot = player ? player->GetComponent<Autopilot>() : nullptr;
+    if (!pilot) return;
+    pilot->GoTo(player->GetEntity()->Position(), "");
+    // A careful player: into cover when two or more shoot at him whatever his health, out of
+    // the fight once he has lost a tenth of the health the match gave him, and slow to come
+    // out of hiding.
+    if (const auto* health = player->GetComponent<PlayerDamageHandler>())
+      pilot->retreatHealth = 0.9f * health->CurrentHealth;
+    pilot->hideSeconds = 20;
+    pilot->coverHealth = 1e9f;
+    heldGround_ = true;
+  }
+
+  const PlayerDamageHandler* PlayerHealth() const {
+    const FpsPlayer* player = engine_.Objects().FindComponent<FpsPlayer>(true);
+    return player ? player->GetComponent<PlayerDamageHandler>() : nullptr;
+  }
+
+  // The result the level-finish panel shows.
+  std::string TeamResult() const {
+    const EnemySpawnerTDM* match = EnemySpawnerTDM::enemySpawnerTDM.Get(engine_);
+    if (!match) return "timeout";
+    return match->win ? "won" : match->lost ? "lost" : match->draw ? "draw" : "timeout";
+  }
+
+  // The match's figures, then the reward a player takes on the level-finish panel: the video
+  // of the match-type reward, when the panel offers it.
+  void FinishTeamMatch(AutoplayLevelResult& r, int headshotsBefore) {
+    r.team = true;
+    // The failed screen also opens for a player whose health is below 1 without being 0 (the
+    // display counts whole points): the match ended with his fall all the same.
+    if (r.result == "failed") r.deaths = std::max(r.deaths, 1);
+    const TeamCounters& counters = engine_.Get<TeamCounters>();
+    r.playerPoints = counters.playerPoints;
+    r.enemyPoints = counters.enemyPoints;
+    if (const EnemySpawnerTDM* match = EnemySpawnerTDM::enemySpawnerTDM.Get(engine_)) {
+      r.points = match->points;
+      r.kills = match->playersPoints.size() > 4 ? match->playersPoints[4] : 0;
+      r.doubleKills = match->doubleKill;
+      r.tripleKills = match->tripleKill;
+      r.quadroKills = match->quardoKill;
+      r.pentaKills = match->pentaKill;
+    }
+    SettingsStore& store = engine_.Store();
+    r.headshots = store.GetInt("TDMHeadshots") - headshotsBefore;
+    if (r.result == "won" || r.result == "lost" || r.result == "draw") {
+      Frames(kReadPanelSeconds);
+      if (Button* video = ButtonBoundTo(engine_, "RewardedVideoOffer.ShowRewardedVideo")) {
+        video->Press();
+        // The ad network reports the impression after a moment of real time.
+        for (int i = 0; i < 60 * 5 && store.GetInt("currentCash") == r.cashBefore; ++i) Frame();
+      }
+    }
+    Frames(0.1);
+    r.cashAfter = store.GetInt("currentCash");
   }
 
   bool NextLevel() {
@@ -296,6 +408,8 @@ class Run {
   bool autopilotOn_ = false;
   const LevelPlacementManager* lastLpm_ = nullptr;
   double engineStart_ = 0;
+  double nextTeamAnswer_ = 0;
+  bool heldGround_ = false;
   std::vector<Button*> buttons_;
 };
 
@@ -303,6 +417,31 @@ class Run {
 
 std::string AutoplayLevelResult::ToLine(const AutoplayOptions& o, Engine& engine) const {
   using Ordered = nlohmann::ordered_json;
+  if (team) {
+    const SettingsStore& store = engine.Store();
+    Ordered lifetime = Ordered::object();
+    for (const char* key : kTeamLifetimeKeys) lifetime[key] = store.GetInt(key);
+    Ordered j = Ordered::object();
+    j["mode"] = o.mode;
+    j["env"] = o.env;
+    j["tdm"] = o.tdm;
+    j["result"] = result;
+    j["player_points"] = playerPoints;
+    j["enemy_points"] = enemyPoints;
+    j["points"] = points;
+    j["kills"] = kills;
+    j["headshots"] = headshots;
+    j["double"] = doubleKills;
+    j["triple"] = tripleKills;
+    j["quadro"] = quadroKills;
+    j["penta"] = pentaKills;
+    j["deaths"] = deaths;
+    j["seconds"] = std::round(seconds * 100) / 100;
+    j["cash_before"] = cashBefore;
+    j["cash_after"] = cashAfter;
+    j["lifetime"] = lifetime;
+    return j.dump();
+  }
   Ordered progress = Ordered::object();
   const SettingsStore& store = engine.Store();
   for (const char* key : kProgressKeys) {

@@ -37,7 +37,7 @@ int RunAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& ou
 
 // One level's result as written on its line (exposed for tests).
 struct AutoplayLevelResult {
-  std::string result;  // "complete", "failed", "free-mode-over" or "timeout"
+  std::string result;  // "complete", "failed", "free-mode-over" or "timeout"; team matches above
   int kills = 0, headshots = 0;
   double seconds = 0;  // game time in the level
   int cashBefore = 0, cashAfter = 0;
@@ -47,6 +47,13 @@ struct AutoplayLevelResult {
   std::optional<std::string> intro;  // "watched", "skipped"; nothing without a staged scene
   int roundsLeft = 0;                // of the weapon in hand at the result
   bool ranDry = false;               // the weapon in hand had no round left with soldiers to kill
+  // A team match (modes 1 and 3): the result is "won", "lost" or "draw" (or "failed" when the
+  // player's death ended a team deathmatch, "timeout"), and the line carries the match too.
+  bool team = false;
+  int playerPoints = 0, enemyPoints = 0;  // the two sides' scores
+  int points = 0;                         // the player's own points (kills and headshots)
+  int doubleKills = 0, tripleKills = 0, quadroKills = 0, pentaKills = 0;
+  int deaths = 0;                         // the player's deaths in the match
   // The line's JSON, keys in the documented order.
   std::string ToLine(const AutoplayOptions& o, Engine& engine) const;
 };

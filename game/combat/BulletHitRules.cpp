@@ -10,6 +10,7 @@
 #include "game/level/LevelPlacementManager.h"
 #include "game/core/AnimalDamage.h"
 #include "platform/ai/SoldierHitBox.h"
+#include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -158,10 +159,24 @@ void AnimalHit(BulletHit& h, Engine& engine) {
 }
 }  // namespace
 
+namespace {
+// The player's side: a team match's companions, whom the player's shots spare, as the
+// soldiers' own guns spare their side.
+bool SameSide(const BulletHit& h) {
+  const TeamMember* shooter = h.shooter ? h.shooter->GetComponentInParent<TeamMember>() : nullptr;
+  const TeamMember* hit = h.hit.object->GetComponentInParent<TeamMember>();
+  return shooter && hit && hit != shooter && hit->team == shooter->team;
+}
+}  // namespace
+
 void ApplyBulletHitRules(BulletHit& h) {
   if (!h.bullet || !h.hit.object) return;
   Bullet& bullet = *h.bullet;
   Engine& engine = bullet.GetEngine();
+  if (SameSide(h)) {
+    bullet.Damage = 0;
+    return;
+  }
   if (h.tag == "Hen")
     AnimalHit(h, engine);
   else if (h.tag == "Head")

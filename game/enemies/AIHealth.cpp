@@ -14,7 +14,11 @@ void AIHealth::OnStart() {
 SoldierHealth* AIHealth::HealthComponent() const { return health_.get(); }
 TeamMember* AIHealth::Targeting() const { return targeting_.get(); }
 
-void AIHealth::OnUpdate() { health_.Reset(GetComponentInParent<SoldierHealth>()); }
+// Found again only when lost: the health component does not move between a soldier's parts,
+// and a dead soldier's parts stay in the level (a team match piles up hundreds).
+void AIHealth::OnUpdate() {
+  if (!health_) health_.Reset(GetComponentInParent<SoldierHealth>());
+}
 
 void AIHealth::Reflect(ClassBuilder<AIHealth>& c) { c.State("health", &AIHealth::health); }
 

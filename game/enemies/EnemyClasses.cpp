@@ -6,10 +6,13 @@
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyGenerator.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/enemies/EnemySpawnerTDM.h"
 #include "game/enemies/LevelEnemySpawningDetector.h"
 #include "game/enemies/MyCustomID.h"
 #include "game/enemies/MyEnemySpawner.h"
 #include "platform/ai/DamageReceiver.h"
+#include "game/enemies/SquadMemberSetter.h"
+#include "game/enemies/TDMCombat.h"
 #include "platform/core/Registry.h"
 
 namespace outpost {
@@ -27,6 +30,10 @@ void RegisterEnemyClasses() {
   // The boss of its own kind and the barrel it kicks
   r.Add<BossAIScript, DamageReceiver>("BossAIScript");
   r.Add<BossKick>("BossKick");
+  // Team matches: the spawner of both sides, the result's statistics, squads for companions
+  r.Add<EnemySpawnerTDM>("EnemySpawnerTDM");
+  r.Add<TDMCombat>("TDMCombat");
+  r.Add<SquadMemberSetter>("SquadMemberSetter");
 }
 
 }  // namespace outpost

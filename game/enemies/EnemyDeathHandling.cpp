@@ -6,10 +6,10 @@
 #include "game/core/UserStatsHolder.h"
 #include "game/enemies/AIHealthEvents.h"
 #include "game/enemies/EnemyController.h"
+#include "game/enemies/EnemySpawnerTDM.h"
 #include "game/enemies/MyCustomID.h"
 #include "game/enemies/MyEnemySpawner.h"
 #include "game/level/LevelPlacementManager.h"
-#include "game/core/TeamMatch.h"
 #include "game/core/TeamCounters.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/audio/AudioSource.h"
@@ -62,7 +62,7 @@ void Play(Engine& engine, const std::vector<Ref<AudioSource>>& list, const char*
 }
 
 // A soldier of team `t` died in a team match: the other side scores.
-void ScoreTeamDeath(Engine& engine, TeamMatch* match, int t) {
+void ScoreTeamDeath(Engine& engine, EnemySpawnerTDM* match, int t) {
   engine.Get<AIHealthEvents>().OnTDMEnemyDeathEvent.Raise(t);
   Random& random = engine.GetRandom();
   TeamCounters& counters = engine.Get<TeamCounters>();
@@ -159,8 +159,8 @@ void HandleSoldierDeath(SoldierHealth& health) {
   const int mode = holder ? holder->modeID : 0;
   const bool teamMatch = UserStatsHolder::IsTeamMatch(mode);
   const int team = health.TeamNumber();
-  // The team-match spawner, when the level has one.
-  TeamMatch* match = teamMatch ? engine.Find<TeamMatch>() : nullptr;
+  // The team-match spawner, when the level has a live one.
+  EnemySpawnerTDM* match = teamMatch ? EnemySpawnerTDM::enemySpawnerTDM.Get(engine) : nullptr;
   if (health.Enabled()) {  // the first death: MakeRagdoll disables the component
     health.MakeRagdoll();
     if (teamMatch)

@@ -80,6 +80,12 @@ void SetPartPhysics(Entity& part, bool physicsDriven) {
       if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->IsAlive()) collider->SetEnabled(true);
 }
 
+void FreezePart(Entity& part) {
+  if (auto* body = part.GetComponent<Rigidbody>()) body->SetKinematic(true);
+  for (auto& c : part.Components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->IsAlive()) collider->SetEnabled(false);
+}
+
 bool IsPartPhysicsDriven(const Entity& part) {
   const auto* body = part.GetComponent<Rigidbody>();
   return body && body->Enabled() && !body->isKinematic;

@@ -44,6 +44,9 @@ bool NearestWalkable(Engine& engine, Vec3& point, float searchRadius);
 // its colliders on or off.
 void SetPartPhysics(Entity& part, bool physicsDriven);
 bool IsPartPhysicsDriven(const Entity& part);
+// A limb at rest for good: its rigid body no longer simulated (it stays where it lies) and its
+// colliders off.
+void FreezePart(Entity& part);
 
 }  // namespace ai
 }  // namespace outpost

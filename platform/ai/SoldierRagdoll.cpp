@@ -36,11 +36,20 @@ void SoldierRagdoll::Activate() {
   active_ = true;
   for (auto& p : parts)
     if (Entity* part = p.get()) ai::SetPartPhysics(*part, true);
+  if (settleSeconds > 0) StartSequence(Settle());
+}
+
+Sequence SoldierRagdoll::Settle() {
+  co_await Wait(settleSeconds);  // game time
+  for (auto& p : parts)
+    if (Entity* part = p.get()) ai::FreezePart(*part);
+  settled_ = true;
 }
 
 void SoldierRagdoll::Reflect(ClassBuilder<SoldierRagdoll>& c) {
   c.Field("parts", &SoldierRagdoll::parts);
   c.Field("partPaths", &SoldierRagdoll::partPaths);
+  c.Field("settleSeconds", &SoldierRagdoll::settleSeconds);
   c.Op("Activate", &SoldierRagdoll::Activate);
 }
 

@@ -17,14 +17,21 @@ class SoldierRagdoll : public Component {
 
   std::vector<Ref<Entity>> parts;        // the limb objects
   std::vector<std::string> partPaths;    // more limbs, by path below the soldier ("Body/Head"), for templates
+  // Seconds (game time) from death until the limbs lie still for good: their bodies stop
+  // being simulated where they lie and their colliders switch off, so bodies that stay in the
+  // level cost nothing. 0: they stay physics-driven.
+  float settleSeconds = 0;
 
   void Activate();
   bool IsActive() const { return active_; }
+  bool IsSettled() const { return settled_; }
 
   static void Reflect(ClassBuilder<SoldierRagdoll>& c);
 
  private:
+  Sequence Settle();
   bool active_ = false;
+  bool settled_ = false;
 };
 
 }  // namespace outpost

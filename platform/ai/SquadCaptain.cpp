@@ -15,10 +15,23 @@ void SquadCaptain::OnStart() {
     if (SquadMember* member = m.get()) member->captain.Reset(this);
 }
 
+namespace {
+// A follower whose soldier fell (or is gone) keeps no place in the formation.
+bool Fallen(const Ref<SquadMember>& m) {
+  const SquadMember* s = m.get();
+  if (!s || !s->IsAlive()) return true;
+  const auto* team = s->GetComponentInParent<TeamMember>();
+  return team && team->down;
+}
+}  // namespace
+
 void SquadCaptain::OnUpdate() {
   double now = GetEngine().GetTime().time;
   if (now < nextShare_) return;
   nextShare_ = now + shareInterval;
+  // Squads that take new followers as the old ones fall (a team match's respawns) would
+  // otherwise push every new one further back.
+  std::erase_if(members, Fallen);
   ShareTargets();
 }
 
@@ -54,7 +67,7 @@ bool SquadCaptain::FormationPlace(const SquadMember& member, Vec3& place) const 
   int slot = 0;
   for (const auto& m : members) {
     const SquadMember* s = m.get();
-    if (!s) continue;
+    if (Fallen(m) && s != &member) continue;
     if (s == &member) {
       const Entity& lead = *GetEntity();
       Vec3 back = lead.Forward();

@@ -784,6 +784,8 @@ def player():
         comp("ToGetActiveWeaponStatus"),
         comp("GunPickUp", playerCamera="Player/Camera", pickButton=f"{CTRL}/btnPickUp", pickUpAudio="Player/Ears"),
         comp("AssignWeaponHandlerScript"),
+        # The leader of the companions' squad in a team match (SquadMemberSetter on each).
+        comp("SquadCaptain"),
     ]
     children = [
         obj("Ears", [comp("AudioListener"), comp("AudioSource", clip="pickup_click", playOnAwake=False)],
@@ -1259,6 +1261,286 @@ def objective_templates():
     ]
 
 
+# ---------------------------------------------------------------- team matches
+# The team-match set (team battle and team deathmatch): both sides' spawn points, the spawner
+# with its names, templates, announcements and background calls, the team-battle respawn, the
+# intro, and the screens (team scores, clock, scoreboard, result panels). Everything is built
+# from an environment's own points, so another environment passes its points and gets the set.
+
+TEAM = "TeamSet"
+TM = f"{TEAM}/TeamMatch"
+THUD = "Canvas/TeamHud"
+LFP = "Canvas/LevelFinishPanel"
+CGP = "Canvas/congratsPanel"
+BOARD = "Canvas/scoreboard"
+TEAM_SLOTS = 5  # scoreboard slots per side: playerName[4] is the player's own
+
+ENV1_TEAM = {
+    # The enemy side comes in on the north ring road and the NW/NE corners, the player's side on
+    # the south: the sides walk towards each other and meet round the square, 74 m apart at the
+    # start (beyond sight), every line from one spawn to the other blocked or out of range.
+    "enemy_points": [(-26, 0, 37), (-18, 0, 37), (-8, 0, 37.5), (8, 0, 37.5), (18, 0, 37), (26, 0, 37)],
+    "companion_points": [(-26, 0, -37), (-18, 0, -37), (-8, 0, -37.5), (8, 0, -37.5), (18, 0, -37), (26, 0, -37)],
+    # Where the staged arrivals of the intro stand (three variants), in front of the player's
+    # start in the square, and where the helicopter hovers.
+    "arrivals": [[(-3, 0, -4), (-1, 0, -4.5), (1, 0, -4.5), (3, 0, -4)],
+                 [(-6, 0, 6), (-4, 0, 7), (4, 0, 7), (6, 0, 6)],
+                 [(-2, 0, -5), (2, 0, -5), (-2, 0, -2), (2, 0, -2)]],
+    "heli": (0, 12, 8),
+    "enemy_names": ["VIPER", "COBRA", "RAVEN", "JACKAL", "HAWK", "WOLF", "GHOST", "RAZOR"],
+    "player_names": ["ALPHA", "BRAVO", "DELTA", "ECHO", "YOU"],
+    "soldiers": 5,          # per side, the player one of the five of his
+    "battle_target": 50,    # team battle: the score that wins...
+    "battle_minutes": 10,   # ...or the leader after this long (team deathmatch sets both by match type)
+}
+
+TEAM_CLIPS = [
+    *[(f"announce_team_{i}", 1.2) for i in range(7)],
+    *[(f"announce_player_{i}", 1.2) for i in range(7)],
+    ("radio_voice_1", 2.0), ("radio_voice_2", 2.0), ("radio_voice_3", 2.0),
+    ("intro_march_music", 4.0),
+]
+
+
+def team_points(team):
+    enemy = [obj(f"EnemyPoint_{i}", position=p, rotation=(0, 180, 0)) for i, p in enumerate(team["enemy_points"])]
+    own = [obj(f"CompanionPoint_{i}", position=p) for i, p in enumerate(team["companion_points"])]
+    return obj("EnemyPoints", children=enemy), obj("CompanionPoints", children=own)
+
+
+def team_spawner(team):
+    n = team["soldiers"]
+    assert len(team["enemy_points"]) >= n and len(team["companion_points"]) >= n - 1
+    assert len(team["enemy_names"]) >= n and len(team["player_names"]) >= max(n - 1, TEAM_SLOTS)
+    board = lambda side, what: [f"{BOARD}/{side}/slot_{i}/{what}" for i in range(TEAM_SLOTS)]
+    fields = dict(
+        Target=team["battle_target"], totalTime=team["battle_minutes"], gameTime=team["battle_minutes"] * 60.0,
+        numberOfEnemiesToSpawn=n, enemyPrefabs=["@TeamEnemy"], companionPrefab=["@TeamCompanion"],
+        playerPrefab="Player",
+        enemySpawnPoints=[f"{TEAM}/EnemyPoints/EnemyPoint_{i}" for i in range(len(team["enemy_points"]))],
+        playerSpawnPoints=[f"{TEAM}/CompanionPoints/CompanionPoint_{i}" for i in range(len(team["companion_points"]))],
+        enemiesName=team["enemy_names"], playerName=team["player_names"],
+        playersPoints=[0] * TEAM_SLOTS, enemiesPoints=[0] * TEAM_SLOTS,
+        playerPointsText=board("ours", "kills"), enemyPointsText=board("theirs", "kills"),
+        playerNames=board("ours", "name"), enemyNames=board("theirs", "name"),
+        playerPoints=f"{THUD}/scoreBar/ourScore", enemyPoints=f"{THUD}/scoreBar/theirScore",
+        lfPlayerPoints=f"{CGP}/ourScore", lfEnemyPoints=f"{CGP}/theirScore",
+        lfPlayerPoints2=f"{LFP}/ourScore", lfEnemyPoints2=f"{LFP}/theirScore",
+        totalKills=f"{THUD}/kills", targetText=f"{THUD}/target", totalTimeText=f"{THUD}/time",
+        minuteBox=f"{THUD}/scoreBar/clock/minutes", secondBox=f"{THUD}/scoreBar/clock/seconds",
+        milliBox=f"{THUD}/scoreBar/clock/ninths",
+        results=[f"{THUD}/results/{r}" for r in ("won", "lost", "draw")],
+        lfResults=[f"{LFP}/results/{r}" for r in ("won", "lost", "draw")],
+        PlayerStamp=f"{LFP}/ourStamp", OpponentStamp=f"{LFP}/theirStamp",
+        congratsPanel=CGP, LevelFinishPanel=LFP,
+        audios=[f"{TM}/announcements/team_{i}" for i in range(7)],
+        playerAudios=[f"{TM}/announcements/player_{i}" for i in range(7)],
+        RepeatingAudios=["radio_voice_1", "radio_voice_2", "radio_voice_3"], repeatingSource=f"{TM}/radio")
+    voices = [obj(f"team_{i}", [comp("AudioSource", clip=f"announce_team_{i}", playOnAwake=False)]) for i in range(7)]
+    voices += [obj(f"player_{i}", [comp("AudioSource", clip=f"announce_player_{i}", playOnAwake=False)])
+               for i in range(7)]
+    return obj("TeamMatch", [comp("EnemySpawnerTDM", **fields)], [
+        obj("announcements", children=voices),
+        obj("radio", [comp("AudioSource", playOnAwake=False, volume=0.6)])])
+
+
+def team_intro(team):
+    """CutScenes: soldiers of the player's side arriving (three variants) or the helicopter,
+    then the fight starts; the skip button ends it early."""
+    intro = f"{TEAM}/Intro"
+    arrivals = []
+    for v, spots in enumerate(team["arrivals"]):
+        arrivals.append(obj(f"arrival_{v}", active=False, children=[
+            obj(f"trooper_{k}", [comp("Animator", defaultState="walk", states=[
+                {"name": "walk", "clip": "soldier_walk", "length": 1.0, "loop": True}])],
+                tag="AllySoldier", position=p) for k, p in enumerate(spots)]))
+    # A hovering helicopter: a body and a tail boom, drawn as their colliders.
+    hx, hy, hz = team["heli"]
+    heli = obj("helicopter", active=False, position=(hx, hy, hz), children=[
+        obj("body", [comp("BoxCollider", size=[3, 2.2, 6])]),
+        obj("tail", [comp("BoxCollider", size=[0.6, 0.6, 5])], position=(0, 0.6, -5)),
+        obj("rotor", [comp("BoxCollider", size=[10, 0.1, 0.4])], position=(0, 1.3, 0))])
+    staged = [f"{intro}/arrival_{v}" for v in range(3)]
+    cut = comp("CutScenes", timeline1=[staged[0]], timeline2=[staged[1]], timeline3=[staged[2]],
+               objects=[THUD, "Canvas/crosshair"], fadeOut="Canvas/teamIntroFade", heli=f"{intro}/helicopter",
+               letsgo="Canvas/letsGo", fadeout2="Canvas/teamIntroFade2", soldierDuartion=3.5,
+               soldierAudio=f"{intro}/march", deactivateObjects=staged + [f"{intro}/helicopter"],
+               skip="Canvas/teamIntroSkip")
+    # Ends with the bootstrap's countdown: the sides come at 37 s either way.
+    return obj("Intro", [cut], arrivals + [heli, obj("march", [comp("AudioSource", clip="intro_march_music",
+                                                                        loop=True, playOnAwake=False)])])
+
+
+def team_set(team):
+    enemy_points, own_points = team_points(team)
+    respawns = [f"{TEAM}/CompanionPoints/CompanionPoint_{i}" for i in range(len(team["companion_points"]))]
+    death = obj("PlayerDeath", [comp("PlayerDeath", player="Player", pCamera=f"{TEAM}/PlayerDeath/deathCamera",
+                                     healthBar=f"{HUD}/healthBar/fill", crosshair="Canvas/crosshair",
+                                     playerPosition=respawns, cube="@DeathMarker")],
+                [obj("deathCamera", active=False, position=(0, 12, -20), rotation=(30, 0, 0))])
+    return obj(TEAM, active=False, children=[team_spawner(team), enemy_points, own_points, death, team_intro(team)])
+
+
+# The team-match soldiers' hit zones take ten times what hits them: a player's bullet deals
+# 0.5 of the first-person framework's units in a team match (StartGame's S values, shared with
+# the melee levels), 5 of a soldier's 20 hit points. Their guns deal 0.4 a hit, so a soldier
+# still falls to five hits of another soldier, and the player, hurt by the shot itself, holds
+# out for 250 hits at full health (100 on a lethal match).
+TEAM_HIT_ZONE_FACTOR = 10
+TEAM_GUN_DAMAGE = 0.4
+TEAM_RAGDOLL_SETTLE_SECONDS = 3
+TEAM_DROPPED_GUN_SECONDS = 10
+
+
+def team_soldier(name, team, tag, bar, label, extra):
+    """A team-match soldier from the campaign's soldier prefab: its side, its colours, the hit
+    zones and gun above."""
+    with open(os.path.join(CONTENT, "prefabs", "EnemySoldier.json"), encoding="utf-8") as f:
+        o = json.load(f)
+    o["name"] = name
+    o["tag"] = tag
+    for c in o["components"]:
+        if c["type"] == "TeamMember":
+            c["team"] = team
+        elif c["type"] == "MyCustomID":
+            c["myTeamID"] = team
+        elif c["type"] == "SoldierGun":
+            c["damage"] = TEAM_GUN_DAMAGE
+        elif c["type"] == "SoldierRagdoll":
+            # Hundreds fall in a match and stay: they lie still for good once down.
+            c["settleSeconds"] = TEAM_RAGDOLL_SETTLE_SECONDS
+        elif c["type"] == "EnemyController":
+            c["WeaponDestroyerTime"] = TEAM_DROPPED_GUN_SECONDS
+    for ch in o["children"]:
+        for c in ch.get("components", []):
+            if c["type"] == "SoldierHitBox":
+                c["multiplier"] = TEAM_HIT_ZONE_FACTOR
+        if ch["name"] == "Overlay":
+            for part in ch["children"]:
+                for c in part.get("components", []):
+                    if c["type"] == "Image":
+                        c["color"] = bar
+                    elif c["type"] == "Text":
+                        c["color"] = label
+    o["components"] += extra
+    return o
+
+
+def team_templates():
+    # The player's side wears another uniform (the renderer's "ally" figures) and follows the
+    # player's squad; the soldier framework's team numbers keep the sides apart, so companions
+    # never shoot the player (nor the player's shots them).
+    return [
+        team_soldier("TeamEnemy", 1, "EnemySoldier", "#d03030", "#ffb0a0", []),
+        team_soldier("TeamCompanion", 0, "AllySoldier", "#3070d0", "#a0c4ff",
+                     [comp("SquadMember"), comp("SquadMemberSetter", captain="Player", squadMembers=["."])]),
+    ]
+
+
+def team_hud():
+    """The playing screen of a team match: team scores and the clock at the top, target, time
+    and the player's kills, the result banners. It hides the campaign's level caption and kill
+    counter when it first shows (an animation event on its CanvasDisablers)."""
+    blue, red = (0.5, 0.7, 1, 1), (1, 0.45, 0.4, 1)
+    banner = lambda name, t, colour: obj(name, [rect((0, 120), (700, 110)), image("stats", (1, 1, 1, 0.8), False),
+                                                text(t, 72, color=colour)], active=False)
+    return obj("TeamHud", [rect(stretch=True),
+                           comp("Animator", defaultState="open", states=[
+                               {"name": "open", "clip": "team_hud_open", "length": 0.1, "loop": False,
+                                "events": [{"time": 0, "function": "DisableCanvs"}]}]),
+                           comp("CanvasDisabler", canvas=f"{HUD}/levelText"),
+                           comp("CanvasDisabler", canvas=f"{HUD}/kills")], [
+        obj("scoreBar", [rect((0, -42), (460, 66), TOP), image("stats", HUD_TINT, False)], [
+            label_obj("ourName", "YOUR TEAM", (-165, 18), (120, 22), font=14, color=blue),
+            label_obj("ourScore", "0", (-165, -8), (120, 40), font=34, color=blue),
+            obj("clock", [rect((0, 0), (200, 60))], [
+                label_obj("minutes", "00:", (-30, 0), (60, 44), font=32, align="right"),
+                label_obj("seconds", "00", (14, 0), (44, 44), font=32),
+                label_obj("ninths", "0", (52, -6), (24, 30), font=18)]),
+            label_obj("theirName", "ENEMY", (165, 18), (120, 22), font=14, color=red),
+            label_obj("theirScore", "0", (165, -8), (120, 40), font=34, color=red)]),
+        label_obj("target", "Target: 0", (-110, -92), (200, 28), TOP, font=20),
+        label_obj("time", "Time: 0", (110, -92), (200, 28), TOP, font=20),
+        label_obj("kills", "Kills: 0", (130, -80), (200, 30), TOP_LEFT, font=22, align="left"),
+        hud_button("btnScores", "SCORES", (-105, -200), (170, 48), [call(BOARD, "GameObject.SetActive", True)],
+                   TOP_RIGHT, 16),
+        obj("results", [rect(stretch=True)], [banner("won", "VICTORY!", (1, 0.85, 0.3, 1)),
+                                              banner("lost", "DEFEAT", red), banner("draw", "DRAW", (1, 1, 1, 1))]),
+    ], active=False)
+
+
+def team_intro_ui():
+    return [
+        obj("teamIntroFade", [rect(stretch=True), image("loading", (0, 0, 0, 1), False)], active=False),
+        obj("teamIntroFade2", [rect(stretch=True), image("loading", (0, 0, 0, 0.85), False)], active=False),
+        obj("letsGo", [rect((0, 140), (600, 120)), text("LET'S GO!", 80, color=(1, 0.85, 0.3, 1)),
+                       comp("Animator", defaultState="show", states=[
+                           {"name": "show", "clip": "lets_go", "length": 2.0, "loop": False,
+                            "events": [{"time": 1.9, "function": "DisableCanvs"}]}]),
+                       comp("CanvasDisabler", canvas="Canvas/letsGo")], active=False),
+        button("teamIntroSkip", "SKIP", (-110, 60), (180, 70), [call(f"{TEAM}/Intro", "CutScenes.Skip")],
+               anchor=BOTTOM_RIGHT, active=False, font=26),
+    ]
+
+
+def scoreboard(team):
+    def side(name, caption, x, colour):
+        rows = [obj(f"slot_{i}", [rect((0, 110 - i * 52), (300, 46)), image("stats", raycast=False)], [
+            label_obj("name", "", (-50, 0), (180, 40), font=22, align="left"),
+            label_obj("kills", "0", (105, 0), (70, 40), font=24, align="right")]) for i in range(TEAM_SLOTS)]
+        return obj(name, [rect((x, -10), (320, 330))], [label_obj("caption", caption, (0, 160), (300, 40), font=26,
+                                                                   color=colour)] + rows)
+    return panel("scoreboard", (760, 500), children=[
+        label_obj("title", "SCOREBOARD", (0, 210), (500, 56), font=38),
+        side("ours", "YOUR TEAM", -180, (0.5, 0.7, 1, 1)), side("theirs", "ENEMY", 180, (1, 0.45, 0.4, 1)),
+        button("close", "CLOSE", (0, -210), (220, 64), [call(BOARD, "GameObject.SetActive", False)], font=22)])
+
+
+def team_panels():
+    """The congratulations panel (2 s after a win; CONTINUE opens the level-finish panel) and the
+    level-finish panel (2 s after a loss or a draw): team scores, stamps, the result marker, the
+    match-type reward offer and the ways out. TDMCombat on it counts the match into the lifetime
+    statistics, once per match."""
+    blue, red = (0.5, 0.7, 1, 1), (1, 0.45, 0.4, 1)
+    scores = lambda: [
+        label_obj("ourCaption", "YOUR TEAM", (-170, 110), (260, 34), font=22, color=blue),
+        label_obj("ourScore", "0", (-170, 50), (200, 80), font=64, color=blue),
+        label_obj("theirCaption", "ENEMY", (170, 110), (260, 34), font=22, color=red),
+        label_obj("theirScore", "0", (170, 50), (200, 80), font=64, color=red)]
+    stamp = lambda name, x: obj(name, [rect((x, -8), (180, 44)), image("stats", (0.9, 0.7, 0.1, 0.9), False),
+                                       text("WINNER", 26)], active=False)
+    marker = lambda name, t, colour: obj(name, [rect((0, 0), (500, 60)), text(t, 44, color=colour)], active=False)
+    congrats = panel("congratsPanel", (760, 460), children=[
+        label_obj("title", "CONGRATULATIONS!", (0, 180), (700, 70), font=46, color=(1, 0.85, 0.3, 1)),
+        *scores(),
+        label_obj("text", "Your team reached the top. Well fought, soldier!", (0, -40), (680, 40), font=24),
+        button("continue", "CONTINUE", (0, -160), (280, 76),
+               [call(TM, "EnemySpawnerTDM.OnCongrats"), call(CGP, "GameObject.SetActive", False)], font=26)])
+    finish = panel("LevelFinishPanel", (820, 600), extra=[comp("TDMCombat")], children=[
+        label_obj("title", "MATCH OVER", (0, 250), (700, 64), font=44),
+        *scores(), stamp("ourStamp", -170), stamp("theirStamp", 170),
+        obj("results", [rect((0, 190), (600, 60))], [marker("won", "YOU WON", (1, 0.85, 0.3, 1)),
+                                                     marker("lost", "YOU LOST", red), marker("draw", "DRAW", (1, 1, 1, 1))]),
+        obj("reward", [rect((0, -70), (600, 50)), image("stats")], [
+            label_obj("caption", "MATCH REWARD", (-150, 0), (280, 44), font=22, align="left"),
+            label_obj("value", "0", (170, 0), (220, 44), font=26, align="right")]),
+        button("video", "REWARD (VIDEO)", (0, -140), (300, 60),
+               [call(f"{LFP}/video", "RewardedVideoOffer.ShowRewardedVideo")], font=20,
+               extra=[comp("RewardedVideoOffer", Index=4, coinsText=f"{LFP}/reward/value")]),
+        button("scores", "SCOREBOARD", (300, 250), (170, 50), [call(BOARD, "GameObject.SetActive", True)], font=16),
+        # Home waits 3 s of game time: time runs on the result panel.
+        button("home", "HOME", (-260, -240), (220, 70),
+               [call(LM, "LevelManagerScript.ResumeGame"), call(LM, "LevelManagerScript.Home")], font=24),
+        button("restart", "RESTART", (0, -240), (220, 70), [call(LM, "LevelManagerScript.BtnRestart")], font=24),
+        button("next", "NEXT MATCH", (260, -240), (220, 70), [call("Bootstrap", "StartGame.Next")], font=24)])
+    return [congrats, finish]
+
+
+def team_canvas(team):
+    """The team-match children of the level canvas, drawn over the playing screen's, in order."""
+    return [team_hud(), *team_intro_ui(), *team_panels(), scoreboard(team)]
+
+
 # ---------------------------------------------------------------- the scene
 
 def popup_template():
@@ -1291,6 +1573,10 @@ def scene():
     boss_prefab = "BossSoldier" if prefab_exists("BossSoldier") else goon_prefab
 
     canvas_obj, star_paths = canvas()
+    # The team-match screens draw over the playing screen, under the loading screen.
+    kids = canvas_obj["children"]
+    at = next(i for i, o in enumerate(kids) if o["name"] == "loadingScreen")
+    kids[at:at] = team_canvas(ENV1_TEAM)
     spawn_root, player_root = points()
     layouts = hand_made_layouts(have_barrel) + generated_layouts(have_barrel)
 
@@ -1369,9 +1655,9 @@ def scene():
             [obj("effects", [comp("AudioSource", playOnAwake=False)])], tag="GP_SoundManager"),
         obj("Bootstrap", [comp(
             "StartGame", fadeOut="Canvas/fadeOut", LPM=LPM, crosshair="Canvas/crosshair", leveltext=f"{HUD}/levelText",
-            singlePlayer=[LPM, "SinglePlayerSet"], multiPlayer=["TeamSet"], deActivateObjets=["Canvas/controlsHint"],
+            singlePlayer=[LPM, "SinglePlayerSet"], multiPlayer=[TEAM, THUD], deActivateObjets=["Canvas/controlsHint"],
             explosives="Barrels", grenades=f"{HUD}/grenades", LoadingMulti="Canvas/loadingMulti",
-            ThreeTwoOneAnimation="Canvas/countdown")]),
+            ThreeTwoOneAnimation="Canvas/countdown", Centuryspawner=TM)]),
         obj(LM, [
             comp("AudioSource", playOnAwake=False),
             comp("LevelManagerScript", source=LM, headshot="Canvas/headshotLogo",
@@ -1398,15 +1684,7 @@ def scene():
         spawn_root, player_root,
         # The intro's director comes before the spawner: its start holds the spawner back.
         obj("SinglePlayerSet", active=False, children=[cutscene_director(), spawner]),
-        # Team battle's respawn (PlayerDeath) belongs to the team-match set: it does nothing in
-        # the campaign, melee and free-mode levels this scene is built for so far.
-        obj("TeamSet", active=False, children=[
-            obj("PlayerDeath", [comp("PlayerDeath", player="Player", pCamera="TeamSet/PlayerDeath/deathCamera",
-                                     healthBar=f"{HUD}/healthBar/fill", crosshair="Canvas/crosshair",
-                                     playerPosition=[f"PlayerPoints/PlayerPoint_{i}"
-                                                     for i in range(len(PLAYER_POINTS))],
-                                     cube="@DeathMarker")],
-                [obj("deathCamera", active=False, position=(0, 12, -20), rotation=(30, 0, 0))])]),
+        team_set(ENV1_TEAM),
         lpm,
         player(),
         voices,
@@ -1437,10 +1715,11 @@ def scene():
         popup_template(),
         obj("Env_Data", children=[
             obj("Env_1_Data", [comp("AudioSource", clip="town_birds", loop=True, volume=0.2)])]),
+        *team_templates(),
     ]
     return {
         "name": "Env_1",
-        "audioClips": [{"name": n, "length": l} for n, l in CLIPS],
+        "audioClips": [{"name": n, "length": l} for n, l in CLIPS + TEAM_CLIPS],
         "geometry": {"navigation": {"agentRadius": 0.4, "agentHeight": 1.8}, **GEOMETRY},
         "objects": objects,
         "templates": templates_list,
@@ -1537,7 +1816,8 @@ def check_clearance(data):
         if device and "position" in o:
             clear(name, at[0], at[1] - 1 if at[1] >= 0.99 else at[1], at[2])  # a zone stands 1 m up over its floor
         stands = o.get("prefab") in ("Barrel", "EnemySoldier", "Soldier", "BossSoldier") or \
-            name.startswith(("SpawnPoints/", "PlayerPoints/")) or o["name"] in ("start", "point")
+            name.startswith(("SpawnPoints/", "PlayerPoints/", f"{TEAM}/EnemyPoints/", f"{TEAM}/CompanionPoints/")) or \
+            o["name"] in ("start", "point")
         if stands and "position" in o:
             clear(name, *at)
         for ch in o.get("children", []):

@@ -32,9 +32,9 @@ class AutoplayTest : public ::testing::Test {
   void SetUp() override {
     RegisterGameClasses();
     DebugLog().SetEchoToStderr(false);
-    dir = std::filesystem::temp_directory_path() /
-          ("outpost-autoplay-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');  // a parameterised test's "Name/0"
+    dir = std::filesystem::temp_directory_path() / ("outpost-autoplay-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
   }
   void TearDown() override {
@@ -154,6 +154,87 @@ TEST_F(AutoplayTest, FreeModeStandingStillPaysNothing) {
   EXPECT_EQ(r["result"], "free-mode-over") << r.dump();
   EXPECT_EQ(r["kills"], 0);
   EXPECT_EQ(r["cash_after"], r["cash_before"]) << r.dump();
+}
+
+// A team deathmatch that the player sits out is fought to its end by the two sides: on every
+// match type one side reaches that type's target before its clock (100 in 20 minutes, 110
+// in 23, 120 in 25), the line says "won" or "lost" by the leader, and the lifetime
+// statistics hold this one match.
+struct MatchType {
+  int tdm, target, minutes;
+};
+void PrintTo(const MatchType& c, std::ostream* os) { *os << "match type " << c.tdm; }
+class TeamDeathmatchAutoplay : public AutoplayTest, public ::testing::WithParamInterface<MatchType> {};
+
+TEST_P(TeamDeathmatchAutoplay, IsFoughtToTheTargetOfItsMatchType) {
+  const MatchType c = GetParam();
+  AutoplayOptions o;
+  o.mode = 3;
+  o.tdm = c.tdm;
+  o.idle = true;
+  o.maxSeconds = 60.0 * c.minutes + 120;
+  Session s = Play(o);
+  ASSERT_EQ(s.status, 0) << s.err;
+  ASSERT_EQ(s.lines.size(), 1u);
+  const Json& r = s.lines[0];
+  const int ours = r["player_points"], theirs = r["enemy_points"];
+  ASSERT_TRUE(r["result"] == "won" || r["result"] == "lost") << r.dump();
+  EXPECT_EQ(r["result"] == "won", ours > theirs) << r.dump();
+  EXPECT_EQ(std::max(ours, theirs), c.target) << r.dump();
+  EXPECT_LT(r["seconds"].get<double>(), 60.0 * c.minutes);
+  EXPECT_EQ(r["points"], 0);
+  EXPECT_EQ(r["deaths"], 0);
+  const Json& life = r["lifetime"];
+  EXPECT_EQ(life["TotalBattles"], 1);
+  EXPECT_EQ(life["TotalWin"].get<int>() + life["TotalLost"].get<int>(), 1);
+  EXPECT_EQ(life["TotalWin"], r["result"] == "won" ? 1 : 0);
+  EXPECT_EQ(life["TDMKills"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MatchTypes, TeamDeathmatchAutoplay,
+                         ::testing::Values(MatchType{0, 100, 20}, MatchType{1, 110, 23}, MatchType{2, 120, 25}));
+
+// The autopilot plays a team battle to its result: it dies and comes back, each death counted
+// once, its kills and streaks stored as the line reports them.
+TEST_F(AutoplayTest, TeamBattleIsPlayedToItsResultThroughDeathsAndRespawns) {
+  AutoplayOptions o;
+  o.mode = 1;
+  o.maxSeconds = 700;
+  Session s = Play(o);
+  ASSERT_EQ(s.status, 0) << s.err;
+  ASSERT_EQ(s.lines.size(), 1u);
+  const Json& r = s.lines[0];
+  ASSERT_TRUE(r["result"] == "won" || r["result"] == "lost" || r["result"] == "draw") << r.dump();
+  EXPECT_GE(r["deaths"].get<int>(), 1) << r.dump();
+  const Json& life = r["lifetime"];
+  EXPECT_EQ(life["TotalDeath"], r["deaths"]);
+  EXPECT_EQ(life["TDMKills"], r["points"]);
+  EXPECT_EQ(life["TotalDobuleKills"], r["double"]);
+  EXPECT_EQ(life["TotalPentaKills"], r["penta"]);
+  EXPECT_GE(r["points"].get<int>(), r["kills"].get<int>());
+  EXPECT_EQ(life["TotalWin"].get<int>() + life["TotalLost"].get<int>() + life["TotalDraw"].get<int>(), 1);
+  if (r["result"] == "won") {
+    EXPECT_GT(r["cash_after"].get<int>(), r["cash_before"].get<int>()) << "the match reward was taken";
+  }
+}
+
+// --max-seconds ends a team match that has no result yet: the line says "timeout" with the
+// match's keys, and no result is counted.
+TEST_F(AutoplayTest, ATeamMatchWithoutAResultEndsAtMaxSeconds) {
+  AutoplayOptions o;
+  o.mode = 1;
+  o.idle = true;
+  o.maxSeconds = 45;
+  Session s = Play(o);
+  ASSERT_EQ(s.status, 0) << s.err;
+  ASSERT_EQ(s.lines.size(), 1u);
+  const Json& r = s.lines[0];
+  EXPECT_EQ(r["result"], "timeout") << r.dump();
+  for (const char* key : {"player_points", "enemy_points", "points", "double", "triple", "quadro", "penta", "deaths"})
+    EXPECT_TRUE(r.contains(key)) << key;
+  const Json& life = r["lifetime"];
+  EXPECT_EQ(life["TotalWin"].get<int>() + life["TotalLost"].get<int>() + life["TotalDraw"].get<int>(), 0);
+  EXPECT_EQ(life["TotalBattles"], 1);
 }
 
 // An environment whose scene holds no level leaves the run in the menu, which says why; the

@@ -3,11 +3,11 @@
 #include <numeric>
 
 #include "game/enemies/EnemyDeathHandling.h"
+#include "game/enemies/EnemySpawnerTDM.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
-#include "tests/game/TeamMatchStandIn.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace outpost::test {
@@ -44,7 +44,6 @@ TEST_F(EnemyTest, ATeamMatchDeathScoresTheOtherSideInsteadOfTheLevel) {
 }
 
 TEST_F(EnemyTest, TheTeamMatchSpawnerGetsThePlayersKillsStreaksAndItsListsKept) {
-  TeamMatchStandIn::Register();
   Load(3, 1);
   Lpm().totalEnemies = 10;
   Frame();
@@ -53,7 +52,9 @@ TEST_F(EnemyTest, TheTeamMatchSpawnerGetsThePlayersKillsStreaksAndItsListsKept) 
   ASSERT_EQ(soldiers.size(), 4u);
   soldiers[3]->GetComponent<TeamMember>()->team = 0;  // a companion
   Entity* match = engine->Objects().CreateEntity("Match");
-  auto* tdm = match->AddComponent<TeamMatchStandIn>();
+  auto* tdm = match->AddComponent<EnemySpawnerTDM>();
+  tdm->Target = 100;  // no end while the test kills
+  tdm->totalTime = 20;
   tdm->playersPoints.assign(5, 0);
   tdm->enemiesPoints.assign(5, 0);
   for (int i = 0; i < 3; ++i) tdm->enemyList.emplace_back(soldiers[static_cast<size_t>(i)]);
