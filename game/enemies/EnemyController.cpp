@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/enemies/EnemyDeathHandling.h"
+#include "game/level/LevelManagerScript.h"
 #include "platform/ai/AiQueries.h"
+#include "platform/ai/SoldierGun.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -17,6 +19,12 @@ void EnemyController::OnCreate() {
   else
     LogLine("EnemyController: " + GetEntity()->Path() +
             " has no SoldierHealth on its object or a parent; the soldier keeps the default death");
+  // Every shot of the soldier's gun is heard through the level's control shell.
+  Engine& engine = GetEngine();
+  if (auto* gun = GetEntity()->GetComponentInChildren<SoldierGun>(true))
+    gun->onFire = [&engine](SoldierGun&) {
+      if (LevelManagerScript* shell = LevelManagerScript::instance.Get(engine)) shell->TriggerFireSound();
+    };
 }
 
 void EnemyController::DropEnemyGun() {

@@ -1,5 +1,6 @@
 #include "game/level/StartGame.h"
 
+#include "game/behaviours/TimeManager.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/fps/Bullet.h"
+#include "platform/fps/Explosion.h"
 #include "platform/fps/FpsHooks.h"
 #include "platform/fps/FpsPlayer.h"
 #include "platform/services/AdsService.h"
@@ -24,6 +26,7 @@ constexpr float kTeamLoadingSeconds = 32.0f;  // the team match's loading screen
 constexpr float kCountdownSeconds = 4.0f;     // the 3-2-1 countdown
 constexpr float kAfterCountdownSeconds = 0.5f;
 constexpr float kMeleeBulletDamage = 0.5f;    // a bullet that exists before the level starts, in melee
+constexpr float kBigBlastRadius = 5;          // m: a grenade or a barrel, heard and slowed down for; not a dagger
 
 void Show(const Ref<Entity>& e, bool on) {
   if (e) e->SetActive(on);
@@ -60,6 +63,17 @@ void StartGame::OnCreate() {
   // The bullets' first-draw rules belong to the level: the subscription ends with this
   // bootstrap, so a scene without one (the menu, a test range) keeps the framework's damage.
   GetEngine().Get<FpsHooks>().bulletStarted.Subscribe(this, [this](Bullet& b) { ApplyBulletDamage(b); });
+  GetEngine().Get<FpsHooks>().exploded.Subscribe(this, [this](Explosion& e) { AfterExplosion(e); });
+}
+
+void StartGame::AfterExplosion(const Explosion& blast) {
+  if (blast.radius < kBigBlastRadius) return;
+  Engine& engine = GetEngine();
+  if (LevelManagerScript* shell = LevelManagerScript::instance.Get(engine))
+    shell->PlayExplosionSoundEffect();
+  else
+    engine.LogOnce("StartGame/explosion-sound", "StartGame: no live LevelManagerScript; explosions are silent");
+  if (TimeManager* slow = TimeManager::instance.Get(engine)) slow->DoSlowmotion();
 }
 
 void StartGame::OnEnable() {

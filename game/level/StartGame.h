@@ -13,6 +13,8 @@
 
 namespace outpost {
 
+class Explosion;
+
 class TeamMatch;
 class Bullet;
 
@@ -71,6 +73,8 @@ class StartGame : public Component, public LevelSession {
   static void Reflect(ClassBuilder<StartGame>& c);
 
  private:
+  // A big blast is heard through the control shell and slows the game for a moment.
+  void AfterExplosion(const Explosion& blast);
   Sequence StartUp();
   TeamMatch* TeamSpawner() const;
 };
