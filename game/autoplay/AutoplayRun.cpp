@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
+#include "game/autoplay/KitUse.h"
 #include "platform/fps/Autopilot.h"
 #include "platform/fps/FpsPlayer.h"
 #include "platform/store/SettingsStore.h"
@@ -171,6 +172,8 @@ class Run {
     return false;
   }
 
+  KitUse kit_;  // med kits, grenades and the scope
+
   void StartAutopilot() {
     if (o_.idle || autopilotOn_) return;
     if (auto* player = engine_.Objects().FindComponent<FpsPlayer>()) {
@@ -195,6 +198,7 @@ class Run {
     for (;;) {
       Frame();
       StartAutopilot();
+      if (autopilotOn_) kit_.Step(engine_);
       const double now = engine_.GetTime().unscaledTime;
       if (auto* free = ActiveOne<freeModeComplete>(engine_)) {
         (void)free;

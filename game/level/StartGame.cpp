@@ -25,7 +25,6 @@ constexpr float kFadeSeconds = 0.5f;          // game time from the scene start 
 constexpr float kTeamLoadingSeconds = 32.0f;  // the team match's loading screen
 constexpr float kCountdownSeconds = 4.0f;     // the 3-2-1 countdown
 constexpr float kAfterCountdownSeconds = 0.5f;
-constexpr float kMeleeBulletDamage = 0.5f;    // a bullet that exists before the level starts, in melee
 constexpr float kBigBlastRadius = 5;          // m: a grenade or a barrel, heard and slowed down for; not a dagger
 
 void Show(const Ref<Entity>& e, bool on) {
@@ -113,15 +112,15 @@ void StartGame::OnStart() {
       spawner->SetMatchSettings(s->target, s->totalTime, s->gameTime);
   }
   if (Bullet::Latest.IsLive(GetEngine())) {
-    std::optional<float> d = modeID == 2 ? (TdmId >= 0 && TdmId <= 2 ? std::optional<float>(kMeleeBulletDamage)
-                                                                    : std::nullopt)
-                                         : BulletDamage(modeID, TdmId);
-    if (d) SetTableDamage(*Bullet::Latest.Get(GetEngine()), *d);
+    if (std::optional<float> d = BulletDamage(modeID, TdmId)) SetTableDamage(*Bullet::Latest.Get(GetEngine()), *d);
   }
 }
 
 std::optional<float> StartGame::BulletDamage(int mode, int matchType) const {
   if (matchType < 0 || matchType > 2) return std::nullopt;
+  // Every blade of a melee level strikes alike, the one drawn before the start and those
+  // drawn later (they used to keep their own record's damage, 100 times as much).
+  if (mode == 2) return meleeStrikeDamage;
   if (mode == 0 || mode == 4) {
     const float m[] = {MRokieDamege, MExpertDamege, MLethalDamege};
     return m[matchType];
@@ -248,6 +247,7 @@ void StartGame::Reflect(ClassBuilder<StartGame>& c) {
   c.Field("SExpertDamege", &StartGame::SExpertDamege);
   c.Field("SLethalDamege", &StartGame::SLethalDamege);
   c.Field("MRokieDamege", &StartGame::MRokieDamege);
+  c.Field("meleeStrikeDamage", &StartGame::meleeStrikeDamage);
   c.Field("MExpertDamege", &StartGame::MExpertDamege);
   c.Field("MLethalDamege", &StartGame::MLethalDamege);
   c.Field("LoadingMulti", &StartGame::LoadingMulti);

@@ -40,6 +40,8 @@ class StartGame : public Component, public LevelSession {
   // melee levels (S), campaign levels and free mode (M).
   float SRokieDamege = 0.5f, SExpertDamege = 0.5f, SLethalDamege = 0.5f;
   float MRokieDamege = 2.0f, MExpertDamege = 2.0f, MLethalDamege = 2.0f;
+  // Damage units of each blade strike in melee levels, whatever the weapon's own record says.
+  float meleeStrikeDamage = 0.5f;
   Ref<Entity> LoadingMulti;                   // loading screen before a team match
   Ref<Entity> ThreeTwoOneAnimation;           // the 3-2-1 countdown
 

@@ -124,6 +124,9 @@ def place(g, objects, templates):
     offer = _find(objects, "Canvas/lowHealthOffer")
     offer.setdefault("components", []).append(g.comp("RewardedVideoToRefileHealtScript"))
 
+    # Two stabs drop a soldier of the melee levels, 24 the boss (about 12 s of stabbing).
+    _component(_find(objects, "Bootstrap"), "StartGame")["meleeStrikeDamage"] = 2.5
+
     switcher = _component(_find(objects, "Player"), "SwtichingWeaponsScript")
     switcher["weaponsID"] = list(WEAPON_NAMES)
     switcher["weaponNameArray"] = list(WEAPON_NAMES)
