@@ -144,6 +144,18 @@ TEST_F(KitTest, TheDaggerOfAMeleeLevelIsThrownFromItsOwnStock) {
   EXPECT_EQ(Weapons().CurrentWeaponName(), "1Knife");
 }
 
+// Melee levels hand out no gun: the slot and next/previous buttons leave the knife in hand.
+TEST_F(KitTest, MeleeLevelsKeepTheKnife) {
+  Store().SetString("weaponOne", "4AssaultRifle");
+  Play(2);
+  ASSERT_EQ(Weapons().CurrentWeaponName(), "1Knife");
+  for (const char* b : {"btnWeapon1", "btnWeapon2", "btnNextWeapon", "btnPrevWeapon"}) {
+    Click(std::string("Canvas/HUD/Controls/") + b);
+    Seconds(0.1);
+    EXPECT_EQ(Weapons().CurrentWeaponName(), "1Knife") << b;
+  }
+}
+
 // Smoke grenades: a pick-up adds one up to the most carried, and the stored stock follows.
 TEST_F(KitTest, SmokePickUpsStopAtTheCap) {
   Store().SetInt("GrenadeSmoke", GranadeController::kSmokeCap - 1);
