@@ -248,6 +248,7 @@ void StartGame::Reflect(ClassBuilder<StartGame>& c) {
   c.Field("SLethalDamege", &StartGame::SLethalDamege);
   c.Field("MRokieDamege", &StartGame::MRokieDamege);
   c.Field("meleeStrikeDamage", &StartGame::meleeStrikeDamage);
+  c.Field("meleeSoldierGunScale", &StartGame::meleeSoldierGunScale);
   c.Field("MExpertDamege", &StartGame::MExpertDamege);
   c.Field("MLethalDamege", &StartGame::MLethalDamege);
   c.Field("LoadingMulti", &StartGame::LoadingMulti);

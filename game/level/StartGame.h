@@ -42,6 +42,9 @@ class StartGame : public Component, public LevelSession {
   float MRokieDamege = 2.0f, MExpertDamege = 2.0f, MLethalDamege = 2.0f;
   // Damage units of each blade strike in melee levels, whatever the weapon's own record says.
   float meleeStrikeDamage = 0.5f;
+  // The soldiers' gun damage in melee levels, as a share of their own: a knife fighter has
+  // to cross open ground to them.
+  float meleeSoldierGunScale = 1;
   Ref<Entity> LoadingMulti;                   // loading screen before a team match
   Ref<Entity> ThreeTwoOneAnimation;           // the 3-2-1 countdown
 

@@ -110,7 +110,41 @@ def _dagger_template(g):
     # A short fuse and a small blast: the dagger hurts whoever it lands beside.
     return g.obj("Dagger", [g.comp("SphereCollider", radius=0.05), g.comp("Rigidbody", mass=0.3),
                             g.comp("ThrownGrenade", fuse=0.45),
-                            g.comp("Explosion", radius=1.6, damage=3, falloff=False, force=0, shake=0)])
+                            g.comp("Explosion", radius=1.6, damage=5, falloff=False, force=0, shake=0)])
+
+
+# Hens peck about the square; two civilians walk the north and east avenues (x, y, z).
+HENS = [
+    ("hen_0", [(8, 0, 8), (10, 0, -6), (4, 0, 11)]),
+    ("hen_1", [(-8, 0, 9), (-11, 0, -4), (-5, 0, -11)]),
+]
+CIVILIANS = [
+    ("civilian_0", [(0, 0, 20), (2, 0, 31), (-3, 0, 26)]),
+    ("civilian_1", [(20, 0, 0), (31, 0, 2), (26, 0, -3)]),
+]
+CIVILIAN_CRIES = ["civilian_cry_1", "civilian_cry_2"]
+
+
+def _harmless(g, name, points, human):
+    """A walker of Townsfolk and its waypoints, a group of TownsfolkWaypoints (fixed places in
+    the town: they do not move with the walker)."""
+    path = f"Townsfolk/{name}"
+    marks = g.obj(name, children=[g.obj(f"waypoint_{i}", position=p) for i, p in enumerate(points)])
+    fields = dict(waypoints=[f"TownsfolkWaypoints/{name}/waypoint_{i}" for i in range(len(points))], isHuman=human)
+    kids = [g.obj("body", [g.comp("CapsuleCollider", radius=0.3 if human else 0.2, height=1.7 if human else 0.4,
+                                  center=[0, 0.85 if human else 0.2, 0]),
+                           g.comp("AnimalCharacterDamage", AIComponent=path)], tag="Hen")]
+    if human:
+        fields["CivillianMaleClips"] = list(CIVILIAN_CRIES)
+    else:
+        fields["smoke"] = f"{path}/feathers"
+        kids.append(g.obj("feathers", active=False, position=(0, 0.3, 0)))
+    anim = g.comp("Animator", defaultState="walk", states=[
+        {"name": "walk", "clip": ("civilian" if human else "hen") + "_walk", "length": 1.0, "loop": True}])
+    comps = [g.comp("NavMeshAgent", speed=1.3 if human else 0.8, radius=0.3, stoppingDistance=0.5), anim,
+             g.comp("AudioSource", clip="" if human else "hen_cluck", playOnAwake=False),
+             g.comp("MyAnimalController", **fields)]
+    return g.obj(name, comps, kids, position=points[0]), marks
 
 
 def place(g, objects, templates):
@@ -124,8 +158,11 @@ def place(g, objects, templates):
     offer = _find(objects, "Canvas/lowHealthOffer")
     offer.setdefault("components", []).append(g.comp("RewardedVideoToRefileHealtScript"))
 
-    # Two stabs drop a soldier of the melee levels, 24 the boss (about 12 s of stabbing).
-    _component(_find(objects, "Bootstrap"), "StartGame")["meleeStrikeDamage"] = 2.5
+    # Melee levels: one stab drops a soldier (health 5), 12 the boss (60, about 6 s of
+    # stabbing); the soldiers' guns deal 60 % of their damage to the runner with the knife.
+    bootstrap = _component(_find(objects, "Bootstrap"), "StartGame")
+    bootstrap["meleeStrikeDamage"] = 5
+    bootstrap["meleeSoldierGunScale"] = 0.6
 
     switcher = _component(_find(objects, "Player"), "SwtichingWeaponsScript")
     switcher["weaponsID"] = list(WEAPON_NAMES)
@@ -140,3 +177,11 @@ def place(g, objects, templates):
               tag="SmokeGrenade", position=p)
         for n, p in enumerate(SMOKE_SPOTS)]))
     templates.append(_dagger_template(g))
+
+    walkers = [_harmless(g, name, points, False) for name, points in HENS]
+    walkers += [_harmless(g, name, points, True) for name, points in CIVILIANS]
+    objects.append(g.obj("Townsfolk", children=[w for w, _ in walkers]))
+    objects.append(g.obj("TownsfolkWaypoints", children=[m for _, m in walkers]))
+    for clip, length in [("hen_cluck", 0.5)] + [(c, 1.0) for c in CIVILIAN_CRIES]:
+        if all(n != clip for n, _ in g.CLIPS):
+            g.CLIPS.append((clip, length))
