@@ -133,6 +133,8 @@ def _harmless(g, name, points, human):
     fields = dict(waypoints=[f"TownsfolkWaypoints/{name}/waypoint_{i}" for i in range(len(points))], isHuman=human)
     kids = [g.obj("body", [g.comp("CapsuleCollider", radius=0.3 if human else 0.2, height=1.7 if human else 0.4,
                                   center=[0, 0.85 if human else 0.2, 0]),
+                           # Kinematic: the collider moves with its walker.
+                           g.comp("Rigidbody", isKinematic=True, mass=2 if not human else 60),
                            g.comp("AnimalCharacterDamage", AIComponent=path)], tag="Hen")]
     if human:
         fields["CivillianMaleClips"] = list(CIVILIAN_CRIES)

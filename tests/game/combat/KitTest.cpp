@@ -13,15 +13,19 @@
 #include "game/combat/GranadeController.h"
 #include "game/combat/MedKits.h"
 #include "game/combat/SniperScript.h"
+#include "game/enemies/MyAnimalController.h"
 #include "game/core/MainMenuMemory.h"
 #include "game/core/WeaponCatalogue.h"
 #include "game/level/LevelManagerScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/fps/Bullet.h"
 #include "platform/fps/FpsCamera.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/WeaponHolder.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Slider.h"
 #include "tests/game/GameSceneTest.h"
 
@@ -299,6 +303,42 @@ TEST_F(KitTest, EveryCatalogueWeaponIsItsOwn) {
         << name << " has another weapon's figures";
   }
   EXPECT_EQ(names.size(), 12u);
+}
+
+// A hen shot by the player runs at four times its walking speed to another waypoint and walks
+// again 5 s after the first hit, not after a later one; a civilian cries out.
+TEST_F(KitTest, AShotHenRunsForFiveSecondsFromTheFirstHit) {
+  Play(0);
+  Entity& hen = Get("Townsfolk/hen_0");
+  auto& ai = *hen.GetComponent<MyAnimalController>();
+  auto& agent = *hen.GetComponent<NavMeshAgent>();
+  const float walk = agent.speed;
+  ASSERT_GT(walk, 0.0f);
+  auto shoot = [&](Entity& at) {
+    Bullet* b = Weapons().CurrentBullet();
+    ASSERT_NE(b, nullptr);
+    const Vec3 target = at.Position() + Vec3{0, 0.2f, 0};
+    const Vec3 from = target + Vec3{0, 2.5f, 0};  // from above: nothing stands between
+    ASSERT_TRUE(b->Fire(from, Normalized(target - from), 10, &Get("Player")));
+  };
+  Entity* heading = ai.Heading();
+  shoot(Get("Townsfolk/hen_0/body"));
+  EXPECT_FLOAT_EQ(agent.speed, walk * 4);
+  EXPECT_NE(ai.Heading(), heading) << "off to another waypoint";
+  EXPECT_TRUE(Active("Townsfolk/hen_0/feathers"));
+  Seconds(1.05);
+  EXPECT_FALSE(Active("Townsfolk/hen_0/feathers")) << "the feathers show for 1 s";
+  Seconds(2);
+  shoot(Get("Townsfolk/hen_0/body"));
+  Seconds(1.9);
+  EXPECT_FLOAT_EQ(agent.speed, walk * 4);
+  Seconds(0.2);
+  EXPECT_FLOAT_EQ(agent.speed, walk) << "5 s after the first hit";
+
+  Entity& man = Get("Townsfolk/civilian_0");
+  shoot(Get("Townsfolk/civilian_0/body"));
+  EXPECT_GT(man.GetComponent<AudioSource>()->OneShotCount(), 0u) << "a cry";
+  EXPECT_TRUE(man.GetComponent<MyAnimalController>()->IsRunning());
 }
 
 }  // namespace
