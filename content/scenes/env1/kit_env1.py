@@ -175,10 +175,18 @@ def place(g, objects, templates):
         g.comp("TimeManager", slowdownFactor=0.05, slowdownLength=2, enabled=False)]))
     # An unthrown grenade: its fuse never runs out, and the renderer draws it as a body.
     objects.append(g.obj("PickUps", children=[
-        g.obj(f"grenade_{n}", [g.comp("BoxCollider", size=[0.3, 0.3, 0.3]), g.comp("ThrownGrenade", fuse=1e9)],
+        g.obj(f"grenade_{n}", [g.comp("BoxCollider", size=[0.3, 0.3, 0.3]), g.comp("ThrownGrenade", fuse=1e9),
+                               g.comp("SpinLogic")],  # turning slowly, to catch the eye
               tag="SmokeGrenade", position=p)
         for n, p in enumerate(SMOKE_SPOTS)]))
     templates.append(_dagger_template(g))
+    # A thrown grenade is gone 3.5 s after the throw whatever becomes of its fuse.
+    grenade = next(t for t in templates if t["name"] == "Grenade")
+    grenade["components"].append(g.comp("GrenadeDestroyer"))
+    # The weather vane on the fountain: a few gusts in the first 6 s, then a steady breeze.
+    objects.append(g.obj("WeatherVane", [g.comp("Rotator", speed=1, curve=[
+        {"time": 0, "value": 0.2}, {"time": 2, "value": 1.5}, {"time": 4, "value": -0.6}, {"time": 6, "value": 0.2}])],
+        position=(0, 3.2, 0)))
 
     walkers = [_harmless(g, name, points, False) for name, points in HENS]
     walkers += [_harmless(g, name, points, True) for name, points in CIVILIANS]

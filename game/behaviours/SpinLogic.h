@@ -1,0 +1,19 @@
+#pragma once
+// Turns its object slowly about its own downward axis, 0.55 degrees a frame.
+#include "platform/core/Registry.h"
+
+namespace outpost {
+
+class SpinLogic : public Component {
+ public:
+  void OnUpdate() override;
+
+  static void Reflect(ClassBuilder<SpinLogic>& c);
+
+ private:
+  float f_difX = 0.5f;
+  int i_direction = 1;
+  float rotSpeed = 30;
+};
+
+}  // namespace outpost
