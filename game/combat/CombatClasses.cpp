@@ -15,6 +15,7 @@
 #include "game/combat/HeadShotDisabler.h"
 #include "game/combat/InGameWeaponSwitcherScreenHandler.h"
 #include "game/combat/MedKits.h"
+#include "game/combat/PlayerGunSounds.h"
 #include "game/combat/ReloadSoundEffect.h"
 #include "game/combat/SniperScript.h"
 #include "game/combat/SwtichingWeaponsScript.h"
@@ -44,6 +45,7 @@ void RegisterCombatClasses() {
   r.Add<GrenadeSoundHandler>("GrenadeSoundHandler");
   r.Add<MedKits>("MedKits");
   r.Add<SniperScript>("SniperScript");
+  r.Add<PlayerGunSounds>("PlayerGunSounds");
 
   // Hits, barrels and popups
   r.Add<BarrelExplotionHandlerScript>("BarrelExplotionHandlerScript");

@@ -24,6 +24,18 @@ WEAPON_NAMES = [
     "1Sword",            # 12 sword
 ]
 
+# Weapon -> (shot clip, reload clip): each gun sounds like itself (the window build makes a
+# gunshot of every "shot" name, pitched by its other words).
+GUN_CLIPS = [
+    ("2Pistol", "pistol_shot", "reload_click_1"), ("9Kriss_Vector", "kriss_smg_shot", "reload_click_1"),
+    ("3Shotgun", "shotgun_shot", "reload_click_2"), ("4Famas_F1", "famas_rifle_shot", "reload_click_3"),
+    ("4AssaultRifle", "mp5_smg_shot", "reload_click_1"), ("5AK47", "ak_rifle_shot", "reload_click_3"),
+    ("6HeavyMachineGun", "hmg_heavy_shot", "reload_click_2"), ("7GatlingGun", "gatling_shot", "reload_click_2"),
+    ("8M249", "m249_lmg_shot", "reload_click_3"), ("8AssaultSniper", "sniper_shot", "reload_click_1"),
+    ("11GrenadeLauncherGun123", "launcher_shot", "reload_click_2"), ("1Knife", "knife_swish", ""),
+    ("1Maze", "maze_swish", ""), ("1Sword", "sword_swish", ""),
+]
+
 # Smoke grenades lying in the town: on crates and by walls off the avenues (x, y, z).
 SMOKE_SPOTS = [(8.6, 0.15, -13.4), (-12.5, 0.15, 21.0), (24.0, 0.15, -6.0), (-27.0, 0.15, -12.0)]
 
@@ -169,6 +181,9 @@ def place(g, objects, templates):
     switcher = _component(_find(objects, "Player"), "SwtichingWeaponsScript")
     switcher["weaponsID"] = list(WEAPON_NAMES)
     switcher["weaponNameArray"] = list(WEAPON_NAMES)
+    player = _find(objects, "Player")
+    player["components"].append(g.comp("PlayerGunSounds", source="Player/WeaponSounds", clips=[
+        {"weapon": w, "shot": shot, "reload": reload} for w, shot, reload in GUN_CLIPS]))
 
     objects.append(g.obj("Kit", [
         g.comp("SniperScript", FieldOfViewSetting=9, deaultScopeZoomAmount=15, zoomAdjuster="Canvas/HUD/scopeSlider"),
@@ -192,6 +207,7 @@ def place(g, objects, templates):
     walkers += [_harmless(g, name, points, True) for name, points in CIVILIANS]
     objects.append(g.obj("Townsfolk", children=[w for w, _ in walkers]))
     objects.append(g.obj("TownsfolkWaypoints", children=[m for _, m in walkers]))
-    for clip, length in [("hen_cluck", 0.5)] + [(c, 1.0) for c in CIVILIAN_CRIES]:
+    gun_clips = [(shot, 0.4) for _, shot, _ in GUN_CLIPS]
+    for clip, length in [("hen_cluck", 0.5)] + [(c, 1.0) for c in CIVILIAN_CRIES] + gun_clips:
         if all(n != clip for n, _ in g.CLIPS):
             g.CLIPS.append((clip, length))

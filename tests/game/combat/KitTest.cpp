@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "game/autoplay/KitUse.h"
 #include "game/behaviours/TimeManager.h"
 #include "game/combat/GranadeController.h"
 #include "game/combat/MedKits.h"
@@ -25,6 +26,7 @@
 #include "platform/fps/FpsCamera.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/WeaponHolder.h"
+#include "platform/ai/TeamMember.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/Slider.h"
 #include "tests/game/GameSceneTest.h"
@@ -277,6 +279,56 @@ TEST_F(KitTest, EnemyGunfireAndBlastsAreHeard) {
   ASSERT_TRUE(Heard("explosion_big", 4));
   EXPECT_LT(engine->GetTime().timeScale, 0.2f) << "a big blast slows the game";
   EXPECT_TRUE(Heard("enemy_rifle_shot", 60)) << "the first batch of soldiers opens fire";
+}
+
+// The player's guns each sound like themselves, and a reload is heard.
+TEST_F(KitTest, EachGunIsHeardWithItsOwnSoundAndItsReload) {
+  Play(0);
+  Seconds(0.6);  // the MP5's equip time
+  ASSERT_EQ(Weapons().CurrentWeaponName(), "4AssaultRifle");
+  ASSERT_TRUE(Weapons().Fire());
+  EXPECT_TRUE(Heard("mp5_smg_shot", 0.1));
+  ASSERT_TRUE(Weapons().StartReload());
+  EXPECT_TRUE(Heard("reload_click_1", 0.1));
+  Seconds(3);
+  Weapons().SetWeapon("5AK47");
+  Seconds(0.6);
+  ASSERT_TRUE(Weapons().Fire());
+  EXPECT_TRUE(Heard("ak_rifle_shot", 0.1));
+}
+
+// The autoplay's use of the kit: a med kit when health is low, the scope with the sniper
+// rifle at a soldier far off, a grenade at two soldiers close together ahead.
+TEST_F(KitTest, TheAutoplayUsesMedKitsTheScopeAndGrenades) {
+  Store().SetInt("KitCounter", 2);
+  Store().SetInt("GrenadeCounter", 2);
+  Play(0);
+  KitUse kit;
+  Health().SetHealth(40);
+  kit.Step(*engine);
+  EXPECT_FLOAT_EQ(Health().CurrentHealth, 100);
+  EXPECT_EQ(Store().GetInt("KitCounter"), 1);
+
+  // Two soldiers of the first batch, put 12 m ahead of the view, 2 m apart.
+  std::vector<TeamMember*> fighters = TeamMember::Fighters(*engine);
+  std::vector<Entity*> soldiers;
+  for (TeamMember* m : fighters)
+    if (m->team != 0 && !m->down) soldiers.push_back(m->GetEntity());
+  ASSERT_GE(soldiers.size(), 2u);
+  Entity* cam = Get("Player").GetComponentInChildren<FpsCamera>(true)->GetEntity();
+  const Vec3 ahead = cam->Forward();
+  Weapons().SetWeapon("8AssaultSniper");
+  soldiers[0]->SetPosition(cam->Position() + ahead * 40);
+  soldiers[1]->SetPosition(cam->Position() + ahead * 40 + Vec3{1, 0, 0});
+  kit.Step(*engine);
+  Frame();  // the player takes the zoom request in its next frame
+  EXPECT_TRUE(Get("Player").GetComponentInChildren<FpsCamera>(true)->IsZooming()) << "far off: the scope";
+  soldiers[0]->SetPosition(cam->Position() + ahead * 12);
+  soldiers[1]->SetPosition(cam->Position() + ahead * 12 + Vec3{2, 0, 0});
+  kit.Step(*engine);
+  Frame();
+  EXPECT_FALSE(Get("Player").GetComponentInChildren<FpsCamera>(true)->IsZooming());
+  EXPECT_EQ(Store().GetInt("GrenadeCounter"), 1) << "a grenade at the group";
 }
 
 // Each catalogue number draws a weapon of its own in the town, and no two weapons share
