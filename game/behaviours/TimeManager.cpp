@@ -9,6 +9,14 @@ namespace outpost {
 
 void TimeManager::OnUpdate() {
   Time& t = GetEngine().GetTime();
+  // The pause menu stopping the game during a slow motion ends the slow motion: the game
+  // stays paused until the player resumes it.
+  if (slowing_ && t.timeScale <= 0) {
+    slowing_ = false;
+    t.fixedDeltaTime = kPhysicsStep;
+    SetEnabled(false);
+    return;
+  }
   // A length of 0 or less (or no number) is an instant return to normal speed.
   const float rate = slowdownLength > 0 && std::isfinite(slowdownLength) ? 1 / slowdownLength : 1e9f;
   t.timeScale = std::clamp(t.timeScale + rate * t.unscaledDeltaTime, 0.0f, 1.0f);

@@ -3,7 +3,8 @@
 // scale climbs back by 1 / slowdownLength per real second, held within 0..1, so the game is
 // at normal speed again slowdownLength real seconds later. While enabled it lifts any lower
 // scale the same way, a pause included; one started by DoSlowmotion switches itself off
-// once back at normal speed, so it leaves the pause menu alone between slow motions.
+// once back at normal speed, or when the game is paused meanwhile, so it leaves the pause
+// menu alone.
 #include "platform/core/Registry.h"
 
 namespace outpost {

@@ -268,6 +268,13 @@ TEST_F(KitTest, SlowMotionReturnsToNormalSpeedInRealTime) {
   engine->GetTime().timeScale = 0;
   RealSeconds(1);
   EXPECT_EQ(engine->GetTime().timeScale, 0) << "a pause after the slow motion stays a pause";
+
+  engine->GetTime().timeScale = 1;
+  slow.DoSlowmotion();
+  RealSeconds(0.5);
+  Click("Canvas/HUD/btnPause");
+  RealSeconds(3);
+  EXPECT_EQ(engine->GetTime().timeScale, 0) << "a pause during the slow motion stays a pause";
 }
 
 // A thrown grenade's blast is heard and slows the game; soldiers' shots are heard.
