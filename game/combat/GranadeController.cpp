@@ -51,6 +51,23 @@ void GranadeController::OnStart() {
   }
 }
 
+// Hiding the controls stops their sequences: a bar that was refilling goes on from where it
+// stood when they show again, so its button does not stay off for the rest of the level.
+void GranadeController::OnDisable() {
+  for (int bar = 0; bar < kBars; ++bar) {
+    held_[bar] = static_cast<bool>(refills_[bar]);
+    refills_[bar] = {};
+  }
+}
+
+void GranadeController::OnEnable() {
+  for (int bar = 0; bar < kBars; ++bar)
+    if (held_[bar]) {
+      held_[bar] = false;
+      refills_[bar] = StartSequence(Refill(static_cast<Bar>(bar)));
+    }
+}
+
 void GranadeController::OnDestroy() {
   if (WeaponHolder* holder = combat::PlayerWeaponHolder(GetEngine())) holder->beforeReequip = nullptr;
 }
@@ -186,18 +203,18 @@ void GranadeController::StartRefill(Bar bar) {
     return;
   }
   img->SetFillAmount(0);
+  steps_[bar] = 0;
   refills_[bar] = StartSequence(Refill(bar));
 }
 
 Sequence GranadeController::Refill(Bar bar) {
-  float step = 0;
   while (Image* img = BarOf(bar)) {
     if (img->fillAmount >= 1) break;
     co_await Wait(kRefillWait);  // game time: a pause holds the bar
     img = BarOf(bar);
     if (!img) break;
-    img->SetFillAmount(std::min(1.0f, img->fillAmount + step));
-    step += kRefillGrowth;
+    img->SetFillAmount(std::min(1.0f, img->fillAmount + steps_[bar]));
+    steps_[bar] += kRefillGrowth;
   }
   refills_[bar] = {};
   Button* b = ButtonOf(bar);

@@ -19,6 +19,8 @@ class GranadeController : public Component, public GrenadeStock {
  public:
   void OnCreate() override;
   void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   Ref<Button> btnGrenade, daggerGrenade, smokeGrenade;
@@ -68,6 +70,8 @@ class GranadeController : public Component, public GrenadeStock {
   void ShowCount(const Ref<Text>& label, int n);
 
   SequenceId refills_[kBars] = {};  // the one refill of each bar, if any
+  bool held_[kBars] = {};           // a refill stopped by hiding the controls, to go on
+  float steps_[kBars] = {};         // the next step of each bar's refill
 };
 
 }  // namespace outpost

@@ -98,6 +98,8 @@ TEST_F(KitTest, AGrenadeSpendsOneAndTheButtonRefillsInGameTimeOnly) {
   EXPECT_EQ(Get(kGrenades + "/btnGrenade/refill/fill").GetComponent<Image>()->fillAmount, half)
       << "a paused game holds the refill";
   EXPECT_FALSE(Pressable(kGrenades + "/btnGrenade"));
+  Get(kGrenades).SetActive(false);  // the controls hidden a moment (the dance, a panel)
+  Get(kGrenades).SetActive(true);
   Get("Canvas/PauseMenu").SetActive(false);
   LevelManagerScript::instance.Get(*engine)->ResumeGame();
   engine->GetTime().timeScale = 1;
