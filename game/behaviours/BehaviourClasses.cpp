@@ -10,8 +10,11 @@
 #include "game/behaviours/EnemyBulletAIDestroyer.h"
 #include "game/behaviours/EnvetHandler.h"
 #include "game/behaviours/FaceCamera_Late.h"
+#include "game/behaviours/materialChanger.h"
 #include "game/behaviours/ObjectDisabler.h"
+#include "game/behaviours/RenderParticleCamera.h"
 #include "game/behaviours/Rotater.h"
+#include "game/behaviours/rotateWithTouch.h"
 #include "game/behaviours/Rotator.h"
 #include "game/behaviours/SelfDestruct.h"
 #include "game/behaviours/SpinLogic.h"
@@ -32,8 +35,11 @@ void RegisterBehaviourClasses() {
   r.Add<EnemyBulletAIDestroyer>("EnemyBulletAIDestroyer");
   r.Add<EnvetHandler>("EnvetHandler");
   r.Add<FaceCamera_Late>("FaceCamera_Late");
+  r.Add<materialChanger>("materialChanger");
   r.Add<ObjectDisabler>("ObjectDisabler");
+  r.Add<RenderParticleCamera>("RenderParticleCamera");
   r.Add<Rotater>("Rotater");
+  r.Add<rotateWithTouch>("rotateWithTouch");
   r.Add<Rotator>("Rotator");
   r.Add<SelfDestruct>("SelfDestruct");
   r.Add<SpinLogic>("SpinLogic");

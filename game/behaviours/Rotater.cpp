@@ -1,5 +1,6 @@
 #include "game/behaviours/Rotater.h"
 
+#include "game/behaviours/DragTurn.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 
@@ -9,6 +10,8 @@ void Rotater::OnStart() {
   if (Animator* a = animator.get()) a->SetBool("Clicked", true);
   Invoke("ClickedOff", duration);
 }
+
+void Rotater::OnUpdate() { behaviours::TurnByDrag(*GetEntity(), behaviours::HorizontalDrag(GetEngine()), rotSpeed); }
 
 void Rotater::ClickedOff() {
   LogLine("ABC");

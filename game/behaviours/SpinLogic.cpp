@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/behaviours/DragTurn.h"
 #include "platform/core/Math.h"
 
 namespace outpost {
@@ -11,6 +12,9 @@ void SpinLogic::OnUpdate() {
   if (f_difX < 0.5f) f_difX = std::min(0.5f, f_difX + 0.05f);
   else if (f_difX > 0.5f) f_difX = std::max(0.5f, f_difX - 0.05f);
   Entity* e = GetEntity();
+  // While dragged (and only while enabled, which this per-frame step already is) it turns
+  // like the other showcase models.
+  behaviours::TurnByDrag(*e, behaviours::HorizontalDrag(GetEngine()), rotSpeed);
   e->SetLocalRotation(e->LocalRotation() *
                       Quat::AngleAxis(f_difX * static_cast<float>(i_direction) * 1.1f, Vec3{0, -1, 0}));
 }

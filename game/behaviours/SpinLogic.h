@@ -1,5 +1,6 @@
 #pragma once
-// Turns its object slowly about its own downward axis, 0.55 degrees a frame.
+// Turns its object slowly about its own downward axis, 0.55 degrees a frame; a finger drag
+// turns it faster (30 degrees per drag unit).
 #include "platform/core/Registry.h"
 
 namespace outpost {

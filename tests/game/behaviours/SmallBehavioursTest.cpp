@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/GameClasses.h"
+#include "platform/PlatformModules.h"
 #include "game/behaviours/AutoDisabler.h"
 #include "game/behaviours/Deactivate.h"
 #include "game/behaviours/DestroyThis.h"
@@ -14,19 +15,25 @@
 #include "game/behaviours/FaceCamera_Late.h"
 #include "game/behaviours/ObjectDisabler.h"
 #include "game/behaviours/Rotator.h"
+#include "game/behaviours/materialChanger.h"
+#include "game/behaviours/rotateWithTouch.h"
 #include "game/behaviours/SelfDestruct.h"
 #include "game/behaviours/SpinLogic.h"
 #include "game/behaviours/cfxBloodParticleDestroyer.h"
 #include "game/behaviours/destroy.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 namespace outpost::test {
 namespace {
 
 class SmallBehavioursTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterGameClasses(); }
+  void SetUp() override {
+    RegisterGameClasses();
+    InstallPlatformModules(engine);
+  }
   void Seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.RunFrame(1.0 / 60);
   }
@@ -91,6 +98,33 @@ TEST_F(SmallBehavioursTest, TurnersTurnAboutTheVertical) {
   EXPECT_NEAR(up.y, 1, 1e-4) << "pitch and roll are gone";
   const Vec3 f = s->LocalRotation() * Vec3::Forward();
   EXPECT_NEAR(std::fabs(std::atan2(f.x, f.z)) * 57.29578f, 0.55f * 60, 0.05f);
+}
+
+// A finger dragging across the screen (not on a widget) turns a showcase model about the
+// vertical; a flashing object alternates its two materials at its delay.
+TEST_F(SmallBehavioursTest, DragsTurnShowcaseModelsAndMaterialsFlash) {
+  Entity* model = engine.Objects().CreateEntity("model");
+  model->AddComponent<rotateWithTouch>();
+  Entity* sign = engine.Objects().CreateEntity("sign");
+  sign->SetActive(false);
+  auto* flash = sign->AddComponent<materialChanger>();
+  flash->delay = 0.5f;
+  flash->origional = "neon";
+  flash->FadeMaterial = "neon_dim";
+  sign->SetActive(true);
+  Seconds(0.1);
+  EXPECT_EQ(flash->material, "neon");
+  Input& input = engine.Get<Input>();
+  input.PointerDown(1, {600, 400});
+  Seconds(1.0 / 60);
+  input.PointerMove(1, {650, 400});  // half a drag unit to the right
+  Seconds(1.0 / 60);
+  const Vec3 f = model->Forward();
+  EXPECT_NEAR(std::atan2(f.x, f.z) * 57.29578f, -30, 0.5f) << "60 degrees a drag unit, turned against the drag";
+  Seconds(0.45);
+  EXPECT_EQ(flash->material, "neon_dim");
+  Seconds(0.5);
+  EXPECT_EQ(flash->material, "neon");
 }
 
 // A label faces the camera: its forward is the camera's backward, whichever way it looks.
