@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/fps/FpsCamera.h"
+#include "platform/fps/FpsQueries.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/WeaponHolder.h"
 #include "platform/ui/Button.h"
@@ -18,6 +19,19 @@ namespace outpost {
 
 namespace {
 bool Press(Button* b) { return b && b->CanPress() && b->Press(); }
+
+// Whether the soldier's body is in plain view from the eye (a grenade thrown at a wall comes
+// back).
+bool InSight(Engine& engine, Vec3 eye, const TeamMember& m, const Entity* player) {
+  const Vec3 aim = m.GetEntity()->Position() + m.aimOffset;
+  const Vec3 to = aim - eye;
+  const float d = Length(to);
+  FpsHit hit;
+  if (!fps::Raycast(engine, eye, to / d, d + 0.5f, player, hit)) return true;
+  for (const Entity* e = hit.object; e; e = e->Parent())
+    if (e == m.GetEntity()) return true;
+  return false;
+}
 }  // namespace
 
 void KitUse::Step(Engine& engine) {
@@ -48,7 +62,7 @@ void KitUse::Step(Engine& engine) {
     const float d = Length(to);
     if (d < 0.1f || Dot(to, ahead) / d < 0.5f) continue;
     nearest = std::fmin(nearest, d);
-    if (d < lo || d > hi) continue;
+    if (d < lo || d > hi || !InSight(engine, eye, *m, player)) continue;
     if (!haveFirst) {
       first = m->GetEntity()->Position();
       haveFirst = true;

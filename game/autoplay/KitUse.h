@@ -11,10 +11,10 @@ class TeamMember;
 
 struct KitUse {
   static constexpr float kKitBelow = 45;            // health at which a kit is pressed
-  static constexpr float kThrowMin = 6, kThrowMax = 20;  // m: a grenade's distance
+  static constexpr float kThrowMin = 6, kThrowMax = 22;  // m: a grenade's distance
   static constexpr float kDaggerMin = 2.5f, kDaggerMax = 9;  // m: a dagger's distance
   static constexpr int kGroup = 2;                  // soldiers close together that earn a grenade
-  static constexpr float kGroupRadius = 5;          // m around the first of them
+  static constexpr float kGroupRadius = 7;          // m around the first of them
   static constexpr float kScopeFrom = 30;           // m: the sniper rifle zooms from here
   static constexpr double kThrowPause = 4;          // s of game time between two throws
 
