@@ -45,6 +45,7 @@ class GranadeController : public Component, public GrenadeStock {
   void ThrowGrandeDaggerMode();
   void ThrowSmoke();
   void SmokeGrenadeAddition() override;
+  bool SmokeGrenadesFull() const override { return smoke >= kSmokeCap; }
   Sequence GrenadeRefill();
   Sequence DaggerGrenadeRefill();
   Sequence SmokeGrenadeRefill();

@@ -12,6 +12,7 @@
 #include "game/autoplay/KitUse.h"
 #include "game/behaviours/TimeManager.h"
 #include "game/combat/GranadeController.h"
+#include "game/combat/GunPickUp.h"
 #include "game/combat/MedKits.h"
 #include "game/combat/SniperScript.h"
 #include "game/enemies/MyAnimalController.h"
@@ -173,6 +174,13 @@ TEST_F(KitTest, SmokePickUpsStopAtTheCap) {
   EXPECT_EQ(Grenades().smoke, GranadeController::kSmokeCap);
   EXPECT_EQ(Store().GetInt("GrenadeSmoke"), GranadeController::kSmokeCap);
   EXPECT_EQ(Label(kGrenades + "/btnSmokeGrenade/count"), std::to_string(GranadeController::kSmokeCap));
+  // At the cap a grenade lying in the town stays where it lies.
+  Entity& lying = Get("PickUps/grenade_0");
+  Get("Player").GetComponent<GunPickUp>()->guns.emplace_back(&lying);  // looked at
+  Get("Canvas/HUD/Controls/btnPickUp").SetActive(true);
+  Click("Canvas/HUD/Controls/btnPickUp");
+  EXPECT_TRUE(lying.ActiveSelf());
+  EXPECT_EQ(Grenades().smoke, GranadeController::kSmokeCap);
   Click(kGrenades + "/btnSmokeGrenade");
   Seconds(0.1);
   EXPECT_EQ(Weapons().CurrentWeaponName(), "6GrenadeThrow");
