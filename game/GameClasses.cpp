@@ -7,7 +7,9 @@
 #include "game/armoury/InventoryManager.h"
 #include "game/armoury/PlayerSelcetion.h"
 #include "game/armoury/RewardedVideoOffer.h"
+#include "game/armoury/RewardedVideoToRefileHealtScript.h"
 #include "game/audio/ExplosionVoiceOver.h"
+#include "game/behaviours/BehaviourClasses.h"
 #include "game/audio/GamePlaySoundHandler.h"
 #include "game/audio/MMSoundHandler.h"
 #include "game/core/GameplayStatistic.h"
@@ -77,6 +79,7 @@ void RegisterAll() {
   r.Add<InventoryManager>("InventoryManager");
   r.Add<PlayerSelcetion>("PlayerSelcetion");
   r.Add<RewardedVideoOffer>("RewardedVideoOffer");
+  r.Add<RewardedVideoToRefileHealtScript>("RewardedVideoToRefileHealtScript");
   r.Add<BannerCustomSmall>("BannerCustomSmall");
   r.Add<BigBanner1>("BigBanner1");
   r.Add<BigBanner2>("BigBanner2");
@@ -117,6 +120,8 @@ void RegisterAll() {
 
   // Cutscenes: the team match's intro
   r.Add<CutScenes>("CutScenes");
+  // Small scene behaviours (game/behaviours)
+  RegisterBehaviourClasses();
 }
 
 }  // namespace

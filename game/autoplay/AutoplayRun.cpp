@@ -1,4 +1,5 @@
 #include "game/autoplay/AutoplayRun.h"
+#include "game/autoplay/KitUse.h"
 #include "game/autoplay/ObjectivePlanner.h"
 
 #include <algorithm>
@@ -216,6 +217,7 @@ class Run {
     auto* player = engine_.Objects().FindComponent<FpsPlayer>();
     return player ? player->GetComponent<Autopilot>() : nullptr;
   }
+  KitUse kit_;  // med kits, grenades and the scope
 
   void StartAutopilot() {
     if (o_.idle || autopilotOn_) return;
@@ -247,6 +249,7 @@ class Run {
       Frame();
       StartAutopilot();
       planner.Step(Pilot());
+      if (autopilotOn_) kit_.Step(engine_);
       const double now = engine_.GetTime().unscaledTime;
       if (team) {
         if (const auto* health = PlayerHealth(); health && health->IsDead() != wasDead) {

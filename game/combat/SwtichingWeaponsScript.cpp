@@ -94,7 +94,20 @@ void SwtichingWeaponsScript::ShowIcon(int index) {
   weaponIcon->SetSprite(weaponIconArray[static_cast<size_t>(index)]);
 }
 
-void SwtichingWeaponsScript::Draw(const std::string& name) { combat::DrawWeapon(GetEngine(), name, kWho); }
+// Melee levels are fought with blades only: whatever asks for a gun there (a slot, the walk,
+// a crate) gets nothing, and the blade stays in hand.
+void SwtichingWeaponsScript::Draw(const std::string& name) {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) {
+    WeaponHolder* holder = combat::PlayerWeaponHolder(GetEngine());
+    const WeaponDefinition* def = holder ? holder->Find(name) : nullptr;
+    if (def && def->kind != WeaponKind::Melee) {
+      GetEngine().LogOnce(std::string(kWho) + "/melee/" + name,
+                          std::string(kWho) + ": \"" + name + "\" is no blade; not drawn in a melee level");
+      return;
+    }
+  }
+  combat::DrawWeapon(GetEngine(), name, kWho);
+}
 
 void SwtichingWeaponsScript::ShowFocusUnlessGatling(const std::string& name) {
   if (name != kGatling) Show(btnFocus, true);
@@ -123,11 +136,13 @@ void SwtichingWeaponsScript::BtnOneDisabler() { SlotAdjustments(GetEngine().Stor
 void SwtichingWeaponsScript::BtnTwoDisabler() { SlotAdjustments(GetEngine().Store().GetString("weaponTwo")); }
 
 void SwtichingWeaponsScript::BtnOnWeapon1EquipClick() {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) return;  // the knife only
   BtnOneDisabler();
   Draw(equipWeapon1_Name);
 }
 
 void SwtichingWeaponsScript::BtnOnWeapon2EquipClick() {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) return;  // the knife only
   BtnTwoDisabler();
   Draw(equipWeapon2_Name);
 }
@@ -147,6 +162,7 @@ void SwtichingWeaponsScript::MemoryFunction() {
 }
 
 void SwtichingWeaponsScript::NWeapon() {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) return;  // the knife only
   WeaponHolder* holder = combat::PlayerWeaponHolder(GetEngine());
   do {
     if (holder && holder->IsReloading()) return;
@@ -168,6 +184,7 @@ void SwtichingWeaponsScript::NWeapon() {
 }
 
 void SwtichingWeaponsScript::PWeapon() {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) return;  // the knife only
   do {
     --wID;
     if (wID < 0) {

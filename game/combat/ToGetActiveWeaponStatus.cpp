@@ -14,11 +14,21 @@ namespace outpost {
 namespace {
 constexpr const char* kWho = "ToGetActiveWeaponStatus";
 constexpr float kKnifeReach = 1.25f;  // m
+// The other blades reach a little farther than the knife, as their strikes do (m).
+constexpr float kMazeReach = 1.45f;
+constexpr float kSwordReach = 1.75f;
+
+bool IsBlade(const std::string& name) { return name == "1Knife" || name == "1Maze" || name == "1Sword"; }
+bool IsThrow(const std::string& name) {
+  return name == "5GrenadeThrow" || name == "6GrenadeThrow" || name == "5DaggerThrow";
+}
 }  // namespace
 
 float ToGetActiveWeaponStatus::CrosshairReach(const std::string& weaponName) {
   if (weaponName == "1Knife") return kKnifeReach;
-  if (weaponName == "5GrenadeThrow") return 0;
+  if (weaponName == "1Maze") return kMazeReach;
+  if (weaponName == "1Sword") return kSwordReach;
+  if (weaponName == "5GrenadeThrow" || weaponName == "5DaggerThrow") return 0;
   return -1;
 }
 
@@ -59,13 +69,13 @@ void ToGetActiveWeaponStatus::AfterWeaponSet(const std::string& weaponName) {
     reachApplied_ = weaponName;
   }
   // Throws are not set through the touch switcher: the crosshair and label stay as they were.
-  if (weaponName == "5GrenadeThrow" || weaponName == "6GrenadeThrow") return;
+  if (IsThrow(weaponName)) return;
   // The holder sets its instance when it starts, which may come after a draw at level start.
   EpisodeOneManagerScript* crosshair = EpisodeOneManagerScript::instance.IsLive(GetEngine())
                                            ? EpisodeOneManagerScript::instance.Get(GetEngine())
                                            : GetEngine().Objects().FindComponent<EpisodeOneManagerScript>();
   if (crosshair) {
-    if (weaponName == "1Knife")
+    if (IsBlade(weaponName))
       crosshair->DisbleCrossHair();
     else
       crosshair->EnableCrossHair();

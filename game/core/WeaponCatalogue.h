@@ -26,14 +26,14 @@ inline constexpr std::array<CatalogueEntry, 13> kWeaponCatalogue = {{
     {2, "shotgun", CatalogueKind::Gun, "isShotGun", "3Shotgun"},
     {3, "FAMAS F1", CatalogueKind::Gun, "4Famas_F1", "4Famas_F1"},
     {4, "MP5", CatalogueKind::Gun, "isMp5", "4AssaultRifle"},
-    {5, "AK-47", CatalogueKind::Gun, "isAK47", "4AssaultRifle"},
-    {6, "heavy machine gun", CatalogueKind::Gun, "isHMG", "7GatlingGun"},
+    {5, "AK-47", CatalogueKind::Gun, "isAK47", "5AK47"},
+    {6, "heavy machine gun", CatalogueKind::Gun, "isHMG", "6HeavyMachineGun"},
     {7, "Gatling gun", CatalogueKind::Gun, "isGatling", "7GatlingGun"},
-    {8, "M249", CatalogueKind::Gun, "isM249", "8AssaultSniper"},
+    {8, "M249", CatalogueKind::Gun, "isM249", "8M249"},
     {9, "grenade pack", CatalogueKind::Consumable, "", ""},  // each buy adds 6 to "GrenadeCounter"
     {10, "knife", CatalogueKind::Melee, "Knife", "1Knife"},
-    {11, "melee weapon Maze", CatalogueKind::Melee, "Maze", "1Knife"},
-    {12, "sword", CatalogueKind::Melee, "Sword", "1Knife"},
+    {11, "melee weapon Maze", CatalogueKind::Melee, "Maze", "1Maze"},
+    {12, "sword", CatalogueKind::Melee, "Sword", "1Sword"},
 }};
 
 inline constexpr int kStarterWeapon = 0;
@@ -55,6 +55,12 @@ inline constexpr std::string_view kAssaultRifle = "4AssaultRifle";
 inline constexpr std::string_view kGatling = "7GatlingGun";
 inline constexpr std::string_view kAssaultSniper = "8AssaultSniper";
 inline constexpr std::string_view kKrissVector = "9Kriss_Vector";
+inline constexpr std::string_view kAk47 = "5AK47";
+inline constexpr std::string_view kHeavyMachineGun = "6HeavyMachineGun";
+inline constexpr std::string_view kM249 = "8M249";
+inline constexpr std::string_view kMaze = "1Maze";
+inline constexpr std::string_view kSword = "1Sword";
+inline constexpr std::string_view kDaggerThrow = "5DaggerThrow";
 inline constexpr std::string_view kGrenadeLauncher = "11GrenadeLauncherGun123";
 inline constexpr std::string_view kKnifeItem = "1Knife";
 inline constexpr std::string_view kGrenadeThrow = "5GrenadeThrow";

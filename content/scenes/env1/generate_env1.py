@@ -1717,6 +1717,7 @@ def scene():
             obj("Env_1_Data", [comp("AudioSource", clip="town_birds", loop=True, volume=0.2)])]),
         *team_templates(),
     ]
+    __import__("kit_env1").place(sys.modules[__name__], objects, templates_list)  # the player's kit
     return {
         "name": "Env_1",
         "audioClips": [{"name": n, "length": l} for n, l in CLIPS + TEAM_CLIPS],
@@ -1836,7 +1837,7 @@ def check_effect_names(data):
     bad = []
 
     def walk(o, path):
-        ui = any(c["type"] == "UiRect" for c in o.get("components", []))
+        ui = any(c["type"] in ("UiRect", "ThrownGrenade") for c in o.get("components", []))  # a grenade is a body
         said = (o["name"] + o.get("tag", "")).lower()
         if not ui and path not in EFFECT_PATHS and any(w in said for w in words):
             bad.append(f"{path}: the name or tag reads as an effect to the renderer")

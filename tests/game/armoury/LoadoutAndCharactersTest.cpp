@@ -75,7 +75,7 @@ TEST_F(Loadout, OnlyOwnedWeaponsGoIntoASlot) {
     const char* ownedBy;  // the flag that owns it; nullptr: owned from the first run
   };
   const Case cases[] = {{"2Pistol", nullptr},          {"4AssaultRifle", nullptr},   {"3Shotgun", "isShotGun"},
-                        {"4Famas_F1", "4Famas_F1"},    {"7GatlingGun", "isHMG"},     {"8AssaultSniper", "isM249"},
+                        {"4Famas_F1", "4Famas_F1"},    {"7GatlingGun", "isGatling"}, {"8AssaultSniper", "isM249"},
                         {"9Kriss_Vector", "9Kriss_Vector"}, {"11GrenadeLauncherGun123", "isGrenadeLauncher"}};
   Open();
   Click(kLoadout + "/SelectedWeaponSlot(1)");
