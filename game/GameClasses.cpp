@@ -27,6 +27,7 @@
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/RewardPrefab.h"
 #include "game/level/CanvasDisabler.h"
+#include "game/level/DeviceControls.h"
 #include "game/level/EpisodeOneManagerScript.h"
 #include "game/level/HealthBarUpdater.h"
 #include "game/level/HeathBarControler.h"
@@ -89,6 +90,7 @@ void RegisterAll() {
   r.Add<CanvasDisabler>("CanvasDisabler");
   r.Add<MainCanvasController>("MainCanvasController");
   r.Add<MouseLock>("MouseLock");
+  r.Add<DeviceControls>("DeviceControls");
   r.Add<LevelPlacementManager>("LevelPlacementManager");
   r.Add<LevelHandler>("LevelHandler");
   r.Add<LevelOneManager>("LevelOneManager");

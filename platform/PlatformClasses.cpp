@@ -37,6 +37,7 @@
 #include "platform/services/LocalNotifications.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
@@ -60,6 +61,7 @@ void RegisterAll() {
   auto& widgets = Registry::Get();
   widgets.Add<UiRect>("UiRect");
   widgets.Add<Canvas>("Canvas");
+  widgets.Add<CanvasGroup>("CanvasGroup");
   widgets.Add<Text>("Text");
   widgets.Add<Image>("Image");
   widgets.Add<Selectable>("Selectable");

@@ -14,6 +14,7 @@ namespace outpost {
 namespace {
 constexpr float kFailedDelay = 2.0f;  // game time from death to the frozen failed screen
 constexpr int kTeamBattle = 1;
+constexpr int kFreeMode = 4;
 }  // namespace
 
 void PlayerHudWatcher::OnUpdate() {
@@ -41,6 +42,9 @@ void PlayerHudWatcher::OnUpdate() {
     LogLine("PlayerHudWatcher: player health 0 in team battle; the respawn takes over");
     return;
   }
+  // Free mode ends on its own result panel (PlayerManager): the failed screen would open
+  // over it half a second later.
+  if (mode == kFreeMode) return;
   Invoke("ShowFailedAndStopTime", kFailedDelay);
 }
 

@@ -22,6 +22,10 @@ import random
 import re
 import sys
 
+sys.dont_write_bytecode = True  # no cache folder beside the scene data
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import env1_controls  # noqa: E402  (keys, mouse, pads and the HUD read-outs)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(CONTENT, "scenes", "Env_1.json")
@@ -579,10 +583,10 @@ def pause_menu():
         button("home", "HOME", (0, -80), (320, 80),
                [call(lm, "LevelManagerScript.ResumeGame"), call(lm, "LevelManagerScript.Home")], font=26),
         label_obj("sensitivityCaption", "LOOK SENSITIVITY", (0, -160), (400, 30), font=18),
-        obj("sensitivity", [rect((0, -205), (420, 36)), image("slider"),
+        # The slider draws its own track, fill and knob.
+        obj("sensitivity", [rect((0, -205), (420, 36)),
                             comp("Slider", minValue=0.1, maxValue=1, value=0.5, onValueChanged=[
-                                call(lm, "LevelManagerScript.SetSensitivity")])],
-            [obj("fill", [rect((0, 0), (412, 28)), image("fill", raycast=False)])]),
+                                call(lm, "LevelManagerScript.SetSensitivity")])]),
         obj("slider2", [rect((0, -255), (300, 30)), image("loading")], [
             label_obj("label", "Get ready...", (0, 0), (300, 30), font=18)], active=False),
     ])
@@ -1051,6 +1055,7 @@ def scene():
         dance_camera,
         canvas_obj,
     ]
+    env1_controls.add_controls(objects)
     templates_list = [
         obj("EnemySoldier", prefab=goon_prefab),
         obj("BossSoldier", prefab=boss_prefab),

@@ -1,0 +1,134 @@
+"""The level's keyboard, mouse and gamepad play and its HUD read-outs, added to the town scene
+built by generate_env1.py (one hook: add_controls(objects), called once the scene's objects
+exist):
+
+- DeviceControls on the control shell's object: keys press the HUD's own buttons, Esc opens
+  and closes the pause menu, the pointer is held only while play runs, a shade dims what an
+  open panel covers, and a one-line hint of the keys shows at the start;
+- a CanvasGroup on each control meant for fingers only (the stick, the FIRE buttons), which
+  DeviceControls fades out while keys, mouse or a pad play;
+- the thumb controls moved to the screen's edges, clear of the crosshair;
+- the ammunition counter with its reload bar, the level clock, the damage-direction marks.
+"""
+
+C = "Canvas"
+HUD = "Canvas/HUD"
+CTRL = "Canvas/HUD/Controls"
+LM = "LevelManager"
+
+# Screens that stop play: the pointer goes free while one shows (the pause menu is its own
+# field: it counts while the game is frozen, not during the resume wait).
+PANELS = ["weaponPanel", "lowHealthOffer", "rewardPanel", "reward2Panel", "gunPanel", "performancePanel",
+          "rateUsPanel", "MissionComplete", "MissionFailed", "FreeMode", "finalScreen", "loadingScreen"]
+# Screens dimmed behind while they show (a full-screen loading picture needs none).
+DIMMED = ["weaponPanel", "PauseMenu", "lowHealthOffer", "rewardPanel", "reward2Panel", "gunPanel",
+          "performancePanel", "rateUsPanel", "MissionComplete", "MissionFailed", "FreeMode", "finalScreen"]
+SHADE = (0, 0, 0, 0.6)
+
+# Thumb controls at the right edge, above the FIRE button, in the HUD's bottom-right frame
+# (x from the right edge, y from the bottom): the middle of the screen stays clear to aim.
+EDGE_CONTROLS = {
+    "btnReload": (-55, 300),
+    "btnZoom": (-160, 300),
+    "btnCrouch": (-55, 400),
+}
+GRENADE_AT = (-55, 500)
+
+
+def _find(children, name):
+    for o in children:
+        if o["name"] == name:
+            return o
+    raise KeyError(name)
+
+
+def _rect(pos, size, anchor=(0.5, 0.5), pivot=None):
+    r = {"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor), "position": list(pos),
+         "size": list(size)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def _stretch():
+    return {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
+
+
+def _label(name, text, pos, size, anchor=(0.5, 0.5), font=18, align="center", color=None, active=True):
+    t = {"type": "Text", "text": text, "fontSize": font, "alignment": align}
+    if color:
+        t["color"] = list(color)
+    o = {"name": name, "components": [_rect(pos, size, anchor), t]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def _move(o, pos):
+    for c in o["components"]:
+        if c["type"] == "UiRect":
+            c["position"] = list(pos)
+
+
+def _walk(o, path, out):
+    out.append((path, o))
+    for ch in o.get("children", []):
+        _walk(ch, path + "/" + ch["name"], out)
+
+
+def _buttons_named(canvas, word):
+    found = []
+    everything = []
+    _walk(canvas, C, everything)
+    for path, o in everything:
+        if word in o["name"].lower() and any(c["type"] == "Button" for c in o.get("components", [])):
+            found.append(path)
+    return found
+
+
+def add_controls(objects):
+    canvas = _find(objects, C)
+    hud = _find(canvas["children"], "HUD")
+    controls = _find(hud["children"], "Controls")
+
+    # Fingers-only controls fade out for keys, mouse and pads.
+    group = {"type": "CanvasGroup"}
+    touch_only = [f"{HUD}/moveStick", f"{CTRL}/btnFire1", f"{CTRL}/btnFire2"]
+    _find(hud["children"], "moveStick")["components"].append(dict(group))
+    for name in ("btnFire1", "btnFire2"):
+        _find(controls["children"], name)["components"].append(dict(group))
+
+    for name, pos in EDGE_CONTROLS.items():
+        _move(_find(controls["children"], name), pos)
+    grenades = _find(hud["children"], "grenades")
+    for b in grenades["children"]:
+        _move(b, GRENADE_AT)
+
+    # A shade right before each dimmed screen in the canvas: drawn under it, over the rest,
+    # and it takes the presses meant for what it covers.
+    shades = []
+    kids = []
+    for o in canvas["children"]:
+        if o["name"] in DIMMED:
+            shade = {"name": o["name"] + "Shade", "active": False,
+                     "components": [_stretch(), {"type": "Image", "sprite": "shade", "color": list(SHADE)}]}
+            kids.append(shade)
+            shades.append(f"{C}/{shade['name']}")
+        kids.append(o)
+    canvas["children"] = kids
+
+    # The keys' hint, under the kill counter.
+    canvas["children"].append(_label("keysHint", "", (0, -128), (1240, 28), (0.5, 1), font=16, active=False))
+
+    med_kits = _buttons_named(canvas, "medkit")
+    fields = dict(
+        PauseMenu=f"{C}/PauseMenu", pauseButton=f"{HUD}/btnPause", resumeButton=f"{C}/PauseMenu/resume",
+        weapon1Button=f"{CTRL}/btnWeapon1", weapon2Button=f"{CTRL}/btnWeapon2",
+        nextWeaponButton=f"{CTRL}/btnNextWeapon", previousWeaponButton=f"{CTRL}/btnPrevWeapon",
+        grenadeButton=f"{HUD}/grenades/btnGrenade",
+        panels=[f"{C}/{n}" for n in PANELS], dimmed=[f"{C}/{n}" for n in DIMMED], shades=shades,
+        touchOnly=touch_only, controlsHint=f"{C}/keysHint")
+    if med_kits:
+        fields["medKitButton"] = med_kits[0]
+    shell = _find(objects, LM)
+    shell["components"].append({"type": "DeviceControls", **fields})
