@@ -17,6 +17,7 @@
 #include "game/frontend/BonusReward.h"
 #include "game/frontend/BtnCampaignAnimationController.h"
 #include "game/frontend/CombatStats.h"
+#include "game/frontend/ControlSettingsScreen.h"
 #include "game/frontend/ConsentScript.h"
 #include "game/frontend/DailyRewardCalendar.h"
 #include "game/frontend/EnviromentID.h"
@@ -65,6 +66,7 @@ void RegisterAll() {
   r.Add<BtnCampaignAnimationController>("BtnCampaignAnimationController");
   r.Add<LevelSelectionScript>("LevelSelectionScript");
   r.Add<EnviromentID>("EnviromentID");
+  r.Add<ControlSettingsScreen>("ControlSettingsScreen");
   r.Add<GameDataEnablerScript>("GameDataEnablerScript");
   r.Add<PlayerProfile>("PlayerProfile");
   r.Add<CombatStats>("CombatStats");

@@ -42,9 +42,6 @@ void PlayerHudWatcher::OnUpdate() {
     LogLine("PlayerHudWatcher: player health 0 in team battle; the respawn takes over");
     return;
   }
-  // Free mode ends on its own result panel (PlayerManager): the failed screen would open
-  // over it half a second later.
-  if (mode == kFreeMode) return;
   Invoke("ShowFailedAndStopTime", kFailedDelay);
 }
 
@@ -55,7 +52,9 @@ void PlayerHudWatcher::ShowFailedAndStopTime() {
                          "PlayerHudWatcher: no PlayerManager.missionFailedScreen; time not stopped");
     return;
   }
-  screen->SetActive(true);
+  // Free mode ends on its own result panel (PlayerManager): the failed screen would open
+  // under it and show through; time stops all the same.
+  if (UserStatsHolder::ModeOf(GetEngine()) != kFreeMode) screen->SetActive(true);
   GetEngine().GetTime().timeScale = 0;
 }
 

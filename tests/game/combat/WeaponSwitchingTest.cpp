@@ -35,7 +35,7 @@ TEST_F(CombatTest, LevelStartDrawsTheStoredWeaponByNumber) {
     EXPECT_EQ(InHand(), c.inHand);
     EXPECT_EQ(Switcher().wID, c.ew == 11 ? 0 : c.ew);
     EXPECT_EQ(Sprite("Canvas/weaponIcon"), Switcher().weaponIconArray[static_cast<size_t>(Switcher().wID)]);
-    EXPECT_EQ(Store().GetInt("isAutoFire"), 1) << "the shell starts in auto fire after the switcher stored 0";
+    EXPECT_EQ(Store().GetInt("isAutoFire"), 0) << "the shell starts in the menu's tap fire (a fresh record's)";
   }
 }
 
@@ -50,6 +50,7 @@ TEST_F(CombatTest, AStoredNumberOutsideTheListIsLoggedOnceAndDrawsNothing) {
 }
 
 TEST_F(CombatTest, TapOnlyWeaponAtStartSwitchesToTapFire) {
+  Store().SetInt("isAutoFire", 1);  // the menu chose auto fire
   Play(0, 8);
   EXPECT_EQ(InHand(), "8AssaultSniper");
   EXPECT_TRUE(Logged("Mode is change Runtime"));
