@@ -27,7 +27,10 @@
 #include "game/frontend/MyNotificationScript.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/RewardPrefab.h"
+#include "game/level/AmmoCounter.h"
 #include "game/level/CanvasDisabler.h"
+#include "game/level/DamageFeedback.h"
+#include "game/level/LevelClock.h"
 #include "game/level/DeviceControls.h"
 #include "game/level/EpisodeOneManagerScript.h"
 #include "game/level/HealthBarUpdater.h"
@@ -93,6 +96,9 @@ void RegisterAll() {
   r.Add<MainCanvasController>("MainCanvasController");
   r.Add<MouseLock>("MouseLock");
   r.Add<DeviceControls>("DeviceControls");
+  r.Add<AmmoCounter>("AmmoCounter");
+  r.Add<LevelClock>("LevelClock");
+  r.Add<DamageFeedback>("DamageFeedback");
   r.Add<LevelPlacementManager>("LevelPlacementManager");
   r.Add<LevelHandler>("LevelHandler");
   r.Add<LevelOneManager>("LevelOneManager");

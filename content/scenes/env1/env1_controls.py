@@ -86,10 +86,54 @@ def _buttons_named(canvas, word):
     return found
 
 
+def _image(sprite, color=None, raycast=False, fill=None):
+    c = {"type": "Image", "sprite": sprite, "raycastTarget": raycast}
+    if color:
+        c["color"] = list(color)
+    if fill is not None:
+        c["fillAmount"] = fill
+        c["fillMethod"] = "horizontal"
+    return c
+
+
+BOX_TINT = (1, 1, 1, 0.72)
+MARK = (1, 0.25, 0.15, 0)  # shown by DamageFeedback, which sets the strength
+
+
+def hud_readouts():
+    """The ammunition box (bottom right, under the FIRE button), the level clock (under the
+    health bar), and the damage veil with its four side marks (under every control)."""
+    ammo = {"name": "ammo", "components": [_rect((-130, 32), (220, 46), (1, 0)), _image("stats", BOX_TINT)],
+            "children": [
+                _label("value", "0 / 0", (0, 3), (210, 36), font=26),
+                {"name": "reload", "active": False, "components": [_rect((0, -17), (204, 6))], "children": [
+                    {"name": "bar", "components": [_rect((0, 0), (204, 6)), _image("bar", fill=0)]}]}]}
+    clock = {"name": "clock", "components": [_rect((30, -74), (130, 34), (0, 1), (0, 1)), _image("stats", BOX_TINT)],
+             "children": [_label("value", "0:00", (0, 0), (120, 30), font=22)]}
+    marks = [("front", (0, 170), (180, 14)), ("right", (170, 0), (14, 180)), ("back", (0, -170), (180, 14)),
+             ("left", (-170, 0), (14, 180))]
+    damage = {"name": "damage", "components": [_stretch()], "children": [
+        {"name": "flash", "components": [_stretch(), _image("", (0.8, 0, 0, 0))]},
+        *[{"name": "mark_" + n, "components": [_rect(pos, size), _image("", MARK)]} for n, pos, size in marks]]}
+    components = [
+        {"type": "AmmoCounter", "weapons": "Player", "ammoText": f"{HUD}/ammo/value", "counter": f"{HUD}/ammo",
+         "reloadIndicator": f"{HUD}/ammo/reload", "reloadBar": f"{HUD}/ammo/reload/bar"},
+        {"type": "LevelClock", "LPM": "LevelPlacementManager", "clockText": f"{HUD}/clock/value",
+         "clock": f"{HUD}/clock"},
+        {"type": "DamageFeedback", "damageHandler": "Player", "painHud": "Player", "look": "Player",
+         "flash": f"{HUD}/damage/flash", "marks": [f"{HUD}/damage/mark_{n}" for n, _, _ in marks]},
+    ]
+    return damage, [ammo, clock], components
+
+
 def add_controls(objects):
     canvas = _find(objects, C)
     hud = _find(canvas["children"], "HUD")
     controls = _find(hud["children"], "Controls")
+
+    damage, boxes, readers = hud_readouts()
+    hud["children"] = [damage] + hud["children"] + boxes
+    hud["components"] += readers
 
     # Fingers-only controls fade out for keys, mouse and pads.
     group = {"type": "CanvasGroup"}
@@ -117,8 +161,8 @@ def add_controls(objects):
         kids.append(o)
     canvas["children"] = kids
 
-    # The keys' hint, under the kill counter.
-    canvas["children"].append(_label("keysHint", "", (0, -128), (1240, 28), (0.5, 1), font=16, active=False))
+    # The keys' hint, under the objective line, clear of the edge controls.
+    canvas["children"].append(_label("keysHint", "", (0, -200), (1080, 28), (0.5, 1), font=15, active=False))
 
     med_kits = _buttons_named(canvas, "medkit")
     fields = dict(

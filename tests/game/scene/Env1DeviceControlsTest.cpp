@@ -4,6 +4,7 @@
 // lets the pointer go and dims the view, and the touch-only controls give way to the keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,11 +17,13 @@
 #include "platform/core/World.h"
 #include "platform/fps/FpsPlayer.h"
 #include "platform/fps/PlayerDamageHandler.h"
+#include "platform/fps/ShotTrace.h"
 #include "platform/fps/WeaponHolder.h"
 #include "platform/input/Input.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameSceneTest.h"
 
@@ -214,6 +217,60 @@ TEST_F(Env1DeviceControls, TouchControlsGiveWayToKeysAndComeBackAtTheFirstTouch)
   EXPECT_TRUE(fire->blocksRaycasts);
   Seconds(9);
   EXPECT_FALSE(Active("Canvas/keysHint"));
+}
+
+// The HUD reads what the player needs: rounds in the magazine and in reserve with a reload
+// bar, the level clock (stopped while paused), the pain flash and the side a hit came from.
+TEST_F(Env1DeviceControls, HudShowsAmmunitionReloadClockAndWhereAHitCameFrom) {
+  ASSERT_TRUE(Play());
+  Seconds(1);  // the start weapon is drawn
+  WeaponAmmo* ammo = Weapons().AmmoOf(Weapons().CurrentWeaponName());
+  ASSERT_NE(ammo, nullptr);
+  const WeaponDefinition* def = Weapons().CurrentDefinition();
+  ASSERT_GT(def->magazine, 3);
+  ammo->inMagazine = 3;
+  const int reserve = ammo->reserve;
+  Frame();
+  EXPECT_EQ(Label("Canvas/HUD/ammo/value"), "3 / " + std::to_string(reserve));
+  EXPECT_FALSE(Active("Canvas/HUD/ammo/reload"));
+  Tap("R");
+  EXPECT_TRUE(Active("Canvas/HUD/ammo/reload"));
+  Seconds(def->reloadTime * 0.5);
+  const float half = Get("Canvas/HUD/ammo/reload/bar").GetComponent<Image>()->fillAmount;
+  EXPECT_GT(half, 0.3f);
+  EXPECT_LT(half, 0.8f);
+  Seconds(def->reloadTime * 0.5 + 0.1);
+  EXPECT_FALSE(Active("Canvas/HUD/ammo/reload"));
+  const int moved = std::min(def->magazine - 3, reserve);
+  EXPECT_EQ(Label("Canvas/HUD/ammo/value"),
+            std::to_string(3 + moved) + " / " + std::to_string(reserve - moved));
+
+  Seconds(2);
+  const std::string clock = Label("Canvas/HUD/clock/value");
+  EXPECT_EQ(clock.substr(0, 3), "0:0") << clock;
+  Tap("Escape");
+  Seconds(3);
+  EXPECT_EQ(Label("Canvas/HUD/clock/value"), clock) << "the clock stops while paused";
+  Tap("Escape");
+  Seconds(3.5);
+
+  // A shot from the player's right hurts: the veil flashes and the right mark shows, then fades.
+  Entity& player = Get("Player");
+  const float yaw = Look().yaw * 3.14159265f / 180;
+  const Vec3 at = player.Position();
+  const Vec3 right{std::cos(yaw), 0, -std::sin(yaw)};
+  RecordShot(*engine, at + right * 12.0f + Vec3{0, 1.5f, 0}, at + Vec3{0, 1.2f, 0}, nullptr, true);
+  player.GetComponent<PlayerDamageHandler>()->Damage(10);
+  Frame();
+  auto markAlpha = [&](const char* side) {
+    return Get(std::string("Canvas/HUD/damage/mark_") + side).GetComponent<Image>()->color.a;
+  };
+  EXPECT_GT(markAlpha("right"), 0.9f);
+  EXPECT_EQ(markAlpha("left"), 0.0f);
+  EXPECT_EQ(markAlpha("front"), 0.0f);
+  EXPECT_GT(Get("Canvas/HUD/damage/flash").GetComponent<Image>()->color.a, 0.0f);
+  Seconds(1.5);
+  EXPECT_EQ(markAlpha("right"), 0.0f);
 }
 
 // Free mode ends on its own result panel; the mission failed screen stays shut under it.
