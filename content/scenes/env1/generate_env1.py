@@ -634,7 +634,7 @@ def result_screens():
     free = obj("FreeMode", [rect((0, 0), (820, 560)), image("dialog"), comp(
         "freeModeComplete", TotalKills=fm + "/total/value", BestKills=fm + "/best/value",
         Headshots=fm + "/headshots/value", Reward=fm + "/reward/value", LPM=LPM, ObjectToOff=fm)], [
-        label_obj("title", "FREE MODE OVER", (0, 220), (700, 70), font=44, color=(1, 0.85, 0.3, 1)),
+        label_obj("title", "FREE MODE OVER", (0, 220), (600, 70), font=44, color=(1, 0.85, 0.3, 1)),
         *[obj(n, [rect((0, y), (600, 50)), image("stats")], [
             label_obj("caption", cap, (-150, 0), (280, 44), font=24, align="left"),
             label_obj("value", v, (170, 0), (220, 44), font=26, align="right")])
