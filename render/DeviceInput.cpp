@@ -168,8 +168,8 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
     }
     case SDL_MOUSEMOTION: {
       if (ev.motion.which == SDL_TOUCH_MOUSEID || TouchFromMouse()) break;
+      in.NoteDevice(InputDevice::MouseKeyboard);
       if (mouseCaptured_) {
-        in.NoteDevice(InputDevice::MouseKeyboard);
         const float k = kMouseUnitsPerPixel;
         in.AddAxisDelta("Mouse X", static_cast<float>(ev.motion.xrel) * k);
         in.AddAxisDelta("Mouse Y", -static_cast<float>(ev.motion.yrel) * k);  // up is positive
@@ -182,6 +182,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (ev.button.which == SDL_TOUCH_MOUSEID || TouchFromMouse()) break;
+      in.NoteDevice(InputDevice::MouseKeyboard);
       bool down = ev.type == SDL_MOUSEBUTTONDOWN;
       if (mouseCaptured_) {
         if (ev.button.button == SDL_BUTTON_LEFT) Button(engine, "Fire1", down);

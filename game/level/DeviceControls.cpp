@@ -18,7 +18,8 @@ bool Shown(const Ref<Entity>& e) { return e && e->ActiveInHierarchy(); }
 void DeviceControls::OnCreate() { LoadKeyBindings(GetEngine()); }
 
 void DeviceControls::OnStart() {
-  if (!controlsHint) return;
+  // The keys' hint is for a player on keys or a pad; a touch player has the on-screen controls.
+  if (!controlsHint || GetEngine().Get<Input>().ActiveDevice() == InputDevice::Touch) return;
   controlsHint->SetText(ControlsHint(GetEngine().Get<Input>()));
   controlsHint->GetEntity()->SetActive(true);
   hintUntil_ = GetEngine().GetTime().unscaledTime + hintSeconds;

@@ -34,7 +34,7 @@ class DeviceControls : public Component {
   std::vector<Ref<Entity>> dimmed;       // screens dimmed behind while shown (the pause menu too)
   std::vector<Ref<Entity>> shades;       // shades[i]: the full-screen shade behind dimmed[i]
   std::vector<Ref<Entity>> touchOnly;    // controls for fingers only (stick, fire buttons); carry a CanvasGroup
-  Ref<Text> controlsHint;                // the hint label, shown at the start
+  Ref<Text> controlsHint;                // the hint label, shown at the start unless the player is on touch
   float hintSeconds = 8;                 // real seconds the hint stays
 
   bool playing = false;                  // play runs with nothing open over it (state)

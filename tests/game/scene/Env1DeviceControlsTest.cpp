@@ -193,8 +193,13 @@ TEST_F(Env1DeviceControls, NumberKeysQAndGPressTheLevelsControlsAndReboundKeysAr
 }
 
 // Keys hide the touch stick and fire buttons (out of sight, presses pass through them); the
-// first finger brings them back. The key hint shows at the start, then goes.
+// first finger brings them back. A player on touch gets no key hint; one who came with the
+// mouse sees it at the start, and then it goes.
 TEST_F(Env1DeviceControls, TouchControlsGiveWayToKeysAndComeBackAtTheFirstTouch) {
+  ASSERT_TRUE(Play());
+  EXPECT_FALSE(Active("Canvas/keysHint")) << "a touch player";
+  StartEngine();
+  In().NoteDevice(InputDevice::MouseKeyboard);  // the menu was clicked with the mouse
   ASSERT_TRUE(Play());
   EXPECT_TRUE(Active("Canvas/keysHint"));
   const std::string hint = Get("Canvas/keysHint").GetComponent<Text>()->text;
@@ -204,6 +209,9 @@ TEST_F(Env1DeviceControls, TouchControlsGiveWayToKeysAndComeBackAtTheFirstTouch)
   auto* fire = Get("Canvas/HUD/Controls/btnFire1").GetComponent<CanvasGroup>();
   ASSERT_NE(stick, nullptr);
   ASSERT_NE(fire, nullptr);
+  EXPECT_EQ(stick->alpha, 0.0f) << "out of sight from the start for a mouse player";
+  In().NoteDevice(InputDevice::Touch);
+  Frame();
   EXPECT_EQ(stick->alpha, 1.0f);
   Tap("W");
   EXPECT_EQ(stick->alpha, 0.0f);
