@@ -1,4 +1,5 @@
-// Every label of every scene fits its box and no two siblings lie over each other, at the
+// Every label of every scene fits its box, no two siblings lie over each other and no slider
+// is covered by a picture of its own, at the
 // reference 1280×720 and on a wide phone's 2340×1080: each scene of the build list is loaded
 // headless and run a second (so the texts code writes at the start are there), then every
 // object, shown or not, is measured with the font the renderer draws with and wrapped the way
@@ -25,6 +26,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "render/FontAtlas.h"
@@ -173,6 +175,21 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
           EXPECT_LE(height, (box.y1 - box.y0) * 1.2f + 1.0f)
               << e->Path() << " \"" << text->text << "\" takes " << fit.lines << " lines, " << height
               << " px in a box of " << box.y1 - box.y0 << " at " << w << "x" << h;
+        }
+
+        // A slider draws its own track, fill and knob: a picture of its own children laid over
+        // half of it or more hides them (the pause menu's slider drew as a solid bar).
+        if (e->GetComponent<Slider>() && rect) {
+          const Rect track = Scaled(rect->ScreenRect(), view);
+          for (auto& child : e->Children()) {
+            UiRect* r = child->GetComponent<UiRect>();
+            if (!child->ActiveSelf() || !r || !child->GetComponent<Image>()) continue;
+            const Rect c = Scaled(r->ScreenRect(), view);
+            const float ox = std::max(0.0f, std::min(c.x1, track.x1) - std::max(c.x0, track.x0));
+            const float oy = std::max(0.0f, std::min(c.y1, track.y1) - std::max(c.y0, track.y0));
+            EXPECT_LT(ox * oy, 0.5f * (track.x1 - track.x0) * (track.y1 - track.y0))
+                << child->Path() << " covers the slider " << e->Path() << " at " << w << "x" << h;
+          }
         }
 
         // Siblings shown together must not lie over each other (alternates start hidden).
