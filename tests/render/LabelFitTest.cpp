@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,6 +164,9 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
         UiRect* rect = e->GetComponent<UiRect>();
         if (text && rect && !text->text.empty()) {
           ++labels;
+          // A weapon is named as a player reads it, never by its catalogue key ("2Pistol").
+          EXPECT_FALSE(std::regex_match(text->text, std::regex("[0-9]+[A-Z][A-Za-z0-9_]*")))
+              << e->Path() << " shows \"" << text->text << "\"";
           const Rect box = Scaled(rect->ScreenRect(), view);
           const float size = text->fontSize * view.scale;
           const Fit fit = Wrap(*font, text->text, size, box.x1 - box.x0);

@@ -24,6 +24,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GameSceneTest.h"
 
@@ -279,6 +281,28 @@ TEST_F(Env1DeviceControls, HudShowsAmmunitionReloadClockAndWhereAHitCameFrom) {
   EXPECT_GT(Get("Canvas/HUD/damage/flash").GetComponent<Image>()->color.a, 0.0f);
   Seconds(1.5);
   EXPECT_EQ(markAlpha("right"), 0.0f);
+}
+
+// No control or read-out of the HUD lies in the middle of the screen, where the player aims
+// and looks (768 x 360 reference px round the crosshair: RELOAD and the grenade stood there),
+// whichever of them a mode or a weapon shows.
+TEST_F(Env1DeviceControls, TheCrosshairAreaStaysClear) {
+  ASSERT_TRUE(Play());
+  const ScreenRectPx aim{640 - 384, 360 - 180, 768, 360};
+  std::vector<Entity*> stack{&Get("Canvas/HUD")};
+  int checked = 0;
+  while (!stack.empty()) {
+    Entity* e = stack.back();
+    stack.pop_back();
+    for (auto& child : e->Children()) stack.push_back(child.get());
+    if (!e->GetComponent<Selectable>() && !e->GetComponent<Text>()) continue;
+    ScreenRectPx r = e->GetComponent<UiRect>()->ScreenRect();
+    if (r.w * r.h >= 0.5f * 1280 * 720) continue;  // a layout frame
+    ++checked;
+    const bool apart = r.x + r.w <= aim.x || aim.x + aim.w <= r.x || r.y + r.h <= aim.y || aim.y + aim.h <= r.y;
+    EXPECT_TRUE(apart) << e->Path() << " lies in the aiming area";
+  }
+  EXPECT_GT(checked, 15);
 }
 
 // Free mode ends on its own result panel; the mission failed screen stays shut under it.
