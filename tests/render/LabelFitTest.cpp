@@ -131,6 +131,14 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
   std::vector<State> states;
   for (const std::string& name : BuildList()) states.push_back({name, nullptr, {}});
   ASSERT_GE(states.size(), 3u);
+  states.push_back({"MainMenu", "the controls screen open", [](Engine& engine) {
+                      Entity* settings = engine.Scenes().ActiveScene()->FindPath("Canvas/settingsPanel");
+                      ASSERT_NE(settings, nullptr);
+                      settings->SetActive(true);
+                      Entity* controls = engine.Scenes().ActiveScene()->FindPath("Canvas/controlsPanel");
+                      ASSERT_NE(controls, nullptr);
+                      controls->SetActive(true);
+                    }});
   states.push_back({"MainMenu", "the grenade pack chosen in the armoury", [](Engine& engine) {
                       auto* shop = engine.Objects().FindComponent<InventoryHandler>(true);
                       ASSERT_NE(shop, nullptr);
