@@ -39,6 +39,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
@@ -62,6 +63,7 @@ void RegisterAll() {
   auto& widgets = Registry::Get();
   widgets.Add<UiRect>("UiRect");
   widgets.Add<Canvas>("Canvas");
+  widgets.Add<CanvasGroup>("CanvasGroup");
   widgets.Add<Text>("Text");
   widgets.Add<Image>("Image");
   widgets.Add<Selectable>("Selectable");

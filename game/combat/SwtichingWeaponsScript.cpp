@@ -1,5 +1,6 @@
 #include "game/combat/SwtichingWeaponsScript.h"
 
+#include "game/core/ControlSettings.h"
 #include "game/core/WeaponCatalogue.h"
 #include "game/combat/PlayerWeapons.h"
 #include "game/core/UserStatsHolder.h"
@@ -36,6 +37,8 @@ void Show(const Ref<Entity>& e, bool on) {
 void SwtichingWeaponsScript::OnCreate() {
   Engine& engine = GetEngine();
   SettingsStore& store = engine.Store();
+  // The control shell starts the level in the fire mode the menu left here.
+  engine.Get<FireModeChoice>().menuChoice = store.GetInt("isAutoFire");
   store.SetInt("isAutoFire", 0);
   Show(btnAutoFire, true);
   engine.GetTime().fixedDeltaTime = kPhysicsStep;

@@ -1,5 +1,6 @@
 #include "game/combat/ToGetActiveWeaponStatus.h"
 
+#include "game/core/WeaponCatalogue.h"
 #include "game/level/EpisodeOneManagerScript.h"
 #include "game/level/LevelManagerScript.h"
 #include "platform/core/Engine.h"
@@ -32,12 +33,10 @@ float ToGetActiveWeaponStatus::CrosshairReach(const std::string& weaponName) {
   return -1;
 }
 
-const char* ToGetActiveWeaponStatus::WeaponLabel(const std::string& weaponName) {
-  if (weaponName == "1Knife") return "Knif";
-  if (weaponName == "2Pistol") return "cz-75";
-  if (weaponName == "4AssaultRifle") return "assault-Rifle";
-  if (weaponName == "3Shotgun") return "shot-gun";
-  return nullptr;
+std::string ToGetActiveWeaponStatus::WeaponLabel(const std::string& weaponName) {
+  // Every weapon reads its display name: a label left at the last one would name a weapon no
+  // longer in hand.
+  return WeaponDisplayName(weaponName);
 }
 
 void ToGetActiveWeaponStatus::OnCreate() {
@@ -80,9 +79,8 @@ void ToGetActiveWeaponStatus::AfterWeaponSet(const std::string& weaponName) {
     else
       crosshair->EnableCrossHair();
   }
-  if (const char* label = WeaponLabel(weaponName))
-    if (LevelManagerScript::instance.IsLive(GetEngine()))
-      if (Text* text = LevelManagerScript::instance.Get(GetEngine())->equipName.get()) text->SetText(label);
+  if (LevelManagerScript::instance.IsLive(GetEngine()))
+    if (Text* text = LevelManagerScript::instance.Get(GetEngine())->equipName.get()) text->SetText(WeaponLabel(weaponName));
 }
 
 void ToGetActiveWeaponStatus::Reflect(ClassBuilder<ToGetActiveWeaponStatus>& c) {

@@ -3,7 +3,9 @@
 // number is what the shop sells, what "EW" stores and what a level uses to pick the weapon
 // in hand. Display names, prices and stats live in the armoury's scene data.
 #include <array>
+#include <cctype>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace outpost {
@@ -66,5 +68,31 @@ inline constexpr std::string_view kKnifeItem = "1Knife";
 inline constexpr std::string_view kGrenadeThrow = "5GrenadeThrow";
 inline constexpr std::string_view kSmokeThrow = "6GrenadeThrow";
 }  // namespace weapon_names
+
+// What a player reads for a weapon name the levels draw ("4AssaultRifle" reads "ASSAULT
+// RIFLE"): buttons, slots and the HUD never show a catalogue key. A name not listed reads
+// without its numbers and underscores, in capitals.
+inline std::string WeaponDisplayName(std::string_view weaponName) {
+  struct Shown {
+    std::string_view name, shown;
+  };
+  static constexpr Shown kShown[] = {  // immutable: a fixed table
+      {"2Pistol", "PISTOL"},          {"3Shotgun", "SHOTGUN"},          {"4Famas_F1", "FAMAS F1"},
+      {"4AssaultRifle", "ASSAULT RIFLE"}, {"7GatlingGun", "GATLING GUN"}, {"8AssaultSniper", "SNIPER RIFLE"},
+      {"9Kriss_Vector", "KRISS VECTOR"}, {"11GrenadeLauncherGun123", "GRENADE LAUNCHER"}, {"1Knife", "KNIFE"},
+      {"5GrenadeThrow", "GRENADE"},     {"6GrenadeThrow", "SMOKE GRENADE"},
+  };
+  for (const Shown& s : kShown)
+    if (s.name == weaponName) return std::string(s.shown);
+  std::string out;
+  for (char c : weaponName) {
+    if (std::isdigit(static_cast<unsigned char>(c))) continue;
+    if (c == '_' || c == '-') c = ' ';
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
 
 }  // namespace outpost

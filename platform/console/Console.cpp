@@ -193,11 +193,16 @@ int Console::RunLine(std::string_view raw, const std::string& where) {
     }
   } catch (const ConsoleError& e) {
     Report(where + ": error: " + e.what());
+    out_.flush();
     return kError;
   } catch (const std::exception& e) {
     Report(where + ": error: " + std::string(line) + ": " + e.what());
+    out_.flush();
     return kError;
   }
+  // What a line printed leaves at once: a tool driving the window build reads the answers
+  // while the game runs on.
+  out_.flush();
   return expectsFailed_ > failedBefore ? kExpectFailed : kOk;
 }
 

@@ -104,7 +104,8 @@ void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Handl
     v.minPitch = fp->minPitch;
     v.maxPitch = fp->maxPitch;
     v.yawPerUnit = fp->horizontalSensitivity * fp->degreesPerLookUnit;
-    v.pitchPerUnit = fp->verticalSensitivity * fp->degreesPerLookUnit;
+    // Invert-Y turns upward input down: the autopilot's look units follow the player's choice.
+    v.pitchPerUnit = (fp->invertY ? -1.0f : 1.0f) * fp->verticalSensitivity * fp->degreesPerLookUnit;
     v.lookPending = fp->LastUpdateFrame() < s.frame;
     v.direction = fp->ViewDirection();
     v.walkSpeed = fp->walkSpeed;

@@ -69,7 +69,8 @@ void FpsPlayer::OnUpdate() {
 
   // Look: look units are what the touch drag or mouse fed this frame.
   yaw = WrapDegrees(yaw + in.look.x * horizontalSensitivity * degreesPerLookUnit);
-  pitch = Clamp(pitch + in.look.y * verticalSensitivity * degreesPerLookUnit, minPitch, maxPitch);
+  const float up = invertY ? -in.look.y : in.look.y;
+  pitch = Clamp(pitch + up * verticalSensitivity * degreesPerLookUnit, minPitch, maxPitch);
   ApplyLook();
 
   // Crouch and zoom follow the request flags.
@@ -108,6 +109,7 @@ void FpsPlayer::Reflect(ClassBuilder<FpsPlayer>& c) {
   c.Field("crouchHeight", &FpsPlayer::crouchHeight);
   c.Field("horizontalSensitivity", &FpsPlayer::horizontalSensitivity);
   c.Field("verticalSensitivity", &FpsPlayer::verticalSensitivity);
+  c.Field("invertY", &FpsPlayer::invertY);
   c.Field("degreesPerLookUnit", &FpsPlayer::degreesPerLookUnit);
   c.Field("minPitch", &FpsPlayer::minPitch);
   c.Field("maxPitch", &FpsPlayer::maxPitch);

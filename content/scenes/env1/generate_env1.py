@@ -22,6 +22,10 @@ import random
 import re
 import sys
 
+sys.dont_write_bytecode = True  # no cache folder beside the scene data
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import env1_controls  # noqa: E402  (keys, mouse, pads and the HUD read-outs)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.dont_write_bytecode = True  # no cache folder next to the content
@@ -585,10 +589,10 @@ def pause_menu():
         button("home", "HOME", (0, -80), (320, 80),
                [call(lm, "LevelManagerScript.ResumeGame"), call(lm, "LevelManagerScript.Home")], font=26),
         label_obj("sensitivityCaption", "LOOK SENSITIVITY", (0, -160), (400, 30), font=18),
-        obj("sensitivity", [rect((0, -205), (420, 36)), image("slider"),
+        # The slider draws its own track, fill and knob.
+        obj("sensitivity", [rect((0, -205), (420, 36)),
                             comp("Slider", minValue=0.1, maxValue=1, value=0.5, onValueChanged=[
-                                call(lm, "LevelManagerScript.SetSensitivity")])],
-            [obj("fill", [rect((0, 0), (412, 28)), image("fill", raycast=False)])]),
+                                call(lm, "LevelManagerScript.SetSensitivity")])]),
         obj("slider2", [rect((0, -255), (300, 30)), image("loading")], [
             label_obj("label", "Get ready...", (0, 0), (300, 30), font=18)], active=False),
     ])
@@ -636,7 +640,7 @@ def result_screens():
     free = obj("FreeMode", [rect((0, 0), (820, 560)), image("dialog"), comp(
         "freeModeComplete", TotalKills=fm + "/total/value", BestKills=fm + "/best/value",
         Headshots=fm + "/headshots/value", Reward=fm + "/reward/value", LPM=LPM, ObjectToOff=fm)], [
-        label_obj("title", "FREE MODE OVER", (0, 220), (700, 70), font=44, color=(1, 0.85, 0.3, 1)),
+        label_obj("title", "FREE MODE OVER", (0, 220), (600, 70), font=44, color=(1, 0.85, 0.3, 1)),
         *[obj(n, [rect((0, y), (600, 50)), image("stats")], [
             label_obj("caption", cap, (-150, 0), (280, 44), font=24, align="left"),
             label_obj("value", v, (170, 0), (220, 44), font=26, align="right")])
@@ -1452,13 +1456,13 @@ def team_hud():
                            comp("CanvasDisabler", canvas=f"{HUD}/kills")], [
         obj("scoreBar", [rect((0, -42), (460, 66), TOP), image("stats", HUD_TINT, False)], [
             label_obj("ourName", "YOUR TEAM", (-165, 18), (120, 22), font=14, color=blue),
-            label_obj("ourScore", "0", (-165, -8), (120, 40), font=34, color=blue),
+            label_obj("ourScore", "0", (-165, -13), (120, 36), font=34, color=blue),
             obj("clock", [rect((0, 0), (200, 60))], [
                 label_obj("minutes", "00:", (-30, 0), (60, 44), font=32, align="right"),
-                label_obj("seconds", "00", (14, 0), (44, 44), font=32),
-                label_obj("ninths", "0", (52, -6), (24, 30), font=18)]),
+                label_obj("seconds", "00", (22, 0), (44, 44), font=32),
+                label_obj("ninths", "0", (58, -6), (24, 30), font=18)]),
             label_obj("theirName", "ENEMY", (165, 18), (120, 22), font=14, color=red),
-            label_obj("theirScore", "0", (165, -8), (120, 40), font=34, color=red)]),
+            label_obj("theirScore", "0", (165, -13), (120, 36), font=34, color=red)]),
         label_obj("target", "Target: 0", (-110, -92), (200, 28), TOP, font=20),
         label_obj("time", "Time: 0", (110, -92), (200, 28), TOP, font=20),
         label_obj("kills", "Kills: 0", (130, -80), (200, 30), TOP_LEFT, font=22, align="left"),
@@ -1517,7 +1521,7 @@ def team_panels():
         button("continue", "CONTINUE", (0, -160), (280, 76),
                [call(TM, "EnemySpawnerTDM.OnCongrats"), call(CGP, "GameObject.SetActive", False)], font=26)])
     finish = panel("LevelFinishPanel", (820, 600), extra=[comp("TDMCombat")], children=[
-        label_obj("title", "MATCH OVER", (0, 250), (700, 64), font=44),
+        label_obj("title", "MATCH OVER", (0, 250), (400, 64), font=44),
         *scores(), stamp("ourStamp", -170), stamp("theirStamp", 170),
         obj("results", [rect((0, 190), (600, 60))], [marker("won", "YOU WON", (1, 0.85, 0.3, 1)),
                                                      marker("lost", "YOU LOST", red), marker("draw", "DRAW", (1, 1, 1, 1))]),
@@ -1718,6 +1722,7 @@ def scene():
         *team_templates(),
     ]
     __import__("kit_env1").place(sys.modules[__name__], objects, templates_list)  # the player's kit
+    env1_controls.add_controls(objects)  # after the kit, whose med-kit button H presses
     return {
         "name": "Env_1",
         "audioClips": [{"name": n, "length": l} for n, l in CLIPS + TEAM_CLIPS],

@@ -81,6 +81,11 @@ def _grenade_controls(g):
                          [g.call(ctl, "GranadeController.ThrowSmoke")], (0, 0), 16,
                          children=[g.label_obj("count", "0", (30, 30), (40, 26), font=18),
                                    _refill_bar(g, "refill")])
+    # The word sits under the stock's count, so the two never share the button's top corner.
+    for b in (dagger, smoke):
+        for c in b["children"][0]["components"]:
+            if c["type"] == "UiRect":
+                c["position"], c["size"] = [0, -20], [86, 30]
     controller = g.comp("GranadeController", btnGrenade=f"{ctl}/btnGrenade", daggerGrenade=f"{ctl}/btnDaggerGrenade",
                         smokeGrenade=f"{ctl}/btnSmokeGrenade", progressBar=f"{ctl}/btnGrenade/refill/fill",
                         daggerProgressBar=f"{ctl}/btnDaggerGrenade/refill/fill",
@@ -103,7 +108,7 @@ def _med_kit(g):
                               g.comp("Animator", defaultState="KitMinusANimation", states=[
                                   {"name": "KitMinusANimation", "clip": "medkit_minus", "length": 1.0,
                                    "loop": False}])], active=False)
-    refused = g.obj("healthHigh", [g.rect((0, 220), (600, 44), g.BOTTOM),
+    refused = g.obj("healthHigh", [g.rect((0, 150), (600, 44), g.BOTTOM),  # under the aiming area
                                    g.text("Health is still high: keep your med kits for later", 22)], active=False)
     holder = g.comp("MedKits", player="Player", kitButton=f"{kits}/btnMedKit", kit=f"{kits}/kitUsed",
                     kittextss=f"{kits}/btnMedKit/count", HealthText=f"{kits}/healthHigh")
@@ -111,11 +116,12 @@ def _med_kit(g):
 
 
 def _scope_slider(g):
-    # Hidden until the player zooms in (SniperScript shows it while zoomed).
+    # Hidden until the player zooms in (SniperScript shows it while zoomed); the slider draws
+    # its own track, fill and knob.
     return g.obj("scopeSlider", [g.rect((-70, 0), (44, 420), g.RIGHT), g.image("slider"),
                                  g.comp("Slider", minValue=9, maxValue=60, value=15, onValueChanged=[
                                      g.call("Kit", "SniperScript.ScopeZoomAdjusterTo")])],
-                 [g.obj("fill", [g.rect((0, 0), (36, 412)), g.image("fill", raycast=False)])], active=False)
+                 active=False)
 
 
 def _dagger_template(g):

@@ -50,11 +50,7 @@ class KitTest : public GameSceneTest {
     engine->Get<MainMenuMemory>().lastID = level;
     ASSERT_TRUE(engine->Scenes().LoadSceneNow("Env_1")) << engine->Scenes().LastLoadError();
     Seconds(0.7);
-    // A staged intro hides the controls until it ends: skip it as a player would.
-    if (Entity* skip = Find("Canvas/introSkip/skip"); skip && skip->ActiveInHierarchy()) {
-      skip->GetComponent<Button>()->Press();
-      Seconds(1.1);
-    }
+    SkipStagedIntro();
     Health().god = true;
   }
   PlayerDamageHandler& Health() { return *Get("Player").GetComponent<PlayerDamageHandler>(); }
