@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <system_error>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -173,6 +175,8 @@ struct SettingsStore::Impl {
 
   std::string message;
   std::string path;
+  // Keys whose AddInt was held at a bound at least once: logged the first time only.
+  std::unordered_set<std::string, StringHash, std::equal_to<>> heldKeys;
 };
 
 void SettingsStore::Impl::Close() {
@@ -759,6 +763,23 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
   impl_->Set(impl_->strings, impl_->dirtyStrings, key, value);
+}
+
+int SettingsStore::AddInt(std::string_view key, long long amount, int lo, int hi, std::string_view who) {
+  if (lo > hi) std::swap(lo, hi);
+  const std::optional<int> stored = FindInt(key);
+  const long long before = stored.value_or(0);
+  // Both terms fit in 33 bits once the amount is bounded, so the sum cannot overflow.
+  const long long step = std::clamp(amount, -(1ll << 40), 1ll << 40);
+  const long long sum = before + step;
+  const int now = static_cast<int>(std::clamp(sum, static_cast<long long>(lo), static_cast<long long>(hi)));
+  if ((now != sum || step != amount) && impl_->heldKeys.find(key) == impl_->heldKeys.end()) {
+    impl_->heldKeys.emplace(key);
+    LogLine(std::string(who) + ": " + std::string(key) + " " + std::to_string(before) + " + " + std::to_string(amount) +
+            " is held at " + std::to_string(now));
+  }
+  SetInt(key, now);
+  return now;
 }
 
 void SettingsStore::Commit() { impl_->CommitPending(); }

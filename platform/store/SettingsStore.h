@@ -41,6 +41,13 @@ class SettingsStore {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
 
+  // Adds `amount` (negative: takes it) to the int under `key` (0 when missing), held within
+  // lo..hi, writes it and returns it. A sum outside the range, or a stored value already
+  // outside it, stays at the nearer end; the first time this happens to a key the log says
+  // so, naming `who`. Counters the game keeps (cash, kills, stocks, days) all grow this way,
+  // so a stored value near the int limit never overflows.
+  int AddInt(std::string_view key, long long amount, int lo, int hi, std::string_view who);
+
   // Writes every change since the last commit in one transaction. Cheap when nothing changed.
   void Commit();
   // Number of writes waiting for the next commit: one per changed (key, type), however often
