@@ -35,6 +35,7 @@
 #include "platform/services/AdsService.h"
 #include "platform/services/DailyRewards.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/store/StoreNotice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -72,6 +73,7 @@ void RegisterAll() {
   widgets.Add<AudioListener>("AudioListener");
   widgets.Add<Animator>("Animator");
   widgets.Add<ClipPlayer>("ClipPlayer");
+  widgets.Add<StoreNotice>("StoreNotice");
 
   // Device services: daily rewards kit, ad network
   auto& services = Registry::Get();

@@ -285,6 +285,9 @@ std::string AutoplayLevelResult::ToLine(const AutoplayOptions& o, Engine& engine
   j["cash_before"] = cashBefore;
   j["cash_after"] = cashAfter;
   j["progress"] = progress;
+  // What the menu tells the player about the save (a recovery, a read-only save, saving that
+  // fails), only when there is something: runs with a sound save print the lines they did.
+  if (std::string notice = store.Notice(); !notice.empty()) j["store_notice"] = notice;
   return j.dump();
 }
 
