@@ -170,7 +170,8 @@ struct SettingsStore::Impl {
   // where it cannot write. Leaves no connection open.
   Attempt ReadThroughCopy(const fs::path& file, bool expectContent);
   void Close();
-  void CommitPending();
+  // `now`: try even while a failing commit waits for its next turn (a checkpoint, the close).
+  void CommitPending(bool now = false);
   // One transaction of every queued entry: SQLITE_OK, or the error after rolling it back.
   int WritePending();
   // Moves the log into the file and lets it start over (SQLite's RESTART).
@@ -635,7 +636,7 @@ int SettingsStore::Impl::CheckpointLog() {
   return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
 }
 
-void SettingsStore::Impl::CommitPending() {
+void SettingsStore::Impl::CommitPending(bool now) {
   const size_t pending = dirtyInts.size() + dirtyFloats.size() + dirtyStrings.size();
   if (pending == 0) return;
   auto markClean = [this] {
@@ -650,7 +651,7 @@ void SettingsStore::Impl::CommitPending() {
     markClean();
     return;
   }
-  if (commitFailing && commitsUntilRetry > 0) {
+  if (commitFailing && commitsUntilRetry > 0 && !now) {
     --commitsUntilRetry;
     return;
   }
@@ -724,14 +725,14 @@ const std::string& SettingsStore::SavingProblem() const { return impl_->problem;
 bool SettingsStore::ReadOnly() const { return impl_->readOnly; }
 
 void SettingsStore::Checkpoint() {
-  impl_->CommitPending();
+  impl_->CommitPending(true);
   if (!impl_->db || impl_->commitFailing) return;
   const int rc = impl_->CheckpointLog();
   if (rc != SQLITE_OK) LogLine(std::string("SettingsStore: checkpoint failed: ") + sqlite3_errmsg(impl_->db));
 }
 
 SettingsStore::~SettingsStore() {
-  impl_->CommitPending();
+  impl_->CommitPending(true);
   impl_->Close();
 }
 

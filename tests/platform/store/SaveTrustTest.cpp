@@ -208,13 +208,24 @@ TEST(SaveOnAFullDisk, NoRoomAtAllKeepsTheSaveTellsAndSavesLater) {
       check.That(store->PendingWrites() == 2, "the writes stay queued");
       check.Equal(store->GetInt("currentCash"), 599, "memory has the last value");
 
+      // The level ends: its checkpoint tries at once, without waiting for the next turn.
       std::filesystem::remove(disk.Dir() + "/filler");
-      for (int frame = 0; frame < 40 && store->PendingWrites() > 0; ++frame) store->Commit();
+      store->Commit();
+      store->Checkpoint();
       check.Equal(store->SavingProblem(), std::string(), "saving works again");
+      check.Equal(store->PendingWrites(), 0u, "nothing left queued");
       check.Equal(store->Notice(), std::string(), "nothing to tell");
+
+      // Full again, and room comes back just before the game closes: the close tries too.
+      check.That(disk.Fill("filler", 0), "fill the disk again");
+      store->SetInt("currentCash", 777);
+      store->SetString("story", std::string(4000, 'y'));
+      store->Commit();
+      check.That(store->PendingWrites() == 2, "queued again");
+      std::filesystem::remove(disk.Dir() + "/filler");
     }
     auto store = SettingsStore::Open(folder);
-    check.Equal(store->GetInt("currentCash"), 599, "saved once there was room");
+    check.Equal(store->GetInt("currentCash"), 777, "saved once there was room");
     check.Equal(store->GetInt(Key(49)), 49, "nothing older lost");
     return check.failures;
   });
