@@ -23,9 +23,16 @@ T At(const unsigned char* base, size_t index) {
   return v;
 }
 
+// Metres from the origin that no level reaches (a 4-million-cell mesh is a few hundred
+// metres across). Detour squares distances in floats: a corner at 1e23 m, finite as it is,
+// makes every distance infinite and its search for the closest edge read a null corner.
+constexpr float kFar = 1e5f;
+
+bool Near(float v) { return std::isfinite(v) && std::fabs(v) <= kFar; }
+
 bool Finite(const float* f, int n) {
   for (int i = 0; i < n; ++i)
-    if (!std::isfinite(f[i])) return false;
+    if (!Near(f[i])) return false;
   return true;
 }
 
@@ -56,7 +63,7 @@ bool CheckNavTile(const unsigned char* data, size_t size, std::string& why) {
   if (h.detailMeshCount != h.polyCount) return fail("detail meshes do not match the polygons");
   if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.walkableHeight) ||
       !std::isfinite(h.walkableRadius) || !std::isfinite(h.walkableClimb) || !std::isfinite(h.bvQuantFactor))
-    return fail("a bound that is not a finite number");
+    return fail("a bound that is not a finite number within 100 km");
   if (!(h.bmax[0] > h.bmin[0]) || !(h.bmax[2] > h.bmin[2]) || !(h.bmax[1] >= h.bmin[1]))
     return fail("empty bounds");
   // Queries turn positions inside the bounds into 16-bit box coordinates with this factor.
@@ -95,9 +102,10 @@ bool CheckNavTile(const unsigned char* data, size_t size, std::string& why) {
   const unsigned char* nodes = data + offsets[7];
 
   for (int i = 0; i < h.vertCount * 3; ++i)
-    if (!std::isfinite(At<float>(verts, size_t(i)))) return fail("a vertex that is not a finite number");
+    if (!Near(At<float>(verts, size_t(i)))) return fail("a vertex that is not a finite number within 100 km");
   for (int i = 0; i < h.detailVertCount * 3; ++i)
-    if (!std::isfinite(At<float>(detailVerts, size_t(i)))) return fail("a detail vertex that is not a finite number");
+    if (!Near(At<float>(detailVerts, size_t(i))))
+      return fail("a detail vertex that is not a finite number within 100 km");
 
   for (int i = 0; i < h.polyCount; ++i) {
     const dtPoly p = At<dtPoly>(polys, size_t(i));
@@ -119,10 +127,18 @@ bool CheckNavTile(const unsigned char* data, size_t size, std::string& why) {
     if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h.detailVertCount) ||
         uint64_t(d.triBase) + d.triCount > uint64_t(h.detailTriCount) || d.triCount == 0)
       return fail(which + "'s detail mesh lies outside the detail arrays");
-    for (unsigned t = 0; t < d.triCount; ++t)
-      for (int k = 0; k < 3; ++k)
-        if (detailTris[(size_t(d.triBase) + t) * 4 + size_t(k)] >= p.vertCount + d.vertCount)
+    bool outline = false;
+    for (unsigned t = 0; t < d.triCount; ++t) {
+      const unsigned char* tri = detailTris + (size_t(d.triBase) + t) * 4;
+      for (int k = 0; k < 3; ++k) {
+        if (tri[k] >= p.vertCount + d.vertCount)
           return fail(which + "'s detail triangle names a corner it does not have");
+        if (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) outline = true;
+      }
+    }
+    // The closest point of a polygon is looked for along its outline's edges, as its detail
+    // triangles flag them; without one Detour reads a null corner.
+    if (!outline) return fail(which + "'s detail mesh has no outline edge");
   }
 
   // A leaf names a polygon; an inner node that misses the query jumps past its subtree,

@@ -60,6 +60,16 @@ size_t PolygonAt(const std::string& file, int i) {
          sizeof(dtPoly) * size_t(i);
 }
 
+// Where the vertices and the detail triangles (4 bytes each: three corners and edge flags) lie.
+size_t VerticesAt() { return kHeader + ((sizeof(dtMeshHeader) + 3) & ~size_t{3}); }
+size_t DetailTrianglesAt(const std::string& file) {
+  const dtMeshHeader h = TileHeader(file);
+  auto align = [](size_t n) { return (n + 3) & ~size_t{3}; };
+  return VerticesAt() + align(sizeof(float) * 3 * size_t(h.vertCount)) + align(sizeof(dtPoly) * size_t(h.polyCount)) +
+         align(sizeof(dtLink) * size_t(h.maxLinkCount)) + align(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
+         align(sizeof(float) * 3 * size_t(h.detailVertCount));
+}
+
 class NavCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,6 +144,15 @@ TEST_F(NavCacheTest, DamageTheChecksumDoesNotCatchIsRefusedAndRebuilt) {
          h.bmax[0] = std::numeric_limits<float>::quiet_NaN();
          SetTileHeader(f, h);
        }, true, "not a finite number"},
+      // Both passed every check before and crashed the nearest-point search (found by fuzzing).
+      {"a corner 1e23 m away", [](std::string& f) {
+         const float far = 1e23f;
+         std::memcpy(f.data() + VerticesAt(), &far, sizeof far);
+       }, true, "a vertex that is not a finite number within 100 km"},
+      {"detail triangles without an outline edge", [](std::string& f) {
+         const size_t at = DetailTrianglesAt(f);
+         for (int t = 0; t < TileHeader(f).detailTriCount; ++t) f[at + size_t(t) * 4 + 3] = 0;
+       }, true, "detail mesh has no outline edge"},
       {"a byte more than the header says", [](std::string& f) { f.push_back('\0'); }, false,
        "its length does not match its header"},
       {"cut short", [](std::string& f) { f.resize(f.size() - 4); }, false, "its length does not match its header"},
