@@ -40,6 +40,9 @@ if ! { [ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null; }; then 
 cmake --build --preset fuzz -j "$(nproc)" >build/fuzz/build.log 2>&1 || { tail -n 30 build/fuzz/build.log; exit 1; }
 
 bin=build/fuzz/tests/fuzz
+# The targets write their files (a save, a scene) in the temporary folder: in memory where
+# there is one, since the save's syncs to a disk would set the pace.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 rm -rf build/fuzz/seeds/navcache
 OUTPOST_FUZZ_SEEDS=build/fuzz/seeds/navcache "$bin/fuzz_navcache" || exit 1
 
@@ -56,13 +59,16 @@ seeds_of() {
 # Seconds one input may take: a scene or a script may load a whole level (its navigation mesh
 # is built under the sanitizers).
 timeout_of() { case "$1" in scene|console) echo 30 ;; *) echo 10 ;; esac; }
+# Scripts are short: long mutants of the seeds (a kept input holds a 200 KB value) cost time
+# and find nothing more.
+options_of() { case "$1" in console) echo -max_len=16384 ;; esac; }
 
 run() {
   local t="$1"
   rm -rf "${out:?}/findings/$t"
   mkdir -p "$work/$t" "$out/findings/$t" "$out/logs"
   # shellcheck disable=SC2046
-  "$bin/fuzz_$t" -max_total_time="$seconds" -timeout="$(timeout_of "$t")" -rss_limit_mb=2560 \
+  "$bin/fuzz_$t" -max_total_time="$seconds" -timeout="$(timeout_of "$t")" -rss_limit_mb=2560 $(options_of "$t") \
     -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
     "$work/$t" "tests/fuzz/regressions/$t" $(seeds_of "$t") >"$out/logs/$t.log" 2>&1
 }

@@ -597,7 +597,7 @@ Attempt SettingsStore::Impl::ReadThroughCopy(const fs::path& file, bool expectCo
 }
 
 int SettingsStore::Impl::WritePending() {
-  auto step = [this](sqlite3_stmt* st) {
+  auto step = [](sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;

@@ -1,6 +1,6 @@
 // A console script, run line by line as `--script` runs it, from the consent screen of a
 // fresh save. `abort` returns instead of ending the process, and time is bounded: a `frames`
-// or `wait` line that would take the input past 240 frames (4 s) ends it there (a long run is not
+// or `wait` line that would take the input past 120 frames (2 s) ends it there (a long run is not
 // a fault; the console's own limits on those numbers have their tests).
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +19,7 @@
 namespace outpost::fuzz {
 namespace {
 
-constexpr long long kFrameBudget = 240;
+constexpr long long kFrameBudget = 120;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -9,14 +10,32 @@ namespace outpost::fuzz {
 
 void Quiet() { DebugLog().SetEchoToStderr(false); }
 
+namespace {
+
+std::string& ScratchPath() {
+  static std::string dir;
+  return dir;
+}
+
+void RemoveScratch() {
+  std::error_code ec;
+  std::filesystem::remove_all(ScratchPath(), ec);
+}
+
+}  // namespace
+
 const std::string& ScratchDir() {
-  // One folder a process; the temporary folder is cleared by the system, and a fuzz run
-  // leaves only a few small files in it.
-  static const std::string dir = [] {
+  // One folder a process, removed when it exits normally (a crash leaves a few small files).
+  std::string& dir = ScratchPath();
+  if (dir.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "outpost-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return std::filesystem::temp_directory_path().string();
-    return pattern;
-  }();
+    if (::mkdtemp(pattern.data())) {
+      dir = pattern;
+      std::atexit(RemoveScratch);
+    } else {
+      dir = std::filesystem::temp_directory_path().string();
+    }
+  }
   return dir;
 }
 
