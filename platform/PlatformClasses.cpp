@@ -36,6 +36,7 @@
 #include "platform/services/AdsService.h"
 #include "platform/services/DailyRewards.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/store/StoreNotice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Canvas.h"
@@ -77,6 +78,7 @@ void RegisterAll() {
   widgets.Add<AudioListener>("AudioListener");
   widgets.Add<Animator>("Animator");
   widgets.Add<ClipPlayer>("ClipPlayer");
+  widgets.Add<StoreNotice>("StoreNotice");
 
   // Device services: daily rewards kit, ad network
   auto& services = Registry::Get();

@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libimgui-dev libstb-dev libglm-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool libgl1-mesa-dri mesa-utils libegl1 libegl-mesa0
   python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -443,6 +443,7 @@ std::string AutoplayLevelResult::ToLine(const AutoplayOptions& o, Engine& engine
     j["cash_before"] = cashBefore;
     j["cash_after"] = cashAfter;
     j["lifetime"] = lifetime;
+    if (std::string notice = store.Notice(); !notice.empty()) j["store_notice"] = notice;
     return j.dump();
   }
   Ordered progress = Ordered::object();
@@ -469,6 +470,9 @@ std::string AutoplayLevelResult::ToLine(const AutoplayOptions& o, Engine& engine
   j["intro"] = intro ? Ordered(*intro) : Ordered(nullptr);
   j["rounds_left"] = roundsLeft;
   j["ran_dry"] = ranDry;
+  // What the menu tells the player about the save (a recovery, a read-only save, saving that
+  // fails), only when there is something: runs with a sound save print the lines they did.
+  if (std::string notice = store.Notice(); !notice.empty()) j["store_notice"] = notice;
   return j.dump();
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/SoldierGuns.h"
 #include "game/core/TeamCounters.h"
 #include "game/core/TeamMatch.h"
+#include "game/core/StoredCounters.h"
 #include "platform/ai/SoldierAnimation.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -246,7 +247,7 @@ void LevelManagerScript::Headshot() {
   const int mode = Mode();
   if (mode == 0 || mode == 4) {
     SettingsStore& store = GetEngine().Store();
-    store.SetInt("Headshot", store.GetInt("Headshot") + 1);
+    AddToCounter(store, "Headshot", 1, kTallyRange, "LevelManagerScript");
   } else if (TeamMatch* match = GetEngine().Find<TeamMatch>()) {
     ++match->points;
     ++match->streakPoints;

@@ -158,8 +158,10 @@ void Console::RunFrames(long long count) {
 
 long long Console::FramesFor(double seconds) const {
   if (!(seconds > 0)) return 0;
-  // The small allowance keeps 1 / (1/60) from rounding up to 61 frames.
-  return static_cast<long long>(std::ceil(seconds / dt_ - 1e-6));
+  // The small allowance keeps 1 / (1/60) from rounding up to 61 frames. Beyond 2^53 frames
+  // (a wait no one means) the count stays there instead of overflowing the conversion.
+  const double frames = std::ceil(seconds / dt_ - 1e-6);
+  return frames < 9.0e15 ? static_cast<long long>(frames) : 9'000'000'000'000'000LL;
 }
 
 ConsoleReading Console::Read(std::string_view form) {

@@ -197,6 +197,17 @@ TEST_F(Characters, TooLittleCashSaysSoForTwoSecondsOfGameTime) {
   EXPECT_EQ(Label(kChars + "/messageText"), "");
 }
 
+// A save that holds a negative price (damaged or edited) must not pay the player for buying.
+TEST_F(Characters, NegativeStoredPriceIsRefused) {
+  Store().SetInt("currentCash", 100);
+  Store().SetInt("WPrice2", -5000);
+  Click(kChars + "/WeaponClick(2)");
+  Click(kChars + "/BuyWeapon");
+  EXPECT_EQ(Store().GetInt("currentCash"), 100);
+  EXPECT_EQ(Store().GetInt("WPrice2"), -5000);
+  EXPECT_TRUE(Logged("PlayerSelcetion: WPrice2 is -5000, below 0; character 2 not bought"));
+}
+
 TEST_F(Characters, ArrowsWrapOverFive) {
   Click(kChars + "/PreviousPlayer");
   EXPECT_EQ(screen().WeaponID, 4);
