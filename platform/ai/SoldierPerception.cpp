@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/ai/AiQueries.h"
+#include "platform/ai/SightService.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scratch.h"
@@ -85,7 +85,15 @@ void SoldierPerception::Scan() {
         continue;
     }
     ++rays;
-    if (ai::LineOfSight(engine, eye, c.member->AimPoint(), self->GetEntity(), c.member->GetEntity())) {
+    // Walls hide, and so do the bodies in between.
+    bool deferred = false;
+    const Vec3 aim = c.member->AimPoint();
+    const bool seen = engine.Get<SightService>().Clear(engine, GetEntity()->Id(), c.member->GetEntity()->Id(), 0, eye,
+                                                       aim, &deferred) &&
+                      !SightService::BodyInTheWay(*members, eye, aim, SightService::kAnyTeam, self->GetEntity(),
+                                                  c.member->GetEntity());
+    if (deferred) nextScan_ = now;  // this frame's casts were used up: look again next frame
+    if (seen) {
       target_.Reset(c.member);
       visible_ = true;
       lastSeen_ = c.member->GetEntity()->Position();

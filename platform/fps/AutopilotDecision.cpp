@@ -317,9 +317,10 @@ class Decider {
     }
   }
 
-  // Goes to (or stays at) a spot the enemies in sight cannot see.
+  // Goes to (or stays at) a spot the enemies in sight cannot see. The spot is looked for
+  // again 0.4 s after the last look, whether that one found a spot or not.
   CoverStep TakeCover() {
-    if (!m_.hasCover || now_ >= m_.coverCheck) {
+    if (now_ >= m_.coverCheck) {
       if (!s_.cover.looked) return CoverStep::Look;
       m_.hasCover = s_.cover.found;
       if (s_.cover.found) m_.cover = s_.cover.spot;

@@ -105,6 +105,7 @@ struct HandlingMemo {
 // Lists the senses fill every frame, kept by the bot so that their memory is reused.
 struct SenseBuffers {
   std::vector<TeamMember*> fighters;
+  std::vector<float> distances;
   std::vector<const Sighting*> threats;
 };
 
@@ -113,7 +114,8 @@ struct SenseBuffers {
 void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, HandlingMemo& memo, SenseBuffers& buffers,
            Senses& out);
 
-// True when nothing but `targetRoot` (or nothing) stands between `from` and `to`.
+// True when nothing of the level stands between `from` and `to` (bodies, `targetRoot`'s
+// among them, are passed over).
 bool ClearLine(Engine& engine, Entity& self, Vec3 from, Vec3 to, Entity& targetRoot);
 // True when the player's body can step 1.2 m along `side` from `feet`.
 bool SideFree(Engine& engine, Entity& self, Vec3 feet, Vec3 side);

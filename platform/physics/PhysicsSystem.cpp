@@ -509,6 +509,7 @@ QueryFilter PhysicsSystem::FilterOf(const QueryOptions& options, IgnoreContext& 
   QueryFilter f;
   f.layers = options.layers;
   f.hitTriggers = options.hitTriggers;
+  f.staticOnly = options.staticOnly;
   context = {this, options.ignore};
   if (options.ignore) {
     f.skip = &PhysicsSystem::SkipIgnored;
