@@ -224,6 +224,11 @@ void NavigationSystem::Place(NavMeshAgent& agent, float dt) {
   agent.placement_ = e->PlacementVersion();
 }
 
+void NavigationSystem::SetAvoidanceFocus(Vec3 point) {
+  focus_ = point;
+  focusTime_ = engine_.GetTime().time;
+}
+
 void NavigationSystem::FixedStep(Engine&, float dt) {
   World* w = Current();
   if (!w) return;
@@ -242,6 +247,10 @@ void NavigationSystem::FixedStep(Engine&, float dt) {
     // A destination written straight into the field (scene data, the console) is planned here.
     if (!(a->destination == a->requested_)) Plan(*a);
   }
+  if (engine_.GetTime().time - focusTime_ <= 1.0)
+    w->crowd->SetAvoidanceFocus(focus_);
+  else
+    w->crowd->ClearAvoidanceFocus();
   w->crowd->Update(dt);
   for (NavMeshAgent* a : agents_) Place(*a, dt);
 }

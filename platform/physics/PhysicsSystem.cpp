@@ -45,6 +45,9 @@ struct PhysicsSystem::Record {
   bool trigger = false;
   float mass = 0, drag = 0, angularDrag = 0;
   bool useGravity = true, kinematic = false;
+  // Role::Body: the object's rigid body (ApplyRole keeps it; a body that goes away or stops
+  // running changes the role first).
+  Rigidbody* body = nullptr;
 };
 
 struct PhysicsSystem::Delivery {
@@ -225,8 +228,10 @@ void PhysicsSystem::ApplyRole(Record& r, Role role) {
   Collider& c = *r.collider;
   Entity& e = *c.GetEntity();
   r.role = role;
+  r.body = nullptr;
   if (role == Role::Body) {
     Rigidbody* rb = e.GetComponent<Rigidbody>();
+    r.body = rb;
     rb->primary_ = &c;
     r.mass = rb->mass;
     r.drag = rb->drag;
@@ -329,13 +334,13 @@ void PhysicsSystem::SyncRecord(Record& r, float dt) {
     r.layer = layer;
   }
   if (r.role == Role::Body)
-    if (Rigidbody* rb = e->GetComponent<Rigidbody>();
+    if (Rigidbody* rb = r.body;
         rb && (rb->isKinematic != r.kinematic || rb->mass != r.mass || rb->drag != r.drag ||
                rb->angularDrag != r.angularDrag || rb->useGravity != r.useGravity))
       ApplyRole(r, Role::Body);
   if (moved) {
     // A jump (or any move of a simulated body by code) is a teleport; other moves sweep.
-    if (placement != r.placement || KindOf(r) == BodyKind::Dynamic)
+    if (placement != r.placement || world_.Kind(r.id) == BodyKind::Dynamic)
       world_.Teleport(r.id, p, q);
     else
       world_.SetTransform(r.id, p, q);
@@ -350,7 +355,7 @@ void PhysicsSystem::FixedStep(Engine&, float dt) {
     if (records_[i]) SyncRecord(*records_[i], dt);
   world_.Step(dt);
   for (auto& r : records_) {
-    if (!r || r->role != Role::Body || KindOf(*r) != BodyKind::Dynamic) continue;
+    if (!r || r->role != Role::Body || world_.Kind(r->id) != BodyKind::Dynamic) continue;
     Entity* e = r->collider->GetEntity();
     if (!e) continue;
     e->SetPosition(world_.Position(r->id));
