@@ -4,6 +4,7 @@
 
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
 #include "platform/physics/PhysicsSystem.h"
 
 namespace outpost {
@@ -55,27 +56,34 @@ float SegmentDistance2(Vec3 p0, Vec3 p1, Vec3 q0, Vec3 q1) {
 
 }  // namespace
 
-bool SightService::StaticLineClear(Engine& engine, Vec3 from, Vec3 to) {
+bool SightService::StaticLineClear(Engine& engine, Vec3 from, Vec3 to, const Entity* viewer, const Entity* target) {
   const PhysicsSystem* physics = engine.Find<PhysicsSystem>();
   if (!physics) return true;
   QueryOptions options;
   options.staticOnly = true;
+  options.ignore = viewer;
   RaycastHit hit;
-  return !physics->Linecast(from, to, hit, options);
+  if (!physics->Linecast(from, to, hit, options)) return true;
+  return target && hit.entity && hit.entity->IsSelfOrUnder(target);
 }
 
-bool SightService::BodyInTheWay(const std::vector<TeamMember*>& members, Vec3 from, Vec3 to, int team,
-                                const Entity* a, const Entity* b) {
+void SightService::Bodies(const std::vector<TeamMember*>& members, std::vector<Body>& out) {
+  out.clear();
+  for (TeamMember* m : members)
+    if (m->CanBeTargeted()) out.push_back({m->GetEntity()->Position(), m->GetEntity(), m->team});
+}
+
+bool SightService::BodyInTheWay(const std::vector<Body>& bodies, Vec3 from, Vec3 to, int team, const Entity* a,
+                                const Entity* b) {
   const Vec3 lo{std::min(from.x, to.x) - kBodyRadius, 0, std::min(from.z, to.z) - kBodyRadius};
   const Vec3 hi{std::max(from.x, to.x) + kBodyRadius, 0, std::max(from.z, to.z) + kBodyRadius};
-  for (TeamMember* m : members) {
-    if ((team != kAnyTeam && m->team != team) || !m->CanBeTargeted()) continue;
-    const Entity* e = m->GetEntity();
-    if ((a && e->IsSelfOrUnder(a)) || (b && e->IsSelfOrUnder(b))) continue;
-    Vec3 feet = e->Position();
-    // Most fighters lie outside the segment's box: no capsule test for them.
+  for (const Body& body : bodies) {
+    const Vec3 feet = body.feet;
+    // Most bodies lie outside the segment's box: no capsule test for them.
     if (feet.x < lo.x || feet.x > hi.x || feet.z < lo.z || feet.z > hi.z) continue;
-    Vec3 bottom = feet + Vec3{0, kBodyRadius, 0}, top = feet + Vec3{0, kBodyHeight - kBodyRadius, 0};
+    if (team != kAnyTeam && body.team != team) continue;
+    if ((a && body.object->IsSelfOrUnder(a)) || (b && body.object->IsSelfOrUnder(b))) continue;
+    const Vec3 bottom = feet + Vec3{0, kBodyRadius, 0}, top = feet + Vec3{0, kBodyHeight - kBodyRadius, 0};
     if (SegmentDistance2(from, to, bottom, top) < kBodyRadius * kBodyRadius) return true;
   }
   return false;
@@ -120,9 +128,10 @@ void SightService::Rebuild(size_t capacity, double now, double keepSeconds) {
   }
 }
 
-bool SightService::Clear(Engine& engine, uint64_t viewer, uint64_t target, uint32_t part, Vec3 from, Vec3 to,
-                         bool* deferred) {
+bool SightService::Clear(Engine& engine, const Entity& viewerObject, const Entity& targetObject, uint32_t part,
+                         Vec3 from, Vec3 to, bool* deferred) {
   if (deferred) *deferred = false;
+  uint64_t viewer = viewerObject.Id(), target = targetObject.Id();
   if (viewer == 0) viewer = ~0ull;  // 0 marks a free slot
   const Time& time = engine.GetTime();
   const double now = time.time;
@@ -146,7 +155,7 @@ bool SightService::Clear(Engine& engine, uint64_t viewer, uint64_t target, uint3
   }
   ++castsThisFrame_;
   ++casts_;
-  const bool clear = StaticLineClear(engine, from, to);
+  const bool clear = StaticLineClear(engine, from, to, &viewerObject, &targetObject);
   if (!e) e = &Insert(viewer, target, part);
   e->clear = clear;
   e->time = now;

@@ -26,19 +26,31 @@ class SightService {
   float freshSeconds = 0.1f;  // game seconds an answer is reused
   int budgetPerFrame = 48;     // fresh casts per frame
 
-  // Nothing static between `from` and `to`, as seen by `viewer` looking at `part` of
-  // `target` (object ids). `deferred` (optional) is set when the answer is an old one (or
-  // none) because this frame's casts are used up.
-  bool Clear(Engine& engine, uint64_t viewer, uint64_t target, uint32_t part, Vec3 from, Vec3 to,
+  // Nothing static between `from` and `to` as `viewer` sees `part` (head, body...) of
+  // `target`, other than their own colliders (and those of the objects under them).
+  // `deferred` (optional) is set when the answer is an old one (or none) because this
+  // frame's casts are used up.
+  bool Clear(Engine& engine, const Entity& viewer, const Entity& target, uint32_t part, Vec3 from, Vec3 to,
              bool* deferred = nullptr);
 
-  // One cast now, outside the cache and the budget: nothing static between the points.
-  static bool StaticLineClear(Engine& engine, Vec3 from, Vec3 to);
-  // One of `members` that can be targeted, of `team` (kAnyTeam: of any side), stands across
-  // the segment from `from` to `to` (an upright capsule of 0.35 m radius and 1.8 m from its
-  // feet), other than the objects `a` and `b` and those under them.
+  // One cast now, outside the cache and the budget: nothing static between the points but
+  // the colliders of `viewer` and `target` (either may be null) and the objects under them.
+  static bool StaticLineClear(Engine& engine, Vec3 from, Vec3 to, const Entity* viewer = nullptr,
+                              const Entity* target = nullptr);
+  // A fighter's body for BodyInTheWay: where its feet are, and its object.
+  struct Body {
+    Vec3 feet{};
+    const Entity* object = nullptr;
+    int team = 0;
+  };
+  // The bodies of those of `members` that can be targeted, into `out` (cleared first): made
+  // once per look, then tested against each of its lines.
+  static void Bodies(const std::vector<TeamMember*>& members, std::vector<Body>& out);
+  // One of `bodies` of `team` (kAnyTeam: of any side) stands across the segment from `from`
+  // to `to` (an upright capsule of 0.35 m radius and 1.8 m from its feet), other than the
+  // objects `a` and `b` and those under them.
   static constexpr int kAnyTeam = -2147483647 - 1;
-  static bool BodyInTheWay(const std::vector<TeamMember*>& members, Vec3 from, Vec3 to, int team, const Entity* a,
+  static bool BodyInTheWay(const std::vector<Body>& bodies, Vec3 from, Vec3 to, int team, const Entity* a,
                            const Entity* b);
 
   // Counts since the engine started, for benchmarks and tests.

@@ -36,14 +36,14 @@ enum SightPart : uint32_t { kHeadPart, kBodyPart, kChestPart };
 // Nothing of the level between the eye and `point` of `root` (the engine's shared sight, kept
 // a moment per part), and no other fighter's body across the line.
 bool SightLine(Engine& engine, Entity& self, Vec3 eye, Vec3 point, Entity& root, SightPart part,
-               const std::vector<TeamMember*>& fighters) {
-  return engine.Get<SightService>().Clear(engine, self.Id(), root.Id(), part, eye, point) &&
-         !SightService::BodyInTheWay(fighters, eye, point, SightService::kAnyTeam, &self, &root);
+               const std::vector<SightService::Body>& bodies) {
+  return engine.Get<SightService>().Clear(engine, self, root, part, eye, point) &&
+         !SightService::BodyInTheWay(bodies, eye, point, SightService::kAnyTeam, &self, &root);
 }
 
 // Which parts of `root` can be seen from `eye`; false when none.
 bool Look(Engine& engine, Entity& self, Vec3 eye, Entity& root, const Eyes& eyes,
-          const std::vector<TeamMember*>& fighters, Sighting& out) {
+          const std::vector<SightService::Body>& fighters, Sighting& out) {
   out = {};
   out.id = root.Id();
   out.object = &root;
@@ -154,6 +154,7 @@ void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Handl
     std::nth_element(distances.begin(), distances.begin() + (kWatchedEnemies - 1), distances.end());
     watched = distances[kWatchedEnemies - 1];
   }
+  SightService::Bodies(buffers.fighters, buffers.bodies);
   const TeamMember* own = self.GetComponent<TeamMember>();
   const double hitSince = s.now - kHitMemorySeconds;
   for (TeamMember* m : buffers.fighters) {
@@ -162,7 +163,7 @@ void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Handl
     const bool watch = Distance(e.Position(), s.feet) <= watched || &e == target ||
                        (own && own->HitBySince(e.Id(), hitSince));
     Sighting sighting;
-    if (watch && Look(engine, self, s.eye, e, eyes, buffers.fighters, sighting)) s.seen.push_back(sighting);
+    if (watch && Look(engine, self, s.eye, e, eyes, buffers.bodies, sighting)) s.seen.push_back(sighting);
   }
   if (target) {
     s.target = target->Id();
@@ -176,9 +177,9 @@ void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Handl
   s.triggerReleased = controls && !controls->TriggerHeld();
 }
 
-bool ClearLine(Engine& engine, Entity& /*self*/, Vec3 from, Vec3 to, Entity& /*targetRoot*/) {
+bool ClearLine(Engine& engine, Entity& self, Vec3 from, Vec3 to, Entity& targetRoot) {
   // Only the level hides or blocks: the bodies on the way are passed over.
-  return SightService::StaticLineClear(engine, from, to);
+  return SightService::StaticLineClear(engine, from, to, &self, &targetRoot);
 }
 
 bool SideFree(Engine& engine, Entity& self, Vec3 feet, Vec3 side) {
