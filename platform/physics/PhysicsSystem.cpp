@@ -48,6 +48,33 @@ struct PhysicsSystem::Record {
   // Role::Body: the object's rigid body (ApplyRole keeps it; a body that goes away or stops
   // running changes the role first).
   Rigidbody* body = nullptr;
+  // The object and its parents with their change counts when its placement was last read:
+  // while they hold, the world placement (and scale) is the one last read.
+  static constexpr int kChainDepth = 8;
+  const Entity* chain[kChainDepth] = {};
+  uint32_t chainChanges[kChainDepth] = {};
+  int chainLength = -1;  // -1: not known (never read, or too deep to keep)
+  Vec3 lastScale = Vec3::One();
+
+  bool SameChain(const Entity& e) const {
+    if (chainLength < 0) return false;
+    const Entity* x = &e;
+    for (int i = 0; i < chainLength; ++i, x = x->Parent())
+      if (x != chain[i] || x->TransformChanges() != chainChanges[i]) return false;
+    return x == nullptr;
+  }
+  void KeepChain(const Entity& e) {
+    int n = 0;
+    for (const Entity* x = &e; x; x = x->Parent(), ++n) {
+      if (n == kChainDepth) {
+        chainLength = -1;
+        return;
+      }
+      chain[n] = x;
+      chainChanges[n] = x->TransformChanges();
+    }
+    chainLength = n;
+  }
 };
 
 struct PhysicsSystem::Delivery {
@@ -277,9 +304,11 @@ void PhysicsSystem::SyncRecord(Record& r, float dt) {
   Entity* e = c.GetEntity();
   if (!e) return;
   int layer = LayerOf(*e);
-  Vec3 p = e->Position();
-  Quat q = e->Rotation();
   uint32_t placement = e->PlacementVersion();
+  // Most colliders have not moved since the last step: their placement is not worked out again.
+  const bool same = r.role != Role::Mover && r.SameChain(*e);
+  Vec3 p = same ? r.lastPos : e->Position();
+  Quat q = same ? r.lastRot : e->Rotation();
   bool moved = !(p == r.lastPos) || !(q == r.lastRot) || placement != r.placement;
 
   if (r.role == Role::Mover) {
@@ -317,7 +346,11 @@ void PhysicsSystem::SyncRecord(Record& r, float dt) {
     return;
   }
 
-  Vec3 scale = e->LossyScale();
+  Vec3 scale = same ? r.lastScale : e->LossyScale();
+  if (!same) {
+    r.lastScale = scale;
+    r.KeepChain(*e);
+  }
   ShapeKey key = c.Key(scale);
   if (!(key == r.key)) {
     std::string error;
