@@ -56,7 +56,7 @@ void AutoplayLevel(benchmark::State& state, int mode, int level, int nextLevels 
   namespace fs = std::filesystem;
   double gameSeconds = 0, wallSeconds = 0;
   int kills = 0, runs = 0, levels = 0;
-  double launchSeconds = 0;
+  double launchSeconds = 0, launchGameSeconds = 0;
   AllocFigures allocs;
   for (auto _ : state) {
     const fs::path dir = fs::temp_directory_path() / ("outpost-bench-autoplay-" + std::to_string(::getpid()));
@@ -65,6 +65,9 @@ void AutoplayLevel(benchmark::State& state, int mode, int level, int nextLevels 
     cfg.headless = true;
     cfg.seed = 7;
     cfg.dataDir = dir.string();
+    // As the game keeps it: navigation meshes in a cache that outlives the save folder (the
+    // first run of the process builds it).
+    cfg.cacheDir = (fs::temp_directory_path() / "outpost-bench-cache").string();
     cfg.clockStart = DeviceClock::Parse("2026-01-01T12:00:00");
     Engine engine(cfg);
     InstallPlatformModules(engine);
@@ -80,7 +83,10 @@ void AutoplayLevel(benchmark::State& state, int mode, int level, int nextLevels 
     RunAutoplay(engine, o, out, err);
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     gameSeconds += engine.GetTime().time;
-    if (probe.levelStart >= 0) launchSeconds += std::chrono::duration<double>(probe.levelWall - t0).count();
+    if (probe.levelStart >= 0) {
+      launchSeconds += std::chrono::duration<double>(probe.levelWall - t0).count();
+      launchGameSeconds += probe.levelStart;
+    }
     std::istringstream lines(out.str());
     double levelSeconds = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -102,6 +108,8 @@ void AutoplayLevel(benchmark::State& state, int mode, int level, int nextLevels 
   // Wall seconds from the launch (the consent screen's first frame still to come) to the end
   // of the level's first frame.
   state.counters["launch_to_level_s"] = runs ? launchSeconds / runs : 0;
+  // The game time that took: the consent screen, the menu's choices and the level's loading.
+  state.counters["launch_game_s"] = runs ? launchGameSeconds / runs : 0;
   state.counters["allocs_per_frame"] = allocs.mean;
   state.counters["allocs_median"] = allocs.median;
   state.counters["allocs_max"] = allocs.max;

@@ -94,6 +94,7 @@ void BM_FreeModeFightCpu(benchmark::State& state) {
     cfg.headless = true;
     cfg.seed = 7;
     cfg.dataDir = dir.string();
+    cfg.cacheDir = (fs::temp_directory_path() / "outpost-bench-cache").string();
     cfg.clockStart = DeviceClock::Parse("2026-01-01T12:00:00");
     Engine engine(cfg);
     InstallPlatformModules(engine);

@@ -36,7 +36,10 @@ bool Same(const NavAgentParams& a, const NavAgentParams& b) {
 }  // namespace
 
 NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine) {
-  if (!engine.Config().dataDir.empty()) cacheDir_ = engine.Config().dataDir + "/navcache";
+  if (!engine.Config().cacheDir.empty())
+    cacheDir_ = engine.Config().cacheDir + "/navcache";
+  else if (!engine.Config().dataDir.empty())
+    cacheDir_ = engine.Config().dataDir + "/navcache";
 }
 
 NavigationSystem::~NavigationSystem() {

@@ -30,8 +30,8 @@ class NavigationSystem : public EngineSystem {
   static constexpr const char* kServiceName = "navigation module";
   SystemId Id() const override { return SystemId::Navigation; }
 
-  // Where built meshes are kept: "<save folder>/navcache" by default, none with a
-  // memory-only store. Empty: no cache.
+  // Where built meshes are kept: "<cache folder>/navcache" (EngineConfig::cacheDir), else
+  // "<save folder>/navcache", none with neither. Empty: no cache.
   void SetCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
   const std::string& CacheDir() const { return cacheDir_; }
 
