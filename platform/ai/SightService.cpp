@@ -11,7 +11,7 @@ namespace outpost {
 
 namespace {
 
-constexpr size_t kFirstCapacity = 1024;  // slots; a power of two
+constexpr size_t kFirstCapacity = 4096;  // slots, a power of two: a 200-soldier fight never grows it
 constexpr double kPurgeSeconds = 2;      // game seconds between clear-outs of old answers
 constexpr double kKeepSeconds = 1;       // answers older than this go at a clear-out
 constexpr float kBodyRadius = 0.35f;     // metres
@@ -118,8 +118,12 @@ void SightService::Rebuild(size_t capacity, double now, double keepSeconds) {
   spare_.assign(capacity, Entry{});
   std::swap(table_, spare_);
   used_ = 0;
+  // Both tables keep the size, so the clear-outs that follow allocate nothing.
+  const size_t oldSize = spare_.size();
+  spare_.reserve(capacity);
   const size_t mask = capacity - 1;
-  for (const Entry& old : spare_) {
+  for (size_t k = 0; k < oldSize; ++k) {
+    const Entry& old = spare_[k];
     if (old.viewer == 0 || now - old.time > keepSeconds) continue;
     size_t i = Slot(old.viewer, old.target, old.part, capacity);
     while (table_[i].viewer != 0) i = (i + 1) & mask;
