@@ -9,6 +9,7 @@
 #include "platform/fps/FpsInput.h"
 #include "platform/fps/FpsQueries.h"
 #include "platform/fps/WeaponHolder.h"
+#include "platform/nav/NavigationSystem.h"
 
 namespace outpost {
 
@@ -66,6 +67,8 @@ void FpsPlayer::OnUpdate() {
   auto* input = GetComponent<FpsInput>();
   FpsInput::Frame in = input ? input->Poll() : FpsInput::Frame{};
   lastUpdateFrame_ = GetEngine().GetTime().frameCount;
+  // Soldiers near the player steer around each other with care, far ones cheaply.
+  if (auto* nav = GetEngine().Find<NavigationSystem>()) nav->SetAvoidanceFocus(self->Position());
 
   // Look: look units are what the touch drag or mouse fed this frame.
   yaw = WrapDegrees(yaw + in.look.x * horizontalSensitivity * degreesPerLookUnit);

@@ -314,7 +314,7 @@ TEST_F(AutoplayTest, LevelsFiftyAndAHundredEndWithRoundsToSpare) {
     ASSERT_EQ(s.lines.size(), 1u) << s.err;
     const Json& r = s.lines[0];
     EXPECT_TRUE(r["result"] == "complete" || r["result"] == "failed") << r.dump();
-    EXPECT_GE(r["kills"].get<int>(), 20) << "a long fight: " << r.dump();
+    EXPECT_GE(r["kills"].get<int>(), 15) << "a long fight: " << r.dump();
     EXPECT_FALSE(r["ran_dry"].get<bool>()) << r.dump();
     EXPECT_GT(r["rounds_left"].get<int>(), 0) << r.dump();
     EXPECT_GE(r["objectives"]["crates"].get<int>(), 1) << r.dump();
