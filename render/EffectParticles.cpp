@@ -15,9 +15,10 @@ struct KindRule {
   const char* word;
   EffectKind kind;
 };
-// First match wins; a name or a tag may carry the word, in any case.
+// First match wins; a name or a tag may carry the word, in any case. A gun's "Muzzle" is the
+// point its shots leave from, not an effect: only a flash flashes.
 const KindRule kRules[] = {
-    {"blood", EffectKind::Blood},   {"muzzle", EffectKind::Muzzle},      {"flash", EffectKind::Muzzle},
+    {"blood", EffectKind::Blood},   {"flash", EffectKind::Muzzle},
     {"explo", EffectKind::Explosion}, {"blast", EffectKind::Explosion},   {"fire", EffectKind::Fire},
     {"flame", EffectKind::Fire},     {"smoke", EffectKind::Smoke},       {"debris", EffectKind::Debris},
     {"impact", EffectKind::Impact},  {"spark", EffectKind::Impact},      {"hitfx", EffectKind::Impact},
@@ -53,6 +54,7 @@ void EffectParticles::Emit(EffectKind kind, Vec3 at, int count) {
   for (int i = 0; i < count && particles_.size() < kMaxParticles; ++i) {
     Vec3 dir = Normalized(Vec3{Random() * 2 - 1, Random() * 2 - 1, Random() * 2 - 1});
     Particle p;
+    p.kind = kind;
     p.position = at;
     switch (kind) {
       case EffectKind::Blood:
@@ -76,23 +78,24 @@ void EffectParticles::Emit(EffectKind kind, Vec3 at, int count) {
         p.color0 = {1, 0.9f, 0.5f, 1}; p.color1 = {1, 0.5f, 0.1f, 1};
         break;
       case EffectKind::Explosion:
-        p.velocity = dir * (3 + 6 * Random()) + Vec3{0, 2, 0};
-        p.life = 0.6f + 0.6f * Random();
-        p.size0 = 0.5f + 0.4f * Random(); p.size1 = 0.1f;
-        p.color0 = {1, 0.75f, 0.2f, 1}; p.color1 = {0.25f, 0.22f, 0.2f, 1};
-        p.gravity = 2;
+        // A fireball that swells and rises, turning to smoke as it cools.
+        p.velocity = dir * (1.5f + 4.0f * Random()) + Vec3{0, 1.5f, 0};
+        p.life = 0.9f + 0.8f * Random();
+        p.size0 = 0.7f + 0.5f * Random(); p.size1 = 2.2f + 0.8f * Random();
+        p.color0 = {1, 0.82f, 0.38f, 1}; p.color1 = {0.18f, 0.17f, 0.16f, 0};
+        p.gravity = -0.8f;
         break;
       case EffectKind::Fire:
         p.velocity = Vec3{dir.x * 0.3f, 1.2f + Random(), dir.z * 0.3f};
         p.life = 0.5f + 0.4f * Random();
-        p.size0 = 0.25f; p.size1 = 0.05f;
-        p.color0 = {1, 0.6f, 0.1f, 1}; p.color1 = {0.6f, 0.1f, 0.05f, 1};
+        p.size0 = 0.35f; p.size1 = 0.08f;
+        p.color0 = {1, 0.62f, 0.15f, 1}; p.color1 = {0.8f, 0.15f, 0.05f, 0};
         break;
       case EffectKind::Smoke:
-        p.velocity = Vec3{dir.x * 0.4f, 0.8f + 0.6f * Random(), dir.z * 0.4f};
-        p.life = 2 + Random();
-        p.size0 = 0.2f; p.size1 = 0.9f;
-        p.color0 = {0.35f, 0.35f, 0.35f, 1}; p.color1 = {0.6f, 0.6f, 0.62f, 1};
+        p.velocity = Vec3{dir.x * 0.5f, 0.6f + 0.6f * Random(), dir.z * 0.5f};
+        p.life = 2.5f + Random();
+        p.size0 = 0.5f; p.size1 = 2.2f;
+        p.color0 = {0.55f, 0.55f, 0.56f, 0.75f}; p.color1 = {0.75f, 0.75f, 0.77f, 0};
         break;
       case EffectKind::Debris:
         p.velocity = dir * (2 + 4 * Random()) + Vec3{0, 3, 0};
@@ -139,6 +142,16 @@ void EffectParticles::Advance(float dt) {
     p.age += dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+}
+
+bool EffectParticles::IsPuff(const Particle& p) {
+  return p.kind == EffectKind::Muzzle || p.kind == EffectKind::Fire || p.kind == EffectKind::Explosion ||
+         p.kind == EffectKind::Smoke;
+}
+
+bool EffectParticles::Glows(const Particle& p) {
+  if (p.kind == EffectKind::Explosion) return p.age < p.life * 0.45f;  // the fireball, then its smoke
+  return p.kind == EffectKind::Muzzle || p.kind == EffectKind::Fire;
 }
 
 float EffectParticles::SizeOf(const Particle& p) {

@@ -2,8 +2,9 @@
 // Particles for the game's effect objects (blood, impacts, muzzle flashes, explosions, fire,
 // smoke, debris). The game spawns an effect template and destroys it later; the renderer
 // recognises it by a word of its name or tag (the rule table in EffectParticles.cpp) and
-// gives it a burst of small boxes when it appears, plus a steady stream for fire and smoke
-// while it lives. Particles move in game time (they hold while the game is paused) and
+// gives it a burst when it appears (small lit boxes for blood, sparks and debris; soft
+// glowing or smoky puffs for flashes, fire, explosions and smoke), plus a steady stream for
+// fire and smoke while it lives. Particles move in game time (they hold while the game is paused) and
 // never touch the scene: they are drawing only.
 #include <cstdint>
 #include <unordered_map>
@@ -22,6 +23,7 @@ enum class EffectKind { None, Blood, Impact, Muzzle, Explosion, Fire, Smoke, Deb
 EffectKind EffectKindOf(const Entity& e);
 
 struct Particle {
+  EffectKind kind = EffectKind::Impact;
   Vec3 position, velocity;
   float age = 0, life = 1;  // seconds
   float size0 = 0.1f, size1 = 0.1f;  // m, at birth and at death
@@ -41,6 +43,10 @@ class EffectParticles {
   // The particle's size and colour now.
   static float SizeOf(const Particle& p);
   static Color ColorOf(const Particle& p);
+  // Drawn as a soft puff facing the camera (flashes, fire, explosions, smoke), not a box.
+  static bool IsPuff(const Particle& p);
+  // A puff that adds light (fire, flashes, the fireball) rather than covering (smoke).
+  static bool Glows(const Particle& p);
 
  private:
   void Emit(EffectKind kind, Vec3 at, int count);
