@@ -3,7 +3,7 @@
 // phone's GPU). A busy level frame: 300 pieces of level geometry, 40 soldiers with their rifles
 // and a HUD of 30 widgets with labels, drawn at 1280×720 and waited for with glFinish, so the
 // figure is the whole frame's drawing. Each is measured at both quality presets
-// (RenderQuality: Low draws no shadows at 60 % of the pixels, High draws the sun's shadows at
+// (RenderQuality: Low draws no shadows at half the width and height, High draws the sun's shadows at
 // full resolution); the counters give each frame's median and 99th percentile in ms.
 #include <benchmark/benchmark.h>
 

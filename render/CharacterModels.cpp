@@ -144,8 +144,8 @@ PersonLook LookOf(CharacterKind kind, uint64_t variant) {
 }
 
 Detail DetailAt(float metres) {
-  if (metres < 14) return Detail::Near;
-  if (metres < 38) return Detail::Middle;
+  if (metres < 10) return Detail::Near;
+  if (metres < 24) return Detail::Middle;
   return Detail::Far;
 }
 

@@ -75,7 +75,8 @@ bool Match(const std::string& text, const WordRule* rules, size_t n, Surface& ou
 }
 
 void SetFilters(GLenum target, bool smooth) {
-  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  // The low preset takes one texel of the nearest level: a quarter of the reads.
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
   glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 

@@ -40,7 +40,8 @@ class MaterialTextures {
   void Load(const std::string& textureDir);
   GLuint Surfaces() const { return surfaces_; }  // GL_TEXTURE_2D_ARRAY
   GLuint Effects() const { return effects_; }    // GL_TEXTURE_2D: decals and particle puffs
-  // Trilinear filtering (between mip levels) on the high preset, the nearest level on the low.
+  // Trilinear filtering (between mip levels) on the high preset, the nearest texel of the
+  // nearest level on the low.
   void SetSmoothMips(bool on);
   int LoadedLayers() const { return loaded_; }
 

@@ -22,7 +22,7 @@ struct RenderQuality {
   static constexpr const char* kMaxFpsKey = "gfxMaxFps";          // int: 0 (none), 30 or 60...
   static constexpr int kMinScalePercent = 50, kMaxScalePercent = 100;
 
-  static RenderQuality Low() { return {false, 0.6f, 30, false}; }
+  static RenderQuality Low() { return {false, 0.5f, 30, false}; }
   static RenderQuality High() { return {true, 1.0f, 60, true}; }
   // The stored choice; keys not written yet take the high preset's values. A stored value out
   // of range is brought into it (logged once).

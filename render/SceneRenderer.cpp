@@ -26,6 +26,9 @@ namespace {
 // Per-instance: the model matrix, a colour and four numbers (texture layer; metres a texture
 // tile covers, negative when mapped on the part itself rather than by world position; the
 // rim light's tint; the height over which a piece darkens towards its foot).
+// Every mesh is flat-shaded (MeshLibrary.h) and the sun is a direction, so the light of a face
+// is the same at each of its pixels: the sun and the sky and ground light are worked out per
+// vertex and only the texture, the shadow, the foot shading and the fog per pixel.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -35,17 +38,23 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aParams;
+layout(location = 8) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uRim[5];
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 #if SHADOWS
 uniform mat4 uShadow;
 out vec3 vShadow;
 #endif
-out vec3 vNormal;
-out vec3 vWorld;
+out vec3 vToEye;
 out vec3 vColor;
 out vec3 vUv;
+out vec3 vAmbient;
+out vec3 vSun;
 out vec3 vRim;
 out float vBase;
 void main() {
@@ -55,21 +64,34 @@ void main() {
   // to the faces without an inverse.
   vec3 s2 = max(vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz)), vec3(1e-10));
   vec3 n = normalize(mat3(model) * (aNormal / s2));
-  vWorld = world.xyz;
-  vNormal = n;
+  vec3 toEye = uEye - world.xyz;
+  float dist = max(length(toEye), 1e-4);
+  float facing = dot(n, toEye) / dist;
+  // Level meshes may be single planes: light the side that faces the eye.
+  if (facing < 0.0) { n = -n; facing = -facing; }
+  vToEye = toEye;
   vColor = aColor.rgb;
   // Texture coordinates from position: the face's main axis picks the plane, so a wall of
-  // any size tiles at its surface's own scale.
-  bool onPart = aParams.y < 0.0;
-  vec3 p = onPart ? aPos * sqrt(s2) : world.xyz;
-  vec3 a = abs(onPart ? aNormal : n);
-  vec2 uv = (a.x >= a.y && a.x >= a.z) ? vec2(p.z, -p.y) : ((a.y >= a.z) ? p.xz : vec2(p.x, -p.y));
-  vUv = vec3(uv / abs(aParams.y), aParams.x);
+  // any size tiles at its surface's own scale. Baked triangles (no tile size) bring theirs,
+  // and their foot shading, worked out the same way.
+  if (aParams.y == 0.0) {
+    vUv = vec3(aUv, aParams.x);
+    vBase = aParams.w;
+  } else {
+    bool onPart = aParams.y < 0.0;
+    vec3 p = onPart ? aPos * sqrt(s2) : world.xyz;
+    vec3 a = abs(onPart ? aNormal : n);
+    vec2 uv = (a.x >= a.y && a.x >= a.z) ? vec2(p.z, -p.y) : ((a.y >= a.z) ? p.xz : vec2(p.x, -p.y));
+    vUv = vec3(uv / abs(aParams.y), aParams.x);
+    vBase = aParams.w > 0.0 ? (aPos.y + 0.5) * sqrt(s2.y) / aParams.w : 1.0;
+  }
+  vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vSun = uSunColor * max(dot(n, uToSun), 0.0);
   // The rim grows with distance: far away a figure is mostly its bright outline.
   int rim = int(aParams.z + 0.5);
-  float far = clamp((length(uEye - world.xyz) - 8.0) / 30.0, 0.0, 1.0);
-  vRim = rim > 0 ? uRim[rim] * (0.8 + 1.2 * far) : vec3(0.0);
-  vBase = aParams.w > 0.0 ? (aPos.y + 0.5) * sqrt(s2.y) / aParams.w : 1.0;
+  float far = clamp((dist - 8.0) / 30.0, 0.0, 1.0);
+  float edge = 1.0 - facing;
+  vRim = rim > 0 ? uRim[rim] * (0.8 + 1.2 * far) * edge * edge * edge : vec3(0.0);
 #if SHADOWS
   vShadow = (uShadow * world).xyz;
 #endif
@@ -80,10 +102,11 @@ void main() {
 const char* kLitFragment = R"(
 precision highp float;
 precision mediump sampler2DArray;
-in vec3 vNormal;
-in vec3 vWorld;
+in vec3 vToEye;
 in vec3 vColor;
 in vec3 vUv;
+in vec3 vAmbient;
+in vec3 vSun;
 in vec3 vRim;
 in float vBase;
 #if SHADOWS
@@ -93,46 +116,28 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 #endif
 uniform sampler2DArray uSurfaces;
-uniform vec3 uEye;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uFog;
 uniform float uFogDensity;
 out vec4 outColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 toEye = uEye - vWorld;
-  float dist = length(toEye);
-  vec3 v = toEye / max(dist, 1e-4);
-  float facing = dot(n, v);
-  // Level meshes may be single planes: light the side that faces the eye.
-  if (facing < 0.0) { n = -n; facing = -facing; }
   vec4 tex = texture(uSurfaces, vUv);
   // Alpha is the texture's tint mask: detail around mid grey times the piece's colour, or
   // the texel's own colour.
   vec3 albedo = tex.rgb * mix(vec3(1.0), vColor * 2.0, tex.a);
-  float sun = max(dot(n, uToSun), 0.0);
+  vec3 sun = vSun;
 #if SHADOWS
-  if (sun > 0.0) {
-    // Four filtered lookups a little apart: each is already a 2x2 blend, so the edge is soft.
-    vec3 c = vShadow;
-    float lit = texture(uShadowMap, vec3(c.xy + vec2(-0.7, -0.3) * uShadowTexel, c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(0.3, -0.7) * uShadowTexel, c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(0.7, 0.3) * uShadowTexel, c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(-0.3, 0.7) * uShadowTexel, c.z));
-    vec2 edge = abs(c.xy - 0.5);
-    float inside = 1.0 - smoothstep(0.44, 0.5, max(edge.x, edge.y));
-    sun *= mix(1.0, lit * 0.25, inside);
-  }
+  // Two filtered lookups a little apart: each is already a 2x2 blend, so the edge is soft.
+  vec3 c = vShadow;
+  float open = texture(uShadowMap, vec3(c.xy + vec2(-0.6, -0.4) * uShadowTexel, c.z));
+  open += texture(uShadowMap, vec3(c.xy + vec2(0.6, 0.4) * uShadowTexel, c.z));
+  vec2 edge = abs(c.xy - 0.5);
+  float inside = 1.0 - smoothstep(0.44, 0.5, max(edge.x, edge.y));
+  sun *= mix(1.0, open * 0.5, inside);
 #endif
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   float base = mix(0.6, 1.0, clamp(vBase, 0.0, 1.0));
-  vec3 lit = albedo * (ambient * base + uSunColor * sun);
-  lit += vRim * pow(1.0 - facing, 3.0);
-  float fog = 1.0 - exp(-uFogDensity * uFogDensity * dist * dist);
-  outColor = vec4(mix(lit, uFog, clamp(fog, 0.0, 1.0)), 1.0);
+  vec3 shaded = albedo * (vAmbient * base + sun) + vRim;
+  float fd = uFogDensity * uFogDensity * dot(vToEye, vToEye);
+  outColor = vec4(mix(shaded, uFog, 1.0 - exp(-fd)), 1.0);
 }
 )";
 
@@ -153,20 +158,24 @@ precision mediump float;
 void main() {}
 )";
 
-// Drawn after the geometry at the far plane: only the pixels nothing covers are shaded.
+// Drawn after the geometry at the far plane: only the pixels nothing covers are shaded. The
+// way from the eye to the far plane is linear across the screen, so it is worked out at the
+// corners and only normalised per pixel; powers are a few multiplications.
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uEye;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -174,12 +183,11 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 outColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-  vec3 sky = dir.y > 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.55)) : mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
+  vec3 dir = normalize(vDir);
+  vec3 sky = dir.y > 0.0 ? mix(uHorizon, uTop, sqrt(dir.y)) : mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
   float s = max(dot(dir, uToSun), 0.0);
-  sky += uSunColor * (pow(s, 900.0) * 3.0 + pow(s, 10.0) * 0.22);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+  sky += uSunColor * (smoothstep(0.9990, 0.9998, s) * 3.0 + s8 * s2 * 0.22);
   outColor = vec4(sky, 1.0);
 }
 )";
@@ -231,6 +239,64 @@ glm::mat4 ToGlm(Vec3 p, Quat q, Vec3 s) {
   return glm::scale(m, glm::vec3(s.x, s.y, s.z));
 }
 
+// A baked vertex, in world space: position, normal, colour, then the layer, 0 (no tile size:
+// the texture coordinates are given), the rim tint and the foot shading, then the texture
+// coordinates.
+constexpr int kBakedFloats = 16;
+
+// Texture coordinates from a position on a face: its main axis picks the plane (the lit
+// shader's rule for instances).
+glm::vec2 PlanarUv(glm::vec3 p, glm::vec3 n, float tile) {
+  glm::vec3 a = glm::abs(n);
+  glm::vec2 uv = (a.x >= a.y && a.x >= a.z) ? glm::vec2(p.z, -p.y) : (a.y >= a.z ? glm::vec2(p.x, p.z) : glm::vec2(p.x, -p.y));
+  return uv / std::fabs(tile);
+}
+
+// Appends the triangles of `mesh` placed by `m`. `tile` as an instance's: metres a texture
+// repeat covers, negative when mapped on the part rather than by world position.
+void Bake(const MeshData& md, MeshId mesh, const glm::mat4& m, Color c, Surface s, float tile, RimTint rim,
+          float baseShade, std::vector<float>& out) {
+  const MeshRange& r = md.ranges[static_cast<int>(mesh)];
+  glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+  glm::mat3 turn(m);
+  glm::mat3 normals(turn[0] / std::max(scale.x * scale.x, 1e-10f), turn[1] / std::max(scale.y * scale.y, 1e-10f),
+                    turn[2] / std::max(scale.z * scale.z, 1e-10f));
+  if (tile == 0) tile = 1;
+  const float layer = static_cast<float>(static_cast<int>(s)), tint = static_cast<float>(static_cast<int>(rim));
+  size_t at = out.size();
+  out.resize(at + static_cast<size_t>(r.indexCount) * kBakedFloats);
+  float* o = out.data() + at;
+  for (uint32_t i = r.firstIndex; i < r.firstIndex + r.indexCount; ++i) {
+    const MeshVertex& v = md.vertices[md.indices[i]];
+    glm::vec3 local(v.x, v.y, v.z), ln(v.nx, v.ny, v.nz);
+    glm::vec3 w = glm::vec3(m * glm::vec4(local, 1.0f));
+    glm::vec3 n = glm::normalize(normals * ln);
+    glm::vec2 uv = tile < 0 ? PlanarUv(local * scale, ln, tile) : PlanarUv(w, n, tile);
+    float base = baseShade > 0 ? (v.y + 0.5f) * scale.y / baseShade : 1.0f;
+    const float f[kBakedFloats] = {w.x, w.y, w.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, layer, 0, tint, base, uv.x, uv.y};
+    std::copy(f, f + kBakedFloats, o);
+    o += kBakedFloats;
+  }
+}
+
+// A VAO over a buffer of baked vertices; the model matrix attributes stay off (their constant
+// values are set to the identity before each draw).
+void BakedLayout(GLuint vao, GLuint vbo) {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const GLsizei stride = kBakedFloats * sizeof(float);
+  auto attrib = [&](GLuint index, GLint size, int offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+  };
+  attrib(0, 3, 0);
+  attrib(1, 3, 3);
+  attrib(6, 4, 6);
+  attrib(7, 4, 10);
+  attrib(8, 2, 14);
+  glBindVertexArray(0);
+}
+
 void Collect(const Entity& e, std::vector<const Entity*>& out) {
   if (!e.ActiveInHierarchy()) return;
   if (e.GetComponent<Canvas>() || e.GetComponent<UiRect>()) return;  // widgets are the UI pass's
@@ -272,7 +338,8 @@ SceneRenderer::SceneRenderer() {
   spriteProgram_ = BuildProgram("sprites", kSpriteVertex, kSpriteFragment);
   glGenVertexArrays(1, &skyVao_);
 
-  MeshData data = BuildMeshLibrary();
+  meshData_ = BuildMeshLibrary();
+  const MeshData& data = meshData_;
   for (int i = 0; i < kMeshCount; ++i) meshes_[i] = data.ranges[i];
   glGenVertexArrays(1, &meshVao_);
   glGenBuffers(1, &meshVbo_);
@@ -296,20 +363,12 @@ SceneRenderer::SceneRenderer() {
   }
   glBindVertexArray(0);
 
-  glGenVertexArrays(1, &levelVao_);
-  glGenBuffers(1, &levelVbo_);
-  glBindVertexArray(levelVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, levelVbo_);
-  const GLsizei stride = 14 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(6);
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-  glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
-  glBindVertexArray(0);
+  glGenVertexArrays(1, &staticVao_);
+  glGenBuffers(1, &staticVbo_);
+  BakedLayout(staticVao_, staticVbo_);
+  glGenVertexArrays(1, &movingVao_);
+  glGenBuffers(1, &movingVbo_);
+  BakedLayout(movingVao_, movingVbo_);
 
   glGenVertexArrays(1, &spriteVao_);
   glGenBuffers(1, &spriteVbo_);
@@ -326,9 +385,9 @@ SceneRenderer::SceneRenderer() {
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (GLuint b : {meshVbo_, meshIbo_, instanceVbo_, levelVbo_, spriteVbo_})
+  for (GLuint b : {meshVbo_, meshIbo_, instanceVbo_, staticVbo_, movingVbo_, spriteVbo_})
     if (b) glDeleteBuffers(1, &b);
-  for (GLuint a : {meshVao_, skyVao_, levelVao_, spriteVao_})
+  for (GLuint a : {meshVao_, skyVao_, staticVao_, movingVao_, spriteVao_})
     if (a) glDeleteVertexArrays(1, &a);
   for (GLuint p : {litProgram_, litShadowProgram_, depthProgram_, skyProgram_, spriteProgram_})
     if (p) glDeleteProgram(p);
@@ -343,31 +402,83 @@ void SceneRenderer::RefreshGeometry(Engine& engine) {
   pieces_.clear();
   decals_.Reset();
   if (scene) pieces_ = ReadGeometry(scene->Section("geometry"), PaletteFor(name));
-  levelMesh_.clear();
-  for (const GeometryPiece& p : pieces_) {
-    if (p.shape != Shape::Mesh || !p.mesh) continue;
-    const TriangleMesh& m = *p.mesh;
-    float layer = static_cast<float>(static_cast<int>(p.surface));
-    float tile = SurfaceTileMetres(p.surface);
-    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-      uint32_t i0 = m.indices[t], i1 = m.indices[t + 1], i2 = m.indices[t + 2];
-      if (i0 >= m.vertices.size() || i1 >= m.vertices.size() || i2 >= m.vertices.size()) continue;
-      Vec3 a = p.position + p.rotation * m.vertices[i0], b = p.position + p.rotation * m.vertices[i1],
-           c = p.position + p.rotation * m.vertices[i2];
-      Vec3 n = Normalized(Cross(b - a, c - a));
-      for (Vec3 q : {a, b, c})
-        levelMesh_.insert(levelMesh_.end(), {q.x, q.y, q.z, n.x, n.y, n.z, p.color.r, p.color.g, p.color.b, p.color.a,
-                                             layer, tile, 0, 0});
-    }
+  // Pieces by the 16 m square their centre stands in; each square's casters first, then its
+  // floors. A floor slab at ground level (the ground, a road, a pavement) only ever shades
+  // itself: left out of the shadow map, which then covers what stands on it.
+  constexpr float kCell = 16.0f;
+  struct Entry {
+    int64_t key;
+    bool floor;
+    size_t piece;
+  };
+  std::vector<Entry> entries;
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const GeometryPiece& p = pieces_[i];
+    if (p.shape == Shape::Mesh && !p.mesh) continue;
+    bool floor = p.shape == Shape::Box && p.position.y + p.size.y * 0.5f < 0.5f &&
+                 p.size.y * 4 < std::min(p.size.x, p.size.z);
+    auto cx = static_cast<int64_t>(std::floor(p.position.x / kCell)), cz = static_cast<int64_t>(std::floor(p.position.z / kCell));
+    entries.push_back({(cx << 32) ^ (cz & 0xffffffff), floor, i});
   }
-  UploadLevelMesh();
-}
-
-void SceneRenderer::UploadLevelMesh() {
-  glBindBuffer(GL_ARRAY_BUFFER, levelVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(levelMesh_.size() * sizeof(float)),
-               levelMesh_.empty() ? nullptr : levelMesh_.data(), GL_STATIC_DRAW);
-  levelVertices_ = static_cast<GLsizei>(levelMesh_.size() / 14);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : !a.floor && b.floor; });
+  cells_.clear();
+  levelTriangles_ = 0;
+  std::vector<float> vertices;
+  for (size_t e = 0; e < entries.size();) {
+    Cell cell;
+    cell.first = static_cast<GLint>(vertices.size() / kBakedFloats);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    size_t end = e;
+    for (; end < entries.size() && entries[end].key == entries[e].key; ++end) {
+      const GeometryPiece& p = pieces_[entries[end].piece];
+      size_t before = vertices.size();
+      float tile = SurfaceTileMetres(p.surface);
+      if (p.shape == Shape::Mesh) {
+        const TriangleMesh& m = *p.mesh;
+        const float layer = static_cast<float>(static_cast<int>(p.surface));
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+          uint32_t i0 = m.indices[t], i1 = m.indices[t + 1], i2 = m.indices[t + 2];
+          if (i0 >= m.vertices.size() || i1 >= m.vertices.size() || i2 >= m.vertices.size()) continue;
+          Vec3 a = p.position + p.rotation * m.vertices[i0], b = p.position + p.rotation * m.vertices[i1],
+               c = p.position + p.rotation * m.vertices[i2];
+          Vec3 n = Normalized(Cross(b - a, c - a));
+          for (Vec3 q : {a, b, c}) {
+            glm::vec2 uv = PlanarUv({q.x, q.y, q.z}, {n.x, n.y, n.z}, tile);
+            vertices.insert(vertices.end(), {q.x, q.y, q.z, n.x, n.y, n.z, p.color.r, p.color.g, p.color.b, p.color.a,
+                                             layer, 0, 0, 1, uv.x, uv.y});
+          }
+          ++levelTriangles_;
+        }
+      } else {
+        float bottom = p.position.y - p.size.y * 0.5f;
+        // Each box darkens towards its foot when it stands on the ground.
+        float shade = std::fabs(bottom) < 0.15f && p.size.y > 0.3f ? 1.2f : 0.0f;
+        Bake(meshData_, p.shape == Shape::Wedge ? MeshId::Wedge : MeshId::Cube, ToGlm(p.position, p.rotation, p.size),
+             p.color, p.surface, tile, RimTint::None, shade, vertices);
+      }
+      for (size_t v = before; v < vertices.size(); v += kBakedFloats) {
+        glm::vec3 q(vertices[v], vertices[v + 1], vertices[v + 2]);
+        lo = glm::min(lo, q);
+        hi = glm::max(hi, q);
+      }
+      ++cell.pieces;
+      if (!entries[end].floor) {
+        ++cell.casterPieces;
+        cell.casterVertices = static_cast<GLsizei>(vertices.size() / kBakedFloats) - cell.first;
+      }
+    }
+    cell.vertices = static_cast<GLsizei>(vertices.size() / kBakedFloats) - cell.first;
+    if (cell.vertices > 0) {
+      cell.centre = (lo + hi) * 0.5f;
+      cell.radius = glm::length(hi - lo) * 0.5f;
+      cells_.push_back(cell);
+    }
+    e = end;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, staticVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+               vertices.empty() ? nullptr : vertices.data(), GL_STATIC_DRAW);
 }
 
 bool SceneRenderer::ShadowSees(const glm::vec3& c, float r) const {
@@ -386,22 +497,9 @@ void SceneRenderer::Put(MeshId mesh, const glm::mat4& m, Color c, Surface s, flo
   if (view) view = frustum_.Sees(centre, radius);
   if (shadow) shadow = shadowPass_ && ShadowSees(centre, radius);
   if (!view && !shadow) return;
-  Keyed k;
-  const float* f = glm::value_ptr(m);
-  for (int i = 0; i < 16; ++i) k.instance.model[i] = f[i];
-  k.instance.color[0] = c.r;
-  k.instance.color[1] = c.g;
-  k.instance.color[2] = c.b;
-  k.instance.color[3] = c.a;
-  k.instance.params[0] = static_cast<float>(static_cast<int>(s));
-  k.instance.params[1] = tile == 0 ? 1.0f : tile;
-  k.instance.params[2] = static_cast<float>(static_cast<int>(rim));
-  k.instance.params[3] = baseShade;
-  // Near first: hidden pixels behind are then rejected before they are shaded.
-  k.key = glm::length(centre - eye_);
-  int mi = static_cast<int>(mesh);
-  if (view) lists_[kWorld][mi].push_back(k);
-  if (shadow) lists_[kShadow][mi].push_back(k);
+  Bake(meshData_, mesh, m, c, s, tile, rim, baseShade, baked_);
+  if (view) ++movingParts_;
+  if (shadow) ++movingCasters_;
 }
 
 void SceneRenderer::PutParts(const std::vector<ModelPart>& parts, const glm::mat4& frame, RimTint rim, bool view,
@@ -495,7 +593,7 @@ void SceneRenderer::AddViewWeapon(Engine& engine, const Entity& camera, float fo
     k.instance.params[2] = 0;
     k.instance.params[3] = 0;
     k.key = glm::length(glm::vec3(p.position.x, p.position.y, p.position.z));
-    lists_[kWeapon][static_cast<int>(p.mesh)].push_back(k);
+    weapon_[static_cast<int>(p.mesh)].push_back(k);
   }
   shots.playerId = playerId;
   shots.hasPlayerMuzzle = true;
@@ -528,7 +626,8 @@ void SceneRenderer::AddFigures(Engine& engine, const std::vector<const Entity*>&
     }
     PersonLook look = LookOf(posed.kind, e->Id());
     float distance = Length(posed.position - eye);
-    BuildPerson(look, posed.bones, DetailAt(distance), parts_);
+    Detail detail = DetailAt(distance);
+    BuildPerson(look, posed.bones, detail, parts_);
     if (posed.armed) {
       const WeaponModel& gun = WeaponModelOf(posed.gun);
       Vec3 magazine{};
@@ -539,6 +638,11 @@ void SceneRenderer::AddFigures(Engine& engine, const std::vector<const Entity*>&
       }
       AddWeaponParts(gun, posed.grip, posed.gunTurn, 0, magazine, parts_);
       if (posed.gunObject) heldGuns_[posed.gunObject->Id()] = posed.gun;
+    }
+    if (detail == Detail::Far) {
+      // A few pixels tall: boxes only, and nothing thinner than a finger.
+      std::erase_if(parts_, [](const ModelPart& p) { return std::max({p.size.x, p.size.y, p.size.z}) < 0.05f; });
+      for (ModelPart& p : parts_) p.mesh = MeshId::Cube;
     }
     PutParts(parts_, world, look.rim, view, shadow);
   }
@@ -583,14 +687,24 @@ void SceneRenderer::SetLightUniforms(GLuint program, const Palette& palette, Vec
   glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / ShadowMap::kSize);
 }
 
-void SceneRenderer::DrawLists(List list, GLuint program) {
-  (void)program;
+void SceneRenderer::DrawWeaponInView() {
+  upload_.clear();
+  size_t offsets[kMeshCount];
+  for (int mi = 0; mi < kMeshCount; ++mi) {
+    auto& list = weapon_[mi];
+    std::sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    offsets[mi] = upload_.size();
+    for (const Keyed& k : list) upload_.push_back(k.instance);
+  }
+  if (upload_.empty()) return;
+  stats_.instances += upload_.size();
   glBindVertexArray(meshVao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
   for (int mi = 0; mi < kMeshCount; ++mi) {
-    size_t count = lists_[list][mi].size();
+    size_t count = weapon_[mi].size();
     if (count == 0) continue;
-    size_t base = offsets_[list][mi] * sizeof(Instance);
+    size_t base = offsets[mi] * sizeof(Instance);
     for (int i = 0; i < 4; ++i)
       glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + static_cast<size_t>(i) * 16));
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + 64));
@@ -601,6 +715,19 @@ void SceneRenderer::DrawLists(List list, GLuint program) {
                             static_cast<GLsizei>(count));
     ++stats_.drawCalls;
   }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawBaked(GLuint vao, GLint first, GLsizei count) {
+  if (count <= 0) return;
+  glBindVertexArray(vao);
+  // The model matrix attributes are off: their constant values, the identity, are used.
+  glVertexAttrib4f(2, 1, 0, 0, 0);
+  glVertexAttrib4f(3, 0, 1, 0, 0);
+  glVertexAttrib4f(4, 0, 0, 1, 0);
+  glVertexAttrib4f(5, 0, 0, 0, 1);
+  glDrawArrays(GL_TRIANGLES, first, count);
+  ++stats_.drawCalls;
 }
 
 void SceneRenderer::DrawSprites(const glm::mat4& viewProj, Vec3 right, Vec3 up, const Palette& palette, double now) {
@@ -774,17 +901,9 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   }
   stats_.shadows = shadowPass_;
 
-  for (auto& list : lists_)
-    for (auto& m : list) m.clear();
-
-  // Level pieces: each box darkens towards its foot when it stands on the ground.
-  for (const GeometryPiece& p : pieces_) {
-    if (p.shape == Shape::Mesh) continue;
-    float bottom = p.position.y - p.size.y * 0.5f;
-    float shade = std::fabs(bottom) < 0.15f && p.size.y > 0.3f ? 1.2f : 0.0f;
-    Put(p.shape == Shape::Wedge ? MeshId::Wedge : MeshId::Cube, ToGlm(p.position, p.rotation, p.size), p.color, p.surface,
-        SurfaceTileMetres(p.surface), RimTint::None, shade, true, true);
-  }
+  for (auto& list : weapon_) list.clear();
+  baked_.clear();
+  movingParts_ = movingCasters_ = 0;
 
   ShotView shotView;
   shotView.now = engine.GetTime().time;
@@ -817,21 +936,23 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     if (s.kind == ShotSpriteKind::Flash) ++stats_.flashes;
   }
 
-  // Sort near to far and lay every list out in one buffer.
-  upload_.clear();
-  for (int l = 0; l < kListCount; ++l)
-    for (int mi = 0; mi < kMeshCount; ++mi) {
-      auto& list = lists_[l][mi];
-      if (l != kShadow)
-        std::sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-      offsets_[l][mi] = upload_.size();
-      for (const Keyed& k : list) upload_.push_back(k.instance);
-      if (l == kShadow) stats_.shadowCasters += list.size();
-      else stats_.instances += list.size();
+  // The moving objects' triangles, one stream; the level's squares in view near to far.
+  glBindBuffer(GL_ARRAY_BUFFER, movingVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked_.size() * sizeof(float)),
+               baked_.empty() ? nullptr : baked_.data(), GL_STREAM_DRAW);
+  const GLsizei movingVertices = static_cast<GLsizei>(baked_.size() / kBakedFloats);
+  stats_.instances += movingParts_;
+  stats_.shadowCasters += movingCasters_;
+  cellOrder_.clear();
+  for (Cell& c : cells_) {
+    c.key = glm::length(c.centre - eye_);
+    if (frustum_.Sees(c.centre, c.radius)) {
+      cellOrder_.push_back(&c);
+      stats_.instances += c.pieces;
     }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)),
-               upload_.empty() ? nullptr : upload_.data(), GL_STREAM_DRAW);
+    if (shadowPass_ && c.casterVertices > 0 && ShadowSees(c.centre, c.radius)) stats_.shadowCasters += c.casterPieces;
+  }
+  std::sort(cellOrder_.begin(), cellOrder_.end(), [](const Cell* a, const Cell* b) { return a->key < b->key; });
 
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);  // the mirrored view turns the winding around; meshes are closed anyway
@@ -839,7 +960,9 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     shadow_.BeginPass();
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    DrawLists(kShadow, depthProgram_);
+    for (const Cell& c : cells_)
+      if (c.casterVertices > 0 && ShadowSees(c.centre, c.radius)) DrawBaked(staticVao_, c.first, c.casterVertices);
+    DrawBaked(movingVao_, 0, movingVertices);
     shadow_.EndPass();
   }
 
@@ -877,27 +1000,19 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   // The weapon first, in front of everything: what it covers is never shaded again.
   glDepthRange(0.0, 0.03);
   glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(weaponViewProj));
-  DrawLists(kWeapon, lit);
+  DrawWeaponInView();
   glDepthRange(0.03, 1.0);
   glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(viewProj));
-  DrawLists(kWorld, lit);
-  if (levelVertices_ > 0) {
-    // World-space triangles: the model matrix attributes are off, so their constant values
-    // (the identity) are used.
-    glBindVertexArray(levelVao_);
-    glVertexAttrib4f(2, 1, 0, 0, 0);
-    glVertexAttrib4f(3, 0, 1, 0, 0);
-    glVertexAttrib4f(4, 0, 0, 1, 0);
-    glVertexAttrib4f(5, 0, 0, 0, 1);
-    glDrawArrays(GL_TRIANGLES, 0, levelVertices_);
-    ++stats_.drawCalls;
-  }
+  // People and things before the level squares behind them.
+  DrawBaked(movingVao_, 0, movingVertices);
+  for (const Cell* c : cellOrder_) DrawBaked(staticVao_, c->first, c->vertices);
 
   // The sky where nothing was drawn.
   glUseProgram(skyProgram_);
   glm::mat4 inv = glm::inverse(viewProj);
   Vec3 sunDir = Normalized(palette.toSun);
   glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3f(glGetUniformLocation(skyProgram_, "uEye"), eye.x, eye.y, eye.z);
   glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), palette.skyTop.r, palette.skyTop.g, palette.skyTop.b);
   glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), palette.skyHorizon.r, palette.skyHorizon.g,
               palette.skyHorizon.b);
@@ -917,7 +1032,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glBindVertexArray(0);
   if (scaled) target_.Present(width, height);
   glViewport(0, 0, width, height);
-  stats_.meshTriangles = static_cast<size_t>(levelVertices_ / 3);
+  stats_.meshTriangles = levelTriangles_;
 }
 
 void SceneRenderer::DrawPortrait(Engine& engine, CharacterKind kind, int width, int height) {

@@ -10,11 +10,14 @@
 // shots (ShotEffects.h). The sky is drawn after the geometry, so only the pixels nothing
 // covers pay for it.
 //
-// Every piece is an instance of one of a few unit meshes (MeshLibrary.h); each frame the
-// pieces in view are sorted near to far and drawn with one instanced call per mesh, so the
-// cost follows what is on screen, not what the level holds. Below full resolution
-// (RenderQuality::renderScale) the pass draws into a smaller framebuffer that is stretched
-// onto the window before the interface is drawn over it.
+// The level's boxes, ramps and meshes are baked once into world-space triangles, in cells of
+// the ground 16 m square; each frame the cells in view are drawn near to far, one call each.
+// Everything that moves (people, hens, guns, barrels, debris) is baked each frame from a few
+// unit meshes (MeshLibrary.h) into one stream drawn with one call: a software rasteriser pays
+// for every draw and every instance, so the cost follows what is on screen, not how many
+// objects the level holds. Only the weapon in view, a dozen parts, is drawn instanced. Below
+// full resolution (RenderQuality::renderScale) the pass draws into a smaller framebuffer that
+// is stretched onto the window before the interface is drawn over it.
 //
 // The view is the player's FpsCamera when there is one (with its field of view: zoom), else
 // the object tagged "MainCamera" (60° vertical); without either a level is seen from above its
@@ -95,15 +98,23 @@ class SceneRenderer {
     float key;
     Instance instance;
   };
-  enum List { kWorld, kWeapon, kShadow, kListCount };
   struct Frustum {
     glm::vec4 planes[6];
     bool Sees(const glm::vec3& c, float r) const;
   };
+  // A square of the level's baked triangles: the shadow casters first, then the floors.
+  struct Cell {
+    glm::vec3 centre{0.0f};
+    float radius = 0;
+    GLint first = 0;
+    GLsizei casterVertices = 0, vertices = 0;
+    size_t pieces = 0, casterPieces = 0;
+    float key = 0;  // distance from the eye this frame
+  };
 
   void RefreshGeometry(Engine& engine);
-  void UploadLevelMesh();
-  // Queues one instance; `view` and `shadow` say which passes may see it (culled here).
+  // Adds one piece to the moving objects' stream; `view` and `shadow` say which passes may see
+  // it (culled here).
   void Put(MeshId mesh, const glm::mat4& m, Color c, Surface s, float tile, RimTint rim, float baseShade, bool view,
            bool shadow);
   void PutParts(const std::vector<ModelPart>& parts, const glm::mat4& frame, RimTint rim, bool view, bool shadow);
@@ -111,7 +122,8 @@ class SceneRenderer {
   void AddViewWeapon(Engine& engine, const Entity& camera, float fov, ShotView& shots);
   void AddFigures(Engine& engine, const std::vector<const Entity*>& objects, const Vec3& eye, ShotView& shots);
   void AddSolids(Engine& engine, const Entity* camera);
-  void DrawLists(List list, GLuint program);
+  void DrawWeaponInView();
+  void DrawBaked(GLuint vao, GLint first, GLsizei count);
   void DrawSprites(const glm::mat4& viewProj, Vec3 right, Vec3 up, const Palette& palette, double now);
   void SetLightUniforms(GLuint program, const Palette& palette, Vec3 eye);
   void DrawBackdrop(int width, int height);
@@ -120,13 +132,18 @@ class SceneRenderer {
   GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0, instanceVbo_ = 0, skyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0;
   MeshRange meshes_[kMeshCount];
-  // The level's triangle meshes in world space, one draw: position, normal, colour, params.
-  GLuint levelVao_ = 0, levelVbo_ = 0;
-  GLsizei levelVertices_ = 0;
+  MeshData meshData_;  // the unit meshes, also kept here for baking
+  // Baked triangles (BakedVertex in SceneRenderer.cpp): the level's, static, in cells; the
+  // moving objects', streamed each frame.
+  GLuint staticVao_ = 0, staticVbo_ = 0, movingVao_ = 0, movingVbo_ = 0;
+  std::vector<Cell> cells_;
+  std::vector<Cell*> cellOrder_;
+  std::vector<float> baked_;
+  size_t movingParts_ = 0, movingCasters_ = 0;
+  size_t levelTriangles_ = 0;
 
-  std::vector<Keyed> lists_[kListCount][kMeshCount];
+  std::vector<Keyed> weapon_[kMeshCount];  // the weapon in view, by mesh
   std::vector<Instance> upload_;
-  size_t offsets_[kListCount][kMeshCount] = {};
   Frustum frustum_{};
   glm::mat4 lightViewProj_{1.0f};
   bool shadowPass_ = false;
@@ -138,7 +155,6 @@ class SceneRenderer {
   const Scene* geometryScene_ = nullptr;  // whose geometry `pieces_` holds
   std::string geometrySceneName_;
   std::vector<GeometryPiece> pieces_;
-  std::vector<float> levelMesh_;
   SceneStats stats_;
   EffectParticles particles_;
   Decals decals_;

@@ -53,7 +53,10 @@ bool SceneTarget::Bind(int width, int height) {
 void SceneTarget::Present(int width, int height) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // At exactly half size every pixel becomes a 2x2 block: the nearest texel is as good as a
+  // blend and costs a quarter of the reads.
+  bool doubled = width_ * 2 == width && height_ * 2 == height;
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, doubled ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
