@@ -616,6 +616,8 @@ void SceneRenderer::AddFigures(Engine& engine, const std::vector<const Entity*>&
     ++stats_.figures;
     // Posed even when out of sight, so its memory (stride, blends) stays current.
     animator_.PoseFigure(engine, *e, kind, posed);
+    if (posed.deadProgress <= 0)
+      targets_.push_back({posed.position, (posed.kind == CharacterKind::Hen ? 0.5f : 1.9f) * posed.scale, 0.45f * posed.scale});
     if (!view && !shadow) continue;
     glm::mat4 world = ToGlm(posed.position, posed.rotation, Vec3{posed.scale, posed.scale, posed.scale});
     parts_.clear();
@@ -669,6 +671,25 @@ void SceneRenderer::AddSolids(Engine& engine, const Entity* camera) {
     MeshId mesh = p.look == ObjectLook::Crate && p.mesh == SolidMesh::Cube ? MeshId::Bevel : MeshOfSolid(p.mesh);
     Put(mesh, ToGlm(p.position, p.rotation, p.size), p.color, s, -SurfaceTileMetres(s), RimTint::None, 0, true, true);
   }
+}
+
+void SceneRenderer::WatchPlayerHits(const ShotTrace* trace, uint64_t playerId, double now) {
+  if (!trace) return;
+  // A trace that started again (a new engine) has smaller serials.
+  if (trace->LastSerial() < shotsSeen_) shotsSeen_ = 0;
+  for (size_t i = 0; i < trace->Size(); ++i) {
+    const ShotRecord& shot = trace->At(i);
+    if (shot.serial <= shotsSeen_) continue;
+    if (playerId == 0 || shot.shooterId != playerId || !shot.hit) continue;
+    for (const Target& t : targets_) {
+      float dx = shot.end.x - t.feet.x, dz = shot.end.z - t.feet.z, up = shot.end.y - t.feet.y;
+      if (dx * dx + dz * dz <= t.radius * t.radius && up >= -0.1f && up <= t.height + 0.1f) {
+        hitAt_ = now;
+        break;
+      }
+    }
+  }
+  shotsSeen_ = trace->LastSerial();
 }
 
 void SceneRenderer::SetLightUniforms(GLuint program, const Palette& palette, Vec3 eye) {
@@ -759,7 +780,12 @@ void SceneRenderer::DrawSprites(const glm::mat4& viewProj, Vec3 right, Vec3 up, 
       if (!EffectParticles::IsPuff(p) || EffectParticles::Glows(p) != (glow == 1)) continue;
       float h = EffectParticles::SizeOf(p) * 0.5f;
       Color c = EffectParticles::ColorOf(p);
-      if (!glow) c = {c.r * ambient.r, c.g * ambient.g, c.b * ambient.b, c.a};
+      if (!glow) {
+        // Smoke takes the day's light; a fireball is its own light until it cools to smoke.
+        float lit = 1;
+        if (p.look == ParticleLook::Fireball) lit = Clamp01((p.age / std::max(p.life, 1e-3f) - 0.25f) / 0.35f);
+        c = {c.r * (1 + (ambient.r - 1) * lit), c.g * (1 + (ambient.g - 1) * lit), c.b * (1 + (ambient.b - 1) * lit), c.a};
+      }
       quad(p.position, right * h, up * h, 3, c);
     }
   size_t all = spriteVertices_.size() / 9;
@@ -905,6 +931,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   baked_.clear();
   movingParts_ = movingCasters_ = 0;
 
+  targets_.clear();
   ShotView shotView;
   shotView.now = engine.GetTime().time;
   shotView.eye = eye;
@@ -915,7 +942,10 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   // Particles move once an engine frame, however often the frame is drawn (screenshots).
   if (engine.GetTime().frameCount != particleFrame_) {
     particleFrame_ = engine.GetTime().frameCount;
-    float dt = engine.GetTime().deltaTime;
+    // While the game stands still (paused, a result screen) effects play out on the real
+    // clock: none hangs in the air behind a panel.
+    const auto& time = engine.GetTime();
+    float dt = time.deltaTime > 0 ? time.deltaTime : time.unscaledDeltaTime;
     particles_.Advance(dt);
     particles_.Observe(objects_, dt);
     decals_.Observe(engine.Find<ShotTrace>(), objects_, pieces_, engine.GetTime().time);
@@ -929,6 +959,9 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   stats_.particles = particles_.Live().size();
 
   if (camera && playerView) AddViewWeapon(engine, *camera, fov, shotView);
+  WatchPlayerHits(engine.Find<ShotTrace>(), shotView.playerId, engine.GetTime().unscaledTime);
+  double sinceHit = engine.GetTime().unscaledTime - hitAt_;
+  if (sinceHit >= 0 && sinceHit < kHitMarkerSeconds) stats_.hitMarker = 1 - static_cast<float>(sinceHit / kHitMarkerSeconds);
   shotSprites_.clear();
   BuildShotSprites(engine.Find<ShotTrace>(), shotView, shotSprites_);
   for (const ShotSprite& s : shotSprites_) {

@@ -47,6 +47,7 @@ namespace outpost {
 class Engine;
 class Entity;
 class Scene;
+class ShotTrace;
 }  // namespace outpost
 
 namespace outpost::render {
@@ -63,6 +64,7 @@ struct SceneStats {
   size_t tracers = 0;  // shot streaks drawn
   size_t flashes = 0;  // muzzle flashes drawn
   bool inLevel = false;  // a camera or geometry was drawn (the HUD crosshair shows)
+  float hitMarker = 0;   // 1 as the player's bullet lands on someone, fading to 0
   bool shadows = false;  // drawn with the sun's shadows
   int sceneWidth = 0, sceneHeight = 0;  // the 3D pass's resolution
 };
@@ -87,6 +89,7 @@ class SceneRenderer {
   static constexpr const char* kCameraTag = "MainCamera";
   static constexpr float kFieldOfView = 60;  // degrees, vertical
   static constexpr double kKickSeconds = 0.12;  // the weapon in view recoils this long after a shot
+  static constexpr double kHitMarkerSeconds = 0.25;  // the hit marker shows this long (unscaled time)
 
  private:
   struct Instance {
@@ -125,6 +128,8 @@ class SceneRenderer {
   void DrawWeaponInView();
   void DrawBaked(GLuint vao, GLint first, GLsizei count);
   void DrawSprites(const glm::mat4& viewProj, Vec3 right, Vec3 up, const Palette& palette, double now);
+  // The player's new shots that stopped on a living figure light the hit marker.
+  void WatchPlayerHits(const ShotTrace* trace, uint64_t playerId, double now);
   void SetLightUniforms(GLuint program, const Palette& palette, Vec3 eye);
   void DrawBackdrop(int width, int height);
 
@@ -169,6 +174,13 @@ class SceneRenderer {
   std::optional<RenderQuality> forced_;
   std::vector<float> spriteVertices_;
   std::unordered_map<uint64_t, WeaponModelId> heldGuns_;  // gun objects seen in hands, by id
+  struct Target {
+    Vec3 feet;
+    float height, radius;
+  };
+  std::vector<Target> targets_;  // the living figures of this frame
+  uint64_t shotsSeen_ = 0;       // the last shot serial looked at
+  double hitAt_ = -1e9;          // unscaled time the player's last hit landed
 
   // The weapon in view's motions, remembered between frames.
   struct ViewMotion {
