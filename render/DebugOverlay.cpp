@@ -94,11 +94,27 @@ void DebugOverlay::Draw(Engine& engine, int width, int height) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  FrameWindow(engine);
   ConsoleWindow();
   InspectorWindow(engine);
   ImGui::Render();
   glViewport(0, 0, width, height);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DebugOverlay::FrameWindow(Engine& engine) {
+  frameTimes_[frameCount_++ % kFrameTimes] = engine.GetTime().unscaledDeltaTime;
+  size_t n = std::min(frameCount_, kFrameTimes);
+  float sorted[kFrameTimes];
+  std::copy(frameTimes_, frameTimes_ + n, sorted);
+  std::sort(sorted, sorted + n);
+  float median = sorted[n / 2] * 1000, worst = sorted[n - 1] * 1000;
+  ImGui::SetNextWindowPos(ImVec2(10, 350), ImGuiCond_FirstUseEver);
+  if (ImGui::Begin("Frame", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGui::Text("%.1f ms median (%.0f fps), %.1f ms slowest of %zu frames", static_cast<double>(median),
+                median > 0 ? 1000.0 / static_cast<double>(median) : 0.0, static_cast<double>(worst), n);
+  }
+  ImGui::End();
 }
 
 void DebugOverlay::ConsoleWindow() {

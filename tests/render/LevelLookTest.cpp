@@ -9,17 +9,20 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "game/GameClasses.h"
 #include "game/combat/BarrelExplotionHandlerScript.h"
 #include "platform/PlatformModules.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/fps/FpsTemplates.h"
 #include "platform/fps/ShotTrace.h"
+#include "platform/store/SettingsStore.h"
 #include "render/FrameRenderer.h"
 #include "render/LevelGeometryView.h"
 #include "tests/render/LookShots.h"
@@ -216,6 +219,39 @@ TEST_F(LevelLookTest, ADeadSoldiersSmokeIsSoftAndBrief) {
   RunDrawn(480);
   EXPECT_TRUE(Find("Enemy/Smoke")->ActiveSelf());
   EXPECT_EQ(ParticlesDrawn(), 0);
+}
+
+// The graphics choice lives in the settings store and is applied at the next frame drawn: the
+// sun's shadows, the share of the window the 3D pass draws (the interface stays at full size),
+// a value out of range brought into it and told once.
+TEST_F(LevelLookTest, TheStoredGraphicsChoiceAppliesAtTheNextFrame) {
+  renderer_->Scene().ForceQuality(std::nullopt);
+  Look({0, 1.7f, 0}, {0, 1.5f, 20});
+  struct Case {
+    std::optional<int> shadows, scale;
+    bool drawnWithShadows;
+    int width, height;
+    size_t logged;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, true, 1280, 720, 0},  // nothing stored: the high preset
+      {0, 50, false, 640, 360, 0},                       // the low preset's choice
+      {1, 75, true, 960, 540, 0},
+      {1, 20, true, 640, 360, 1},                        // below 50 %: drawn at 50 %, told once
+      {1, 400, true, 1280, 720, 1},                      // above 100 %: full size
+  };
+  for (const Case& c : cases) {
+    if (c.shadows) engine_->Store().SetInt(RenderQuality::kShadowsKey, *c.shadows);
+    if (c.scale) engine_->Store().SetInt(RenderQuality::kRenderScaleKey, *c.scale);
+    size_t before = DebugLog().Lines().size();
+    Draw();
+    Draw();
+    const SceneStats& stats = renderer_->Scene().LastStats();
+    EXPECT_EQ(stats.shadows, c.drawnWithShadows) << c.scale.value_or(-1);
+    EXPECT_EQ(stats.sceneWidth, c.width) << c.scale.value_or(-1);
+    EXPECT_EQ(stats.sceneHeight, c.height) << c.scale.value_or(-1);
+    EXPECT_EQ(DebugLog().Lines().size() - before, c.logged) << c.scale.value_or(-1);
+  }
 }
 
 }  // namespace
