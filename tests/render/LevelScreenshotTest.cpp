@@ -46,8 +46,12 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
   std::string dir = ::testing::TempDir() + "outpost-level-shot-" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  // The crosshair shows 0.5 s after the start; the result labels count up in real time.
-  std::ofstream(dir + "/script.txt") << "wait 1.5\n"
+  // The crosshair shows 0.5 s after the start; the result labels count up in real time. The
+  // level is drawn at the low graphics preset, so on a busy machine (the sanitizer build, the
+  // whole suite at once) the game clock keeps up with the script's real-time waits.
+  std::ofstream(dir + "/script.txt") << "set pref gfxShadows int 0\n"
+                                        "set pref gfxRenderScale int 50\n"
+                                        "wait 1.5\n"
                                         "screenshot " << dir << "/level.png\n"
                                         "expect active Canvas/crosshair == true\n"
                                         "set active Canvas/MissionComplete true\n"
