@@ -1,11 +1,16 @@
 // Render cost of a frame under whatever GL the machine has (Mesa's llvmpipe in CI: run with
-// SDL_VIDEODRIVER=offscreen or under xvfb-run). A busy level frame: 300 pieces of level
-// geometry, 40 animated soldiers and a HUD of 30 widgets with labels, drawn at 1280×720 and
-// waited for with glFinish, so the figure is the whole frame's drawing.
+// SDL_VIDEODRIVER=offscreen or under xvfb-run, and LP_NUM_THREADS=2, which stands in for a
+// phone's GPU). A busy level frame: 300 pieces of level geometry, 40 soldiers with their rifles
+// and a HUD of 30 widgets with labels, drawn at 1280×720 and waited for with glFinish, so the
+// figure is the whole frame's drawing. Each is measured at both quality presets
+// (RenderQuality: Low draws no shadows at half the width and height, High draws the sun's shadows at
+// full resolution); the counters give each frame's median and 99th percentile in ms.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +67,8 @@ std::string WriteBusyScene() {
     name += std::to_string(i);
     objects.push_back({{"name", name},
                        {"position", {(i % 10) * 3 - 15, 0, (i / 10) * 6}},
-                       {"components", Json::array({Json{{"type", "Animator"}, {"states", Json::array({state})}}})}});
+                       {"components", Json::array({Json{{"type", "Animator"}, {"states", Json::array({state})}}})},
+                       {"children", Json::array({Json{{"name", "Rifle"}, {"position", {0.25, 1.35, 0.3}}}})}});
   }
   Json hud = Json::array();
   for (int i = 0; i < 30; ++i)
@@ -106,18 +112,49 @@ std::unique_ptr<Engine> StartBusyLevel(benchmark::State& state) {
   return engine;
 }
 
+// Times each drawn frame: the counters "p50_ms" and "p99_ms" over the iterations.
+class FrameTimes {
+ public:
+  void Start() { start_ = std::chrono::steady_clock::now(); }
+  void Stop() {
+    times_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
+  }
+  void Report(benchmark::State& state) {
+    if (times_.empty()) return;
+    std::sort(times_.begin(), times_.end());
+    state.counters["p50_ms"] = times_[times_.size() / 2];
+    state.counters["p99_ms"] = times_[std::min(times_.size() - 1, times_.size() * 99 / 100)];
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  std::vector<double> times_;
+};
+
+render::RenderQuality PresetOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? render::RenderQuality::Low() : render::RenderQuality::High();
+}
+
 void BM_BusyLevelFrame(benchmark::State& state) {
   std::unique_ptr<Engine> engine = StartBusyLevel(state);
   if (!engine) return;
   render::FrameRenderer renderer;
+  renderer.Scene().ForceQuality(PresetOf(state));
+  FrameTimes times;
   for (auto _ : state) {
+    times.Start();
     renderer.Draw(*engine, 1280, 720);
     glFinish();
+    times.Stop();
   }
+  times.Report(state);
   state.counters["instances"] = static_cast<double>(renderer.Scene().LastStats().instances);
+  state.counters["shadowCasters"] = static_cast<double>(renderer.Scene().LastStats().shadowCasters);
+  state.counters["drawCalls"] = static_cast<double>(renderer.Scene().LastStats().drawCalls);
   state.counters["uiQuads"] = static_cast<double>(renderer.LastWidgetQuads());
 }
-BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond);
+// Arg 0: the low preset; 1: the high preset.
+BENCHMARK(BM_BusyLevelFrame)->ArgName("high")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same frame in a firefight: 40 live shots (a tracer, a flash and a spark each) from the
 // soldiers at the camera's side of the level.
@@ -125,17 +162,22 @@ void BM_BusyLevelFrameWithShots(benchmark::State& state) {
   std::unique_ptr<Engine> engine = StartBusyLevel(state);
   if (!engine) return;
   render::FrameRenderer renderer;
+  renderer.Scene().ForceQuality(PresetOf(state));
   // Recorded at the frame's game time, so every shot is in its first moment when drawn.
   for (int i = 0; i < 40; ++i) {
     Vec3 from{static_cast<float>((i % 10) * 3 - 15), 1.4f, static_cast<float>((i / 10) * 6)};
     RecordShot(*engine, from, from + Vec3{static_cast<float>(i % 7) - 3, 0, -25}, nullptr, true);
   }
+  FrameTimes times;
   for (auto _ : state) {
+    times.Start();
     renderer.Draw(*engine, 1280, 720);
     glFinish();
+    times.Stop();
   }
+  times.Report(state);
   state.counters["tracers"] = static_cast<double>(renderer.Scene().LastStats().tracers);
 }
-BENCHMARK(BM_BusyLevelFrameWithShots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyLevelFrameWithShots)->ArgName("high")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

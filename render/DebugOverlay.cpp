@@ -106,6 +106,7 @@ void DebugOverlay::Draw(Engine& engine, int width, int height) {
   ImGui::NewFrame();
   if (bar) NoticeBar(width);
   if (visible_) {
+    FrameWindow(engine);
     ConsoleWindow();
     InspectorWindow(engine);
   }
@@ -126,6 +127,21 @@ void DebugOverlay::NoticeBar(int width) {
   if (ImGui::Begin("Save", nullptr, flags)) ImGui::TextWrapped("%s", notice_.c_str());
   ImGui::End();
   ImGui::PopStyleColor();
+}
+
+void DebugOverlay::FrameWindow(Engine& engine) {
+  frameTimes_[frameCount_++ % kFrameTimes] = engine.GetTime().unscaledDeltaTime;
+  size_t n = std::min(frameCount_, kFrameTimes);
+  float sorted[kFrameTimes];
+  std::copy(frameTimes_, frameTimes_ + n, sorted);
+  std::sort(sorted, sorted + n);
+  float median = sorted[n / 2] * 1000, worst = sorted[n - 1] * 1000;
+  ImGui::SetNextWindowPos(ImVec2(10, 350), ImGuiCond_FirstUseEver);
+  if (ImGui::Begin("Frame", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGui::Text("%.1f ms median (%.0f fps), %.1f ms slowest of %zu frames", static_cast<double>(median),
+                median > 0 ? 1000.0 / static_cast<double>(median) : 0.0, static_cast<double>(worst), n);
+  }
+  ImGui::End();
 }
 
 void DebugOverlay::ConsoleWindow() {

@@ -2,7 +2,8 @@
 // The in-window console and inspector (Dear ImGui), toggled with the back-quote key. The
 // console runs the same commands as scripts (lines go to the front end's line runner, so a
 // `wait` passes in real time); the inspector shows the loaded scenes' object tree and each
-// component's registered fields, editable live through the registry.
+// component's registered fields, editable live through the registry; a line of frame times
+// (the median and the slowest of the last two seconds) tells what the drawing costs.
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ class DebugOverlay {
   // The store's notice at the top of the window (a level does not show it itself).
   void NoticeBar(int width);
   void ConsoleWindow();
+  void FrameWindow(Engine& engine);
   void InspectorWindow(Engine& engine);
   void TreeNode(Entity& e);
   void ComponentFields(Engine& engine, Component& c);
@@ -58,6 +60,9 @@ class DebugOverlay {
   std::string editError_;
   unsigned noticeVersion_ = 0;  // the store's NoticeVersion() of notice_
   std::string notice_;
+  static constexpr size_t kFrameTimes = 120;
+  float frameTimes_[kFrameTimes] = {};  // unscaled seconds, a ring
+  size_t frameCount_ = 0;
 };
 
 }  // namespace outpost::render

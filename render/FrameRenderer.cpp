@@ -36,6 +36,17 @@ void FrameRenderer::Draw(Engine& engine, int width, int height, const TouchOverl
     ui_.Rect({c.x - 1, c.y - 14, 2, 9}, ink);
     ui_.Rect({c.x - 1, c.y + 5, 2, 9}, ink);
   }
+  if (float hit = scene_.LastStats().hitMarker; hit > 0 && scene_.LastStats().inLevel) {
+    // A bullet landed on someone: four short diagonal strokes round the crosshair, fading.
+    Vec2 c{UiRect::kReferenceWidth * 0.5f, UiRect::kReferenceHeight * 0.5f};
+    Color ink{1, 0.95f, 0.85f, 0.95f * hit};
+    for (int sx : {-1, 1})
+      for (int sy : {-1, 1})
+        for (int step = 0; step < 5; ++step) {
+          float d = 9 + 2.2f * static_cast<float>(step);
+          ui_.Rect({c.x + static_cast<float>(sx) * d - 1.5f, c.y + static_cast<float>(sy) * d - 1.5f, 3, 3}, ink);
+        }
+  }
   if (overlay.stickActive) {
     ui_.Rect({overlay.stickOrigin.x - 70, overlay.stickOrigin.y - 70, 140, 140}, {1, 1, 1, 0.12f});
     ui_.Rect({overlay.stickKnob.x - 28, overlay.stickKnob.y - 28, 56, 56}, {1, 1, 1, 0.35f});

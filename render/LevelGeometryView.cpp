@@ -10,22 +10,26 @@ namespace outpost::render {
 namespace {
 
 const Palette kPalettes[] = {
-    // Dry hills: warm ground, pale sky.
-    {{0.36f, 0.58f, 0.86f, 1}, {0.80f, 0.86f, 0.90f, 1}, {0.78f, 0.82f, 0.84f, 1}, {0.55f, 0.50f, 0.34f, 1},
+    // A warm afternoon over the town: the sun low in the south-west, pale haze.
+    {{0.30f, 0.52f, 0.86f, 1}, {0.84f, 0.86f, 0.86f, 1}, {0.80f, 0.81f, 0.80f, 1}, {0.55f, 0.50f, 0.34f, 1},
      {0.70f, 0.64f, 0.52f, 1}, {0.52f, 0.48f, 0.44f, 1}, {0.50f, 0.34f, 0.20f, 1}, {0.42f, 0.45f, 0.48f, 1},
-     {0.20f, 0.40f, 0.60f, 1}, {0.85f, 0.25f, 0.15f, 1}, 0.012f},
-    // Forest: greens under a grey-blue sky.
+     {0.20f, 0.40f, 0.60f, 1}, {0.85f, 0.25f, 0.15f, 1}, 0.010f,
+     {-0.55f, 0.72f, -0.42f}, {1.05f, 0.94f, 0.78f, 1}, {0.40f, 0.46f, 0.56f, 1}, {0.30f, 0.27f, 0.22f, 1}},
+    // Forest: greens under a grey-blue sky, a denser mist.
     {{0.30f, 0.45f, 0.62f, 1}, {0.66f, 0.74f, 0.78f, 1}, {0.60f, 0.68f, 0.70f, 1}, {0.27f, 0.42f, 0.22f, 1},
      {0.45f, 0.40f, 0.33f, 1}, {0.40f, 0.42f, 0.40f, 1}, {0.38f, 0.26f, 0.16f, 1}, {0.36f, 0.40f, 0.42f, 1},
-     {0.16f, 0.32f, 0.42f, 1}, {0.90f, 0.60f, 0.10f, 1}, 0.018f},
-    // Snow base: white and steel.
-    {{0.45f, 0.60f, 0.80f, 1}, {0.88f, 0.92f, 0.96f, 1}, {0.86f, 0.90f, 0.94f, 1}, {0.88f, 0.90f, 0.93f, 1},
+     {0.16f, 0.32f, 0.42f, 1}, {0.90f, 0.60f, 0.10f, 1}, 0.016f,
+     {-0.3f, 0.8f, 0.4f}, {0.95f, 0.92f, 0.82f, 1}, {0.38f, 0.45f, 0.50f, 1}, {0.20f, 0.26f, 0.16f, 1}},
+    // Snow base: a low white sun, light thrown back up by the snow.
+    {{0.42f, 0.58f, 0.80f, 1}, {0.88f, 0.92f, 0.96f, 1}, {0.86f, 0.90f, 0.94f, 1}, {0.88f, 0.90f, 0.93f, 1},
      {0.55f, 0.58f, 0.62f, 1}, {0.60f, 0.62f, 0.66f, 1}, {0.45f, 0.32f, 0.22f, 1}, {0.35f, 0.38f, 0.42f, 1},
-     {0.30f, 0.45f, 0.60f, 1}, {0.85f, 0.15f, 0.15f, 1}, 0.02f},
-    // Night town: dark blues, warm lights.
+     {0.30f, 0.45f, 0.60f, 1}, {0.85f, 0.15f, 0.15f, 1}, 0.02f,
+     {0.2f, 0.55f, 0.6f}, {1.0f, 0.98f, 0.95f, 1}, {0.52f, 0.58f, 0.68f, 1}, {0.55f, 0.56f, 0.60f, 1}},
+    // Night town: a cold moon, dark blues, warm lights.
     {{0.05f, 0.07f, 0.15f, 1}, {0.20f, 0.22f, 0.32f, 1}, {0.16f, 0.18f, 0.26f, 1}, {0.22f, 0.23f, 0.26f, 1},
      {0.40f, 0.36f, 0.32f, 1}, {0.30f, 0.30f, 0.32f, 1}, {0.35f, 0.24f, 0.16f, 1}, {0.30f, 0.33f, 0.38f, 1},
-     {0.10f, 0.18f, 0.28f, 1}, {0.95f, 0.75f, 0.30f, 1}, 0.025f},
+     {0.10f, 0.18f, 0.28f, 1}, {0.95f, 0.75f, 0.30f, 1}, 0.022f,
+     {-0.4f, 0.7f, 0.3f}, {0.45f, 0.50f, 0.70f, 1}, {0.16f, 0.18f, 0.28f, 1}, {0.10f, 0.09f, 0.08f, 1}},
 };
 
 bool ReadVec3(const Json& j, Vec3& out) {
@@ -89,6 +93,8 @@ void ReadPiece(const Json& item, Shape shape, const Palette& palette, std::vecto
   p.color = SurfaceColor(palette, surface, palette.wall);
   Color c;
   if (item.contains("color") && ReadColor(item["color"], c)) p.color = c;
+  std::string name = item.value("name", Json()).is_string() ? item["name"].get<std::string>() : std::string();
+  p.surface = SurfaceOfPiece(name, surface, surface);
   out.push_back(p);
 }
 
@@ -128,6 +134,7 @@ std::vector<GeometryPiece> ReadGeometry(const Json& section, const Palette& pale
       p.size = g.size;
       p.mesh = g.mesh;
       p.color = g.hasColor ? g.color : SurfaceColor(palette, g.material.empty() ? g.surface : g.material, palette.wall);
+      p.surface = SurfaceOfPiece(g.name, g.material, g.surface);
       if (p.shape != Shape::Mesh || p.mesh) out.push_back(p);
     }
     return out;

@@ -16,6 +16,7 @@
 #include "platform/core/Codec.h"
 #include "platform/core/Math.h"
 #include "platform/geometry/TriangleMesh.h"
+#include "render/Materials.h"
 
 namespace outpost::render {
 
@@ -27,13 +28,18 @@ struct GeometryPiece {
   Vec3 size{1, 1, 1};  // full extents, m
   Quat rotation{};
   Color color{0.6f, 0.6f, 0.6f, 1};
+  Surface surface = Surface::Concrete;  // the texture drawn on it
   std::shared_ptr<const TriangleMesh> mesh;  // Mesh: triangles in its own space (not scaled by size)
 };
 
-// One palette per environment: a readable set of colours for the named surfaces.
+// One palette per environment: a readable set of colours for the named surfaces, and the
+// light: the sun (its direction and colour), the ambient light from the sky above and from
+// the ground below, and the distance fog.
 struct Palette {
   Color skyTop, skyHorizon, fog, ground, wall, rock, wood, metal, water, accent;
   float fogDensity;  // per metre
+  Vec3 toSun;        // towards the sun (or the moon), not normalised
+  Color sun, ambientSky, ambientGround;
 };
 const Palette& PaletteFor(const std::string& sceneName);
 // The palette colour of a surface or material name; `fallback` for an unknown one.

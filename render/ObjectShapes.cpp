@@ -202,6 +202,10 @@ void Walk(const Entity& e, const View& view, std::vector<SolidPart>& out, size_t
                          {kMarkerSize, kMarkerSize, kMarkerSize}, ColorOf(ObjectLook::Marker)});
       }
     }
+    for (size_t i = before; i < out.size(); ++i) {
+      out[i].look = looked ? look : LookOf(e);
+      out[i].object = &e;
+    }
     if (out.size() > before) ++objects;
   }
   for (auto& child : e.Children()) Walk(*child, view, out, objects);

@@ -24,15 +24,17 @@ namespace outpost::render {
 // sphere of diameter 1.
 enum class SolidMesh { Cube, Cylinder, Sphere };
 
+enum class ObjectLook { Plain, Barrel, Debris, Gun, Grenade, Crate, Marker };
+
 struct SolidPart {
   SolidMesh mesh = SolidMesh::Cube;
   Vec3 position{};  // world, m
   Quat rotation{};
   Vec3 size{1, 1, 1};  // the unit mesh scaled by this along its own axes, m
   Color color{};
+  ObjectLook look = ObjectLook::Plain;  // of the object the part belongs to
+  const Entity* object = nullptr;       // that object (a dropped gun is drawn as its weapon's model)
 };
-
-enum class ObjectLook { Plain, Barrel, Debris, Gun, Grenade, Crate, Marker };
 
 // The look of an object: the first rule word found in its tag or name, then in its parents'.
 ObjectLook LookOf(const Entity& e);

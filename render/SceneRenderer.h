@@ -1,44 +1,72 @@
 #pragma once
-// The 3D pass: a sky gradient, the level geometry of the active scene, the animated objects as
-// low-poly figures, the other solid objects (barrels, dropped guns, grenades: ObjectShapes.h)
-// as their colliders' shapes, and in the player's view the weapon in hand (after the player's weapon
-// holder, kicked back after a shot), lit by one sun with fog in the environment's palette.
-// Every piece is one instance of one of four meshes (cube, wedge, cylinder, sphere), so a busy
-// level is a few draw calls. Effect objects (blood, impacts, explosions, fire, smoke) get particles; recent shots
-// (the engine's ShotTrace) get tracers, muzzle flashes and hit sparks. The view is the
-// player's FpsCamera when there is one (with its field of view: zoom), else the object tagged
-// "MainCamera" (60° vertical); without either a level is seen from above its centre, and a
-// scene with neither camera nor geometry (the menus) gets a plain backdrop.
+// The 3D pass. Lit per pixel by the environment's sun (with a soft-edged shadow map over the
+// play area in front of the camera), a hemisphere of sky light from above and ground light
+// from below, and distance fog; the level geometry textured by world position (Materials.h);
+// people and hens posed on skeletons (CharacterAnimator.h) with a rim of light in their
+// side's colour, so they stand out from cover at any range; weapons as models in soldiers'
+// hands, on the ground and in the player's view (ViewWeapon.h); barrels, grenades and other
+// solid objects as their colliders' shapes (ObjectShapes.h); decals where shots and blasts
+// marked the level; effect particles (lit boxes and soft puffs); tracers and flashes of recent
+// shots (ShotEffects.h). The sky is drawn after the geometry, so only the pixels nothing
+// covers pay for it.
+//
+// The level's boxes, ramps and meshes are baked once into world-space triangles, in cells of
+// the ground 16 m square; each frame the cells in view are drawn near to far, one call each.
+// Everything that moves (people, hens, guns, barrels, debris) is baked each frame from a few
+// unit meshes (MeshLibrary.h) into one stream drawn with one call: a software rasteriser pays
+// for every draw and every instance, so the cost follows what is on screen, not how many
+// objects the level holds. Only the weapon in view, a dozen parts, is drawn instanced. Below
+// full resolution (RenderQuality::renderScale) the pass draws into a smaller framebuffer that
+// is stretched onto the window before the interface is drawn over it.
+//
+// The view is the player's FpsCamera when there is one (with its field of view: zoom), else
+// the object tagged "MainCamera" (60° vertical); without either a level is seen from above its
+// centre, and a scene with neither camera nor geometry (the menus) gets a plain backdrop.
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <glm/fwd.hpp>
+#include <glm/glm.hpp>
 
 #include "platform/core/Math.h"
+#include "render/CharacterAnimator.h"
+#include "render/Decals.h"
 #include "render/EffectParticles.h"
 #include "render/Figures.h"
 #include "render/Gl.h"
 #include "render/LevelGeometryView.h"
+#include "render/Materials.h"
+#include "render/MeshLibrary.h"
 #include "render/ObjectShapes.h"
+#include "render/RenderQuality.h"
+#include "render/SceneTarget.h"
+#include "render/ShadowMap.h"
 #include "render/ShotEffects.h"
 
 namespace outpost {
 class Engine;
 class Entity;
 class Scene;
+class ShotTrace;
 }  // namespace outpost
 
 namespace outpost::render {
 
 struct SceneStats {
-  size_t instances = 0;
+  size_t instances = 0;      // instances drawn in the view (world and weapon)
+  size_t shadowCasters = 0;  // instances drawn into the shadow map
+  size_t drawCalls = 0;
   size_t figures = 0;
   size_t solids = 0;  // objects drawn as their colliders' shapes (barrels, dropped guns, debris...)
   size_t meshTriangles = 0;  // level mesh triangles drawn
   size_t particles = 0;
+  size_t decals = 0;
   size_t tracers = 0;  // shot streaks drawn
   size_t flashes = 0;  // muzzle flashes drawn
   bool inLevel = false;  // a camera or geometry was drawn (the HUD crosshair shows)
+  float hitMarker = 0;   // 1 as the player's bullet lands on someone, fading to 0
+  bool shadows = false;  // drawn with the sun's shadows
+  int sceneWidth = 0, sceneHeight = 0;  // the 3D pass's resolution
 };
 
 class SceneRenderer {
@@ -49,44 +77,122 @@ class SceneRenderer {
 
   void Draw(Engine& engine, int width, int height);
   const SceneStats& LastStats() const { return stats_; }
+  // The graphics choice drawn with: the settings store's, unless one is forced (benchmarks
+  // and tests compare presets).
+  void ForceQuality(std::optional<RenderQuality> quality) { forced_ = quality; }
+  const RenderQuality& Quality() const { return quality_; }
+
+  // A character's head and shoulders against a backdrop, into whatever framebuffer is bound
+  // (`width`×`height`): the character screen's portraits.
+  void DrawPortrait(Engine& engine, CharacterKind kind, int width, int height);
 
   static constexpr const char* kCameraTag = "MainCamera";
   static constexpr float kFieldOfView = 60;  // degrees, vertical
   static constexpr double kKickSeconds = 0.12;  // the weapon in view recoils this long after a shot
+  static constexpr double kHitMarkerSeconds = 0.25;  // the hit marker shows this long (unscaled time)
 
  private:
   struct Instance {
     float model[16];
     float color[4];
+    float params[4];  // texture layer, metres a tile (negative: mapped on the part), rim tint, shaded height
   };
-  struct Mesh {
-    GLuint vao = 0, vbo = 0, instances = 0;
-    GLsizei vertexCount = 0;
+  struct Keyed {
+    float key;
+    Instance instance;
   };
-  void BuildMesh(Mesh& mesh, const std::vector<float>& vertices);
+  struct Frustum {
+    glm::vec4 planes[6];
+    bool Sees(const glm::vec3& c, float r) const;
+  };
+  // A square of the level's baked triangles: the shadow casters first, then the floors.
+  struct Cell {
+    glm::vec3 centre{0.0f};
+    float radius = 0;
+    GLint first = 0;
+    GLsizei casterVertices = 0, vertices = 0;
+    size_t pieces = 0, casterPieces = 0;
+    float key = 0;  // distance from the eye this frame
+  };
+
   void RefreshGeometry(Engine& engine);
-  void DrawInstances(Mesh& mesh, const std::vector<Instance>& list);
-  static void AddInstance(std::vector<Instance>& list, const glm::mat4& m, Color c);
-  // The first-person weapon's boxes, and where the player's shots leave from.
-  void AddViewWeapon(Engine& engine, const Entity& camera, ShotView& shots);
+  // Adds one piece to the moving objects' stream; `view` and `shadow` say which passes may see
+  // it (culled here).
+  void Put(MeshId mesh, const glm::mat4& m, Color c, Surface s, float tile, RimTint rim, float baseShade, bool view,
+           bool shadow);
+  void PutParts(const std::vector<ModelPart>& parts, const glm::mat4& frame, RimTint rim, bool view, bool shadow);
+  bool ShadowSees(const glm::vec3& c, float r) const;
+  void AddViewWeapon(Engine& engine, const Entity& camera, float fov, ShotView& shots);
+  void AddFigures(Engine& engine, const std::vector<const Entity*>& objects, const Vec3& eye, ShotView& shots);
+  void AddSolids(Engine& engine, const Entity* camera);
+  void DrawWeaponInView();
+  void DrawBaked(GLuint vao, GLint first, GLsizei count);
+  void DrawSprites(const glm::mat4& viewProj, Vec3 right, Vec3 up, const Palette& palette, double now);
+  // The player's new shots that stopped on a living figure light the hit marker.
+  void WatchPlayerHits(const ShotTrace* trace, uint64_t playerId, double now);
+  void SetLightUniforms(GLuint program, const Palette& palette, Vec3 eye);
+  void DrawBackdrop(int width, int height);
 
-  GLuint litProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
-  Mesh cube_, wedge_, cylinder_, sphere_;
-  // The level's triangle meshes in world space, one draw: position, normal, colour a vertex.
-  GLuint levelVao_ = 0, levelVbo_ = 0;
-  GLsizei levelVertices_ = 0;
-  std::vector<Instance> cubes_, wedges_, cylinders_, spheres_;
-  std::vector<FigurePart> parts_;
+  GLuint litProgram_ = 0, litShadowProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0;
+  GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0, instanceVbo_ = 0, skyVao_ = 0;
+  GLuint spriteVao_ = 0, spriteVbo_ = 0;
+  MeshRange meshes_[kMeshCount];
+  MeshData meshData_;  // the unit meshes, also kept here for baking
+  // Baked triangles (BakedVertex in SceneRenderer.cpp): the level's, static, in cells; the
+  // moving objects', streamed each frame.
+  GLuint staticVao_ = 0, staticVbo_ = 0, movingVao_ = 0, movingVbo_ = 0;
+  std::vector<Cell> cells_;
+  std::vector<Cell*> cellOrder_;
+  std::vector<float> baked_;
+  size_t movingParts_ = 0, movingCasters_ = 0;
+  size_t levelTriangles_ = 0;
+
+  std::vector<Keyed> weapon_[kMeshCount];  // the weapon in view, by mesh
+  std::vector<Instance> upload_;
+  Frustum frustum_{};
+  glm::mat4 lightViewProj_{1.0f};
+  bool shadowPass_ = false;
+  glm::vec3 eye_{0.0f};
+
+  std::vector<ModelPart> parts_;
   std::vector<SolidPart> solids_;
-
+  std::vector<const Entity*> objects_;
   const Scene* geometryScene_ = nullptr;  // whose geometry `pieces_` holds
   std::string geometrySceneName_;
   std::vector<GeometryPiece> pieces_;
   SceneStats stats_;
   EffectParticles particles_;
+  Decals decals_;
   ShotEffects shots_;
   std::vector<ShotSprite> shotSprites_;
   uint64_t particleFrame_ = ~0ull;  // the engine frame the particles last moved in
+  CharacterAnimator animator_;
+  MaterialTextures textures_;
+  ShadowMap shadow_;
+  SceneTarget target_;
+  RenderQuality quality_;
+  std::optional<RenderQuality> forced_;
+  std::vector<float> spriteVertices_;
+  std::unordered_map<uint64_t, WeaponModelId> heldGuns_;  // gun objects seen in hands, by id
+  struct Target {
+    Vec3 feet;
+    float height, radius;
+  };
+  std::vector<Target> targets_;  // the living figures of this frame
+  uint64_t shotsSeen_ = 0;       // the last shot serial looked at
+  double hitAt_ = -1e9;          // unscaled time the player's last hit landed
+
+  // The weapon in view's motions, remembered between frames.
+  struct ViewMotion {
+    std::string weapon;
+    double drawnAt = -1e9, reloadAt = -1e9, swingAt = -1e9, throwAt = -1e9;
+    bool reloading = false, throwing = false;
+    int shots = -1;
+    uint64_t frame = ~0ull;
+    Vec3 lastEye{};
+    float bobPhase = 0, bobAmount = 0, spin = 0;
+    double time = 0;
+  } motion_;
 };
 
 }  // namespace outpost::render

@@ -147,7 +147,10 @@ int FrontEnd::Run() {
   while (!quit_) {
     Uint64 nowTicks = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(nowTicks - last) / frequency;
-    double minFrame = options_.maxFps > 0 ? 1.0 / options_.maxFps : 0;
+    // The lower of the command line's cap and the player's graphics choice (as last drawn).
+    int cap = options_.maxFps, chosen = renderer_->Scene().Quality().maxFps;
+    if (chosen > 0 && (cap <= 0 || chosen < cap)) cap = chosen;
+    double minFrame = cap > 0 ? 1.0 / cap : 0;
     if (dt < minFrame) {
       SDL_Delay(static_cast<Uint32>((minFrame - dt) * 1000.0));
       nowTicks = SDL_GetPerformanceCounter();

@@ -46,9 +46,14 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
   std::string dir = ::testing::TempDir() + "outpost-level-shot-" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  // Level 1 opens with the soldiers' arrival, whose skip button shows 1 s in; the crosshair
-  // is back 1 s after the skip; the result labels count up in real time.
-  std::ofstream(dir + "/script.txt") << "wait 1.2\n"
+  // Level 1 opens with the soldiers' arrival, whose skip button shows from 1 s to 5 s of game
+  // time: 3 s of real time lands inside that even when a busy machine halves the game's pace.
+  // The crosshair is back 1 s after the skip; the result labels count up in real time. The level is drawn
+  // at the low graphics preset, so on a busy machine (the sanitizer build, the whole suite at
+  // once) the game clock keeps up with the script's real-time waits.
+  std::ofstream(dir + "/script.txt") << "set pref gfxShadows int 0\n"
+                                        "set pref gfxRenderScale int 50\n"
+                                        "wait 3\n"
                                         "click Canvas/introSkip/skip\n"
                                         "wait 1.5\n"
                                         "screenshot " << dir << "/level.png\n"

@@ -179,11 +179,11 @@ TEST_F(ObjectDrawTest, ABarrelAndADroppedGunAreDrawnWhereTheyStand) {
   Rgb ground = PixelAt(shown, Screen({-2.4f, 0, 6}));
   EXPECT_GT(ground.g, ground.r) << "green ground beside the barrel";
 
-  // The gun lies where it fell: a dark grey there, and the ground once the gun is gone.
+  // The gun lies where it fell: its model (steel and wood) there, not the green ground, and
+  // the ground once the gun is gone.
   Vec3 centre = gun->TransformPoint(gun->GetComponent<BoxCollider>()->center);
   Rgb on = PixelAt(shown, Screen(centre));
-  EXPECT_LT(std::max({on.r, on.g, on.b}), 110) << on.r << "," << on.g << "," << on.b;
-  EXPECT_LT(std::max({on.r, on.g, on.b}) - std::min({on.r, on.g, on.b}), 25) << "grey, not tinted";
+  EXPECT_LE(on.g, on.r) << on.r << "," << on.g << "," << on.b;
   gun->SetActive(false);
   PixelImage without = draw();
   Rgb off = PixelAt(without, Screen(centre));

@@ -180,6 +180,52 @@ TEST_F(FirefightDrawTest, ThePlayersAndTheSoldiersShotsStreakAndFlash) {
   }
 }
 
+// The hit marker: four bright strokes round the crosshair when the player's bullet stops on
+// someone, for a quarter of a second; nothing for a shot into a wall or a soldier's shot.
+TEST_F(FirefightDrawTest, AHitMarkerShowsBrieflyWhenThePlayersBulletLandsOnSomeone) {
+  PixelImage plain;
+  // Points on the two upper diagonals round the middle (the player's own streak runs up from
+  // the lower right) that turned bright since `plain`.
+  auto strokes = [&](const PixelImage& img) {
+    int n = 0;
+    for (int sx : {-1, 1})
+      for (int sy : {-1})
+        for (int d = 10; d <= 18; d += 2) {
+          uint8_t a[4], b[4];
+          plain.At(640 + sx * d, 360 + sy * d, a);
+          img.At(640 + sx * d, 360 + sy * d, b);
+          if (b[0] + b[1] + b[2] > a[0] + a[1] + a[2] + 90) ++n;
+        }
+    return n;
+  };
+  Entity* player = Find("Player");
+  Entity* soldier = Find("Soldier");
+  const Vec3 eye{0, 1.6f, 0}, chest = soldier->Position() + Vec3{0, 1.2f, 0};
+  struct Case {
+    const char* what;
+    Entity* shooter;
+    Vec3 from, end;
+    bool hit;
+    bool marker;
+  };
+  const Case cases[] = {
+      {"a miss into the wall", player, eye, {0, 1.6f, 15}, true, false},
+      {"a soldier's shot into the crate", soldier, chest, {-5, 1, 14}, true, false},
+      {"the player's bullet in the soldier's chest", player, eye, chest, true, true},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 30; ++i) engine_->RunFrame(1.0 / 60);  // any earlier marker is over
+    plain = Draw();
+    RecordShot(*engine_, c.from, c.end, c.shooter, c.hit);
+    PixelImage shown = Draw();
+    EXPECT_EQ(renderer_->Scene().LastStats().hitMarker > 0, c.marker) << c.what;
+    if (c.marker) EXPECT_GE(strokes(shown), 7) << c.what;
+    else EXPECT_EQ(strokes(shown), 0) << c.what;
+  }
+  for (int i = 0; i < 18; ++i) engine_->RunFrame(1.0 / 60);  // 0.3 s on
+  EXPECT_EQ(strokes(Draw()), 0) << "the marker is over";
+}
+
 TEST_F(FirefightDrawTest, TheResultPanelShowsItsLabelsWhereTheLayoutPutsThem) {
   auto rectOf = [&](const char* path) { return Find(path)->GetComponent<UiRect>()->ScreenRect(); };
   auto bright = [](const PixelImage& img, ScreenRectPx r) {

@@ -257,7 +257,7 @@ TEST_F(UiDrawTest, LevelSceneDrawsGroundSkyFigureAndHud) {
 namespace outpost::render {
 namespace {
 
-TEST(EffectParticlesTest, EffectObjectsBurstOnceStreamWhileTheyLiveAndFade) {
+TEST(EffectParticlesTest, EffectObjectsBurstOnceStreamBrieflyAndFade) {
   RegisterGameClasses();
   Engine engine;
   Entity* blood = engine.Objects().CreateEntity("BloodFX(Clone)");
@@ -276,18 +276,83 @@ TEST(EffectParticlesTest, EffectObjectsBurstOnceStreamWhileTheyLiveAndFade) {
   std::vector<const Entity*> objects{blood, smoke, plain};
   p.Observe(objects, 0.1f);
   size_t first = p.Live().size();
-  EXPECT_EQ(first, 14u + 6u + 3u);  // two bursts and 0.1 s of smoke stream
+  EXPECT_EQ(first, 14u + 6u + 1u);  // two bursts and 0.1 s of a thin smoke stream
   p.Advance(0.1f);
   p.Observe(objects, 0.1f);         // seen before: no second burst, the stream goes on
-  EXPECT_EQ(p.Live().size(), first + 3u);
+  EXPECT_GE(p.Live().size(), first);
+  EXPECT_LE(p.Live().size(), first + 2u);
   for (const Particle& q : p.Live()) EXPECT_TRUE(IsFinite(q.position));
-  p.Advance(0.0f);                   // a paused game holds them
-  EXPECT_EQ(p.Live().size(), first + 3u);
+  size_t held = p.Live().size();
+  p.Advance(0.0f);                   // a frame without time holds them
+  EXPECT_EQ(p.Live().size(), held);
+  // Smoke is soft puffs that thin out to nothing, never boxes.
+  for (const Particle& q : p.Live())
+    if (q.kind == EffectKind::Smoke) {
+      EXPECT_TRUE(EffectParticles::IsPuff(q));
+      EXPECT_FALSE(EffectParticles::Glows(q));
+      EXPECT_LT(EffectParticles::ColorOf(q).a, 0.6f);
+      Particle end = q;
+      end.age = end.life;
+      EXPECT_NEAR(EffectParticles::ColorOf(end).a, 0.0f, 1e-6f);
+    }
+  // The smoke object stays switched on, as a dead soldier's does: its stream ends after a
+  // moment and the last puffs fade, with the object still there.
+  for (int i = 0; i < 80; ++i) {
+    p.Advance(0.1f);
+    p.Observe(objects, 0.1f);
+  }
+  EXPECT_TRUE(p.Live().empty()) << p.Live().size() << " particles 8 s on";
   p.Observe({}, 0.1f);               // the effects are gone
-  p.Advance(5.0f);                   // longer than any particle lives
-  EXPECT_TRUE(p.Live().empty());
   p.Observe(objects, 0.1f);          // a new appearance bursts again
   EXPECT_EQ(p.Live().size(), first);
+}
+
+TEST(EffectParticlesTest, AnExplosionFlashesBurnsThrowsSparksAndIsOverInSeconds) {
+  RegisterGameClasses();
+  Engine engine;
+  Entity* blast = engine.Objects().CreateEntity("Explosion");
+  blast->SetPosition({2, 0, 5});
+  EffectParticles p;
+  p.Observe({blast}, 1.0f / 60);
+  size_t flashes = 0, fire = 0, sparks = 0, smoke = 0;
+  for (const Particle& q : p.Live()) {
+    ASSERT_TRUE(EffectParticles::IsPuff(q)) << "no boxes in a blast";
+    float size = EffectParticles::SizeOf(q);
+    if (q.look == ParticleLook::Glow && size > 3) ++flashes;
+    else if (q.look == ParticleLook::Glow && Length(q.velocity) > 6) ++sparks;
+    else if (q.look == ParticleLook::Fireball) ++fire;
+    else if (q.look == ParticleLook::Smoke) ++smoke;
+  }
+  EXPECT_EQ(flashes, 1u);
+  EXPECT_GE(fire, 30u);
+  EXPECT_GE(sparks, 20u);
+  EXPECT_GE(smoke, 5u);
+  // The fireball is bright and warm at first.
+  for (const Particle& q : p.Live())
+    if (q.look == ParticleLook::Fireball) {
+      Color c = EffectParticles::ColorOf(q);
+      EXPECT_GT(c.r, 0.9f);
+      EXPECT_GT(c.r, c.b + 0.4f);
+    }
+  // A quarter of a second on the flash is over; four seconds on everything is, though the
+  // game keeps the explosion object.
+  struct Moment {
+    float at;
+    bool flash, any;
+  };
+  const Moment moments[] = {{0.25f, false, true}, {4.0f, false, false}};
+  float now = 0;
+  for (const Moment& m : moments) {
+    while (now < m.at) {
+      p.Advance(1.0f / 60);
+      p.Observe({blast}, 1.0f / 60);
+      now += 1.0f / 60;
+    }
+    bool flash = std::any_of(p.Live().begin(), p.Live().end(),
+                             [](const Particle& q) { return q.look == ParticleLook::Glow && EffectParticles::SizeOf(q) > 3; });
+    EXPECT_EQ(flash, m.flash) << m.at;
+    EXPECT_EQ(!p.Live().empty(), m.any) << m.at;
+  }
 }
 
 }  // namespace
