@@ -20,6 +20,7 @@
 #include "game/frontend/BtnCampaignAnimationController.h"
 #include "game/frontend/CombatStats.h"
 #include "game/frontend/ControlSettingsScreen.h"
+#include "game/frontend/GraphicsSettingsScreen.h"
 #include "game/frontend/ConsentScript.h"
 #include "game/frontend/DailyRewardCalendar.h"
 #include "game/frontend/EnviromentID.h"
@@ -74,6 +75,7 @@ void RegisterAll() {
   r.Add<LevelSelectionScript>("LevelSelectionScript");
   r.Add<EnviromentID>("EnviromentID");
   r.Add<ControlSettingsScreen>("ControlSettingsScreen");
+  r.Add<GraphicsSettingsScreen>("GraphicsSettingsScreen");
   r.Add<GameDataEnablerScript>("GameDataEnablerScript");
   r.Add<PlayerProfile>("PlayerProfile");
   r.Add<CombatStats>("CombatStats");

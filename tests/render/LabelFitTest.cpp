@@ -24,6 +24,7 @@
 #include "platform/core/World.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
@@ -138,6 +139,14 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
                       Entity* controls = engine.Scenes().ActiveScene()->FindPath("Canvas/controlsPanel");
                       ASSERT_NE(controls, nullptr);
                       controls->SetActive(true);
+                    }});
+  states.push_back({"MainMenu", "the graphics screen open with the frame cap off", [](Engine& engine) {
+                      Entity* graphics = engine.Scenes().ActiveScene()->FindPath("Canvas/graphicsPanel");
+                      ASSERT_NE(graphics, nullptr);
+                      graphics->SetActive(true);
+                      Entity* cap = engine.Scenes().ActiveScene()->FindPath("Canvas/graphicsPanel/BtnFrameCap");
+                      ASSERT_NE(cap, nullptr);
+                      cap->GetComponent<Button>()->Press();  // 60 -> none: the longest label
                     }});
   states.push_back({"MainMenu", "the grenade pack chosen in the armoury", [](Engine& engine) {
                       auto* shop = engine.Objects().FindComponent<InventoryHandler>(true);

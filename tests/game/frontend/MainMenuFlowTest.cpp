@@ -471,5 +471,50 @@ TEST_F(MainMenuFlow, QuitFromTheExitDialog) {
   EXPECT_TRUE(engine->App().QuitRequested());
 }
 
+TEST_F(MainMenuFlow, GraphicsScreenStoresShadowsScaleAndFrameCapAtOnce) {
+  OpenMenuFresh();
+  Click("btnSetting");
+  Click("BtnGraphics");
+  ASSERT_TRUE(Active("graphicsPanel"));
+  // Nothing stored yet: the renderer's defaults are shown (shadows on, full size, 60 a second).
+  EXPECT_EQ(Sprite("graphicsPanel/BtnShadows"), "toggle_on");
+  EXPECT_EQ(Label("graphicsPanel/renderScaleCaption"), "RENDER SCALE 100%");
+  EXPECT_EQ(Label("graphicsPanel/BtnFrameCap/label"), "FRAME CAP 60");
+  auto* scale = Get("graphicsPanel/renderScale").GetComponent<Slider>();
+  EXPECT_FLOAT_EQ(scale->value, 100);
+
+  // Each change is in the store in the same frame, before the screen closes.
+  Click("graphicsPanel/BtnShadows");
+  EXPECT_EQ(Store().GetInt("gfxShadows", -1), 0);
+  EXPECT_EQ(Sprite("graphicsPanel/BtnShadows"), "toggle_off");
+  scale->SetValue(72.4f);
+  EXPECT_EQ(Store().GetInt("gfxRenderScale", -1), 72);
+  EXPECT_EQ(Label("graphicsPanel/renderScaleCaption"), "RENDER SCALE 72%");
+  scale->SetValue(10);  // the slider stops at its ends
+  EXPECT_EQ(Store().GetInt("gfxRenderScale", -1), 50);
+  struct Step {
+    int stored;
+    const char* label;
+  };
+  for (Step step : {Step{0, "FRAME CAP OFF"}, Step{30, "FRAME CAP 30"}, Step{60, "FRAME CAP 60"}}) {
+    Click("graphicsPanel/BtnFrameCap");
+    EXPECT_EQ(Store().GetInt("gfxMaxFps", -1), step.stored);
+    EXPECT_EQ(Label("graphicsPanel/BtnFrameCap/label"), step.label);
+  }
+  Click("graphicsPanel/ok");
+  EXPECT_FALSE(Active("graphicsPanel"));
+
+  // Reopened, the screen shows what is stored, also a value written elsewhere (brought into range).
+  Store().SetInt("gfxRenderScale", 500);
+  Store().SetInt("gfxMaxFps", 45);
+  Click("BtnGraphics");
+  EXPECT_EQ(Sprite("graphicsPanel/BtnShadows"), "toggle_off");
+  EXPECT_FLOAT_EQ(scale->value, 100);
+  EXPECT_EQ(Store().GetInt("gfxRenderScale"), 500) << "showing is not storing";
+  EXPECT_EQ(Label("graphicsPanel/BtnFrameCap/label"), "FRAME CAP 45");
+  Click("graphicsPanel/BtnFrameCap");
+  EXPECT_EQ(Store().GetInt("gfxMaxFps", -1), 30) << "an unknown cap steps to the first choice";
+}
+
 }  // namespace
 }  // namespace outpost::test

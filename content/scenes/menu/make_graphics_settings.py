@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Writes the graphics screen of the main menu's settings into content/scenes/MainMenu.json.
+
+The settings panel gets a GRAPHICS button between CONTROLS and CLOSE; it opens
+Canvas/graphicsPanel, a screen of the menu's canvas like the controls screen: shadows on or
+off, the render scale (a slider, 50..100 %), the frame-rate cap (a button stepping 30, 60,
+none) and OK. GraphicsSettingsScreen on the panel stores each change at once.
+
+Run from anywhere: python3 content/scenes/menu/make_graphics_settings.py. Running it again
+changes nothing; with --check it writes nothing and fails when the scene is not what it
+would write.
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENE = os.path.join(HERE, "..", "MainMenu.json")
+PANEL = "graphicsPanel"
+
+
+def rect(x, y, w, h):
+    return {"type": "UiRect", "position": [x, y], "size": [w, h]}
+
+
+def label(text, w, h, size, align="center"):
+    return {"name": "label", "components": [rect(0, 0, w, h), {"type": "Text", "text": text, "fontSize": size,
+                                                               "alignment": align}]}
+
+
+def button(name, x, y, w, h, sprite, calls, text, size=22):
+    return {"name": name,
+            "components": [rect(x, y, w, h), {"type": "Image", "sprite": sprite}, {"type": "Button", "onClick": calls}],
+            "children": [label(text, w, h, size)]}
+
+
+def call(target, op, arg=None):
+    c = {"target": target, "call": op}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def graphics_panel():
+    me = "Canvas/" + PANEL
+    return {
+        "name": PANEL,
+        "active": False,
+        "components": [
+            {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+            {"type": "Image", "sprite": "dialog_bg"},
+            {"type": "GraphicsSettingsScreen",
+             "btnShadows": me + "/BtnShadows",
+             "btnOnOffSprites": ["toggle_off", "toggle_on"],
+             "renderScale": me + "/renderScale",
+             "renderScaleLabel": me + "/renderScaleCaption",
+             "frameCapLabel": me + "/BtnFrameCap/label",
+             "frameCaps": [30, 60, 0]},
+        ],
+        "children": [
+            {"name": "title", "components": [rect(0, 200, 500, 70),
+                                             {"type": "Text", "text": "GRAPHICS", "fontSize": 44, "alignment": "center"}]},
+            button("BtnShadows", -180, 60, 240, 90, "toggle_on",
+                   [call(me, "GraphicsSettingsScreen.BtnOnShadowsClick")], "SHADOWS", 24),
+            button("BtnFrameCap", 180, 60, 240, 90, "button",
+                   [call(me, "GraphicsSettingsScreen.BtnOnFrameCapClick")], "FRAME CAP 60", 22),
+            {"name": "renderScaleCaption", "components": [rect(-330, -80, 280, 50),
+                                                          {"type": "Text", "text": "RENDER SCALE 100%", "fontSize": 24,
+                                                           "alignment": "left"}]},
+            {"name": "renderScale", "components": [
+                rect(120, -80, 500, 40), {"type": "Image", "sprite": "slider_bg"},
+                {"type": "Slider", "minValue": 50, "maxValue": 100, "value": 100, "wholeNumbers": True,
+                 "onValueChanged": [call(me, "GraphicsSettingsScreen.OnRenderScaleChanged")]}]},
+            button("ok", 0, -220, 200, 70, "button", [call(me, "GameObject.SetActive", False)], "OK", 24),
+        ],
+    }
+
+
+def find(children, name):
+    for i, c in enumerate(children):
+        if c["name"] == name:
+            return i
+    raise SystemExit(f"{SCENE}: no object {name!r}")
+
+
+def build(scene):
+    canvas = scene["objects"][find(scene["objects"], "Canvas")]
+    settings = canvas["children"][find(canvas["children"], "settingsPanel")]
+    row = settings["children"]
+    # The bottom row: CONTROLS, GRAPHICS, CLOSE, 280 reference px apart.
+    for name, x in (("BtnControls", -280), ("BtnCloseSettings", 280)):
+        c = row[find(row, name)]
+        next(x_ for x_ in c["components"] if x_["type"] == "UiRect")["position"] = [x, -220]
+    graphics = button("BtnGraphics", 0, -220, 200, 70, "button",
+                      [call("Canvas/" + PANEL, "GameObject.SetActive", True)], "GRAPHICS", 22)
+    names = [c["name"] for c in row]
+    if "BtnGraphics" in names:
+        row[names.index("BtnGraphics")] = graphics
+    else:
+        row.insert(names.index("BtnControls") + 1, graphics)
+    kids = canvas["children"]
+    names = [c["name"] for c in kids]
+    if PANEL in names:
+        kids[names.index(PANEL)] = graphics_panel()
+    else:
+        kids.insert(names.index("controlsPanel") + 1, graphics_panel())
+    return scene
+
+
+def dumps(v, ind=0):
+    """JSON as the scene files keep it: one space a level, lists of numbers on one line."""
+    pad = " " * (ind + 1)
+    if isinstance(v, dict):
+        if not v:
+            return "{}"
+        items = [pad + json.dumps(k, ensure_ascii=False) + ": " + dumps(x, ind + 1) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * ind + "}"
+    if isinstance(v, list):
+        if not v:
+            return "[]"
+        if all(isinstance(x, (int, float)) and not isinstance(x, bool) for x in v):
+            return "[" + ", ".join(json.dumps(x) for x in v) + "]"
+        return "[\n" + ",\n".join(pad + dumps(x, ind + 1) for x in v) + "\n" + " " * ind + "]"
+    return json.dumps(v, ensure_ascii=False)
+
+
+def main():
+    with open(SCENE, encoding="utf-8") as f:
+        old = f.read()
+    new = dumps(build(json.loads(old))) + "\n"
+    if "--check" in sys.argv:
+        if new != old:
+            print(f"{SCENE} is stale: run {sys.argv[0]}", file=sys.stderr)
+            return 1
+        return 0
+    if new != old:
+        with open(SCENE, "w", encoding="utf-8") as f:
+            f.write(new)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
