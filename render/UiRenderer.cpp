@@ -1,6 +1,7 @@
 #include "render/UiRenderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -184,6 +185,7 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
         case ImageFillMethod::Radial: RadialFill(r, fill, c, true); break;
       }
       UseTexture(0);
+    } else if (image->fillMethod == ImageFillMethod::None && DrawSkinned(image->sprite, button, r, c)) {
     } else if (style.frame) {
       float t = style.frameWidth;
       Rect({r.x, r.y, r.w, t}, c);
@@ -237,6 +239,93 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
   }
 
   if (Text* text = EnabledOn<Text>(e)) DrawText(*text, r);
+}
+
+namespace {
+
+bool Has(const std::string& name, const char* word) { return name.find(word) != std::string::npos; }
+
+std::string Lower(const std::string& s) {
+  std::string n;
+  for (char ch : s) n += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return n;
+}
+
+}  // namespace
+
+UiSkin UiRenderer::SkinOf(const std::string& sprite, bool isButton, const ScreenRectPx& r) {
+  const std::string n = Lower(sprite);
+  if (n.empty()) return UiSkin::None;
+  if (Has(n, "lock")) return UiSkin::Lock;
+  if (StyleOfSprite(n).frame || Has(n, "glow") || Has(n, "bar") || Has(n, "fill") || Has(n, "crosshair")) return UiSkin::None;
+  // A screen's backdrop: the whole reference screen.
+  const bool wholeScreen = r.w >= UiRect::kReferenceWidth - 1 && r.h >= UiRect::kReferenceHeight - 1;
+  if (wholeScreen && (Has(n, "background") || Has(n, "_bg"))) return UiSkin::Backdrop;
+  if (isButton || Has(n, "button") || Has(n, "btn") || Has(n, "tile") || Has(n, "toggle") || Has(n, "day_"))
+    return UiSkin::Button;
+  return UiSkin::Panel;
+}
+
+void UiRenderer::NineSlice(const SpriteTexture& t, ScreenRectPx r, float border, Color c) {
+  // The picture's corners keep their size (`border` reference px on screen, a quarter of the
+  // picture), its edges stretch along and its middle both ways.
+  const float b = std::min({border, r.w * 0.5f, r.h * 0.5f});
+  const float xs[4] = {r.x, r.x + b, r.x + r.w - b, r.x + r.w};
+  const float ys[4] = {r.y, r.y + b, r.y + r.h - b, r.y + r.h};
+  const float us[4] = {0, 0.3f, 0.7f, 1};
+  UseTexture(t.texture);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+        Quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], us[j], us[i + 1], us[j + 1], c);
+  UseTexture(0);
+}
+
+bool UiRenderer::DrawSkinned(const std::string& sprite, const Button* button, const ScreenRectPx& r, Color c) {
+  switch (SkinOf(sprite, button != nullptr, r)) {
+    case UiSkin::None: return false;
+    case UiSkin::Button: {
+      const SpriteTexture* t = images_.Find(button && button->pressed ? kSkinButtonPressed : kSkinButton);
+      if (!t || !t->texture) return false;
+      NineSlice(*t, r, 18, c);
+      return true;
+    }
+    case UiSkin::Panel: {
+      const SpriteTexture* t = images_.Find(kSkinPanel);
+      if (!t || !t->texture) return false;
+      NineSlice(*t, r, 20, c);
+      return true;
+    }
+    case UiSkin::Backdrop: {
+      // The outpost at dusk under a veil of the screen's own colour: opaque, and dark enough
+      // for white labels.
+      const SpriteTexture* t = images_.Find(kBackdropPicture);
+      if (!t || !t->texture) return false;
+      UseTexture(t->texture);
+      Quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, {0.8f, 0.8f, 0.82f, c.a});
+      UseTexture(0);
+      Rect(r, {c.r, c.g, c.b, 0.5f * c.a});
+      return true;
+    }
+    case UiSkin::Lock: {
+      // A locked tile is dimmed under a padlock; a small lock badge is the padlock alone.
+      const SpriteTexture* face = images_.Find(kSkinPanel);
+      const SpriteTexture* lock = images_.Find(kLockPicture);
+      if (!lock || !lock->texture) return false;
+      const float side = std::min(r.w, r.h);
+      float icon = side;
+      if (side > 64) {
+        if (face && face->texture) NineSlice(*face, r, 18, c);
+        icon = std::min(side * 0.55f, 96.0f);
+      }
+      UseTexture(lock->texture);
+      Vec2 m = r.Center();
+      Quad(m.x - icon * 0.5f, m.y - icon * 0.5f, m.x + icon * 0.5f, m.y + icon * 0.5f, 0, 0, 1, 1, {1, 1, 1, 1});
+      UseTexture(0);
+      return true;
+    }
+  }
+  return false;
 }
 
 void UiRenderer::DrawText(const Text& t, const ScreenRectPx& r) {

@@ -7,6 +7,7 @@
 // placeholder, caret while focused), Toggle (box and mark), Text (DejaVu Sans, wrapped to the
 // rect, vertically centred). It only reads the widgets.
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,10 +21,17 @@
 namespace outpost {
 class Engine;
 class Entity;
+class Button;
 class Text;
 }  // namespace outpost
 
 namespace outpost::render {
+
+// How a named sprite without a picture file of its own is dressed: buttons and tiles as a
+// shaded, rounded face (its pressed look lit from below), small panels as a rounded panel, a
+// screen's full-size backdrop as the menu's illustration, locks as a padlock; anything else
+// (bars, fills, selection frames) keeps its flat look.
+enum class UiSkin { None, Button, Panel, Backdrop, Lock };
 
 class UiRenderer {
  public:
@@ -42,6 +50,12 @@ class UiRenderer {
   void End();
 
   FontAtlas& Font() { return *font_; }
+  static UiSkin SkinOf(const std::string& sprite, bool isButton, const ScreenRectPx& r);
+  static constexpr const char* kSkinButton = "skin_button";
+  static constexpr const char* kSkinButtonPressed = "skin_button_pressed";
+  static constexpr const char* kSkinPanel = "skin_panel";
+  static constexpr const char* kBackdropPicture = "menu_background";
+  static constexpr const char* kLockPicture = "lock_icon";
   size_t LastQuadCount() const { return lastQuads_; }
 
  private:
@@ -57,6 +71,10 @@ class UiRenderer {
   void DrawEntity(Engine& engine, Entity& e, bool root);
   void DrawWidgets(Entity& e, const ScreenRectPx& r);
   void DrawText(const Text& t, const ScreenRectPx& r);
+  // Draws the skin of a sprite without a picture; false when it has none (or its pictures are
+  // missing), and the flat look is drawn instead.
+  bool DrawSkinned(const std::string& sprite, const Button* button, const ScreenRectPx& r, Color c);
+  void NineSlice(const SpriteTexture& t, ScreenRectPx r, float border, Color c);
   float alpha_ = 1;  // the product of the CanvasGroups above the widget being drawn
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
   void Solid(ScreenRectPx r, Color c) { Rect(r, c); }

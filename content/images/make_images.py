@@ -69,6 +69,17 @@ def line(x0, y0, x1, y1, w):
     return poly((x0 + ox, y0 + oy), (x1 + ox, y1 + oy), (x1 - ox, y1 - oy), (x0 - ox, y0 - oy))
 
 
+def rounded(x0, y0, x1, y1, r):
+    """A rectangle with corners rounded to radius r."""
+    def inside(x, y):
+        if not (x0 <= x < x1 and y0 <= y < y1):
+            return False
+        cx = min(max(x, x0 + r), x1 - r)
+        cy = min(max(y, y0 + r), y1 - r)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+    return ((x0, y0, x1, y1), inside)
+
+
 def minus(a, b):
     """Shape a without shape b."""
     return (a[0], lambda x, y: a[1](x, y) and not b[1](x, y))
@@ -210,6 +221,75 @@ def head_and_shoulders(cx, cy, s):
     return [circle(cx, cy - 14 * s, 20 * s), ellipse(cx, cy + 34 * s, 40 * s, 26 * s)]
 
 
+# --- the interface skin ------------------------------------------------------------------
+# Grey pictures the renderer cuts in nine (corners kept, edges and middle stretched) and tints
+# with a widget's colour, so one picture dresses every button or panel of any size: a rounded
+# face lit from above, a darker rim, a highlight under the top edge; pressed, the light comes
+# from below and the highlight is gone.
+
+def skin(size, radius, rim, top, bottom, rim_grey, highlight=None):
+    cov = coverage(size, size, [rounded(0, 0, size, size, radius)])
+    inner = coverage(size, size, [rounded(rim, rim, size - rim, size - rim, radius - rim)])
+    canvas = []
+    for y in range(size):
+        t = (y + 0.5) / size
+        g = top + (bottom - top) * t
+        if highlight and rim + 1 <= y < rim + 4:
+            g = highlight
+        for x in range(size):
+            i = y * size + x
+            v = rim_grey + (g - rim_grey) * inner[i]
+            canvas.append((v, v, v, cov[i]))
+    return size, size, canvas
+
+
+def padlock():
+    shackle = minus(rounded(34, 10, 94, 80, 30), rounded(48, 24, 80, 80, 16))
+    return icon((STEEL, [shackle]), (GOLD, [rounded(20, 54, 108, 118, 12)]),
+                (GOLD_DARK, [rect(20, 106, 108, 118), rounded(20, 54, 108, 62, 4)]),
+                (INK, [circle(64, 80, 9), poly((59, 82), (69, 82), (72, 104), (56, 104))]))
+
+
+def menu_background():
+    """The outpost at dusk, behind every menu screen: a warm sky, a low sun, far hills, a
+    walled compound with a watch tower and a water tank, a road in the sand. Drawn at 384x216
+    and stretched over the screen, so it stays soft behind the panels."""
+    w, h = 384, 216
+    canvas = []
+    hill = [118 + 10 * math.sin(x * 0.021) + 6 * math.sin(x * 0.063 + 1.3) for x in range(w)]
+    buildings = [(28, 104, 96, 140), (96, 118, 150, 140), (212, 110, 286, 140), (286, 98, 312, 140),
+                 (322, 120, 372, 140)]
+    tower = [(150, 62, 160, 140), (172, 62, 182, 140), (144, 52, 188, 64), (148, 40, 184, 52)]
+    tank = [(240, 80, 270, 98), (244, 98, 248, 110), (262, 98, 266, 110)]
+    sun_x, sun_y, sun_r = 300.0, 84.0, 16.0
+    for y in range(h):
+        for x in range(w):
+            t = y / 140.0
+            # sky: deep blue at the top to warm orange at the horizon
+            r, g, b = 38 + 200 * t ** 1.6, 52 + 120 * t ** 1.4, 96 + 30 * t
+            d = math.hypot(x - sun_x, y - sun_y)
+            glow = max(0.0, 1 - d / 120.0) ** 2
+            r, g, b = r + 70 * glow, g + 45 * glow, b + 10 * glow
+            if d <= sun_r:
+                r, g, b = 255, 226, 160
+            if y >= hill[x]:
+                r, g, b = 112, 84, 84
+            if any(x0 <= x < x1 and y0 <= y < y1 for x0, y0, x1, y1 in buildings + tower + tank):
+                r, g, b = 46, 38, 44
+                # lit windows
+                if (y - 108) % 10 < 4 and (x % 12) < 4 and y < 136 and y > 108 and not (144 <= x < 188):
+                    r, g, b = 250, 196, 110
+            if y >= 140:
+                # the sand, lighter towards the viewer, with a road running to the gate
+                k = (y - 140) / 76.0
+                r, g, b = 150 + 60 * k, 110 + 50 * k, 72 + 30 * k
+                road = abs(x - 192) < 6 + (y - 140) * 0.9
+                if road:
+                    r, g, b = 92 + 30 * k, 80 + 26 * k, 76 + 20 * k
+            canvas.append((min(255, r), min(255, g), min(255, b), 1.0))
+    return w, h, canvas
+
+
 PICTURES = {
     "crosshair": lambda: icon((WHITE, [ring(64, 64, 24, 30), rect(61, 6, 67, 36), rect(61, 92, 67, 122),
                                        rect(6, 61, 36, 67), rect(92, 61, 122, 67), circle(64, 64, 4)]), outline=2),
@@ -282,6 +362,11 @@ PICTURES = {
     "avatar_1": lambda: icon(((192, 90, 90, 255), [circle(64, 64, 60)]), (WHITE, head_and_shoulders(64, 62, 0.95)), outline=2),
     "avatar_2": lambda: icon(((102, 178, 102, 255), [circle(64, 64, 60)]), (WHITE, head_and_shoulders(64, 62, 0.95)), outline=2),
     "avatar_3": lambda: icon(((178, 140, 64, 255), [circle(64, 64, 60)]), (WHITE, head_and_shoulders(64, 62, 0.95)), outline=2),
+    "skin_button": lambda: skin(64, 18, 3, 255, 168, 92, highlight=255),
+    "skin_button_pressed": lambda: skin(64, 18, 3, 150, 215, 80),
+    "skin_panel": lambda: skin(64, 20, 2, 255, 205, 150),
+    "lock_icon": padlock,
+    "menu_background": menu_background,
 }
 # The armoury's reward pictures are the catalogue's own.
 PICTURES["reward_ak47"] = PICTURES["weapon_5"]

@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -63,6 +65,32 @@ struct Shot {
         hits += std::abs(p[0] - c.r * 255) <= tol && std::abs(p[1] - c.g * 255) <= tol && std::abs(p[2] - c.b * 255) <= tol;
       }
     return all ? static_cast<double>(hits) / all : 0;
+  }
+  // The mean colour (0..255 a channel) and the spread of the brightness (its standard
+  // deviation) of the pixels of a rect: a flat fill has no spread.
+  struct Tone {
+    double r = 0, g = 0, b = 0, spread = 0;
+  };
+  Tone ToneOf(ScreenRectPx rect) const {
+    Tone t;
+    double sum = 0, sum2 = 0;
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(rect.y)); y < std::min(h, static_cast<int>(rect.y + rect.h)); ++y)
+      for (int x = std::max(0, static_cast<int>(rect.x)); x < std::min(w, static_cast<int>(rect.x + rect.w)); ++x, ++n) {
+        const unsigned char* p = At(x, y);
+        t.r += p[0];
+        t.g += p[1];
+        t.b += p[2];
+        double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+        sum += l;
+        sum2 += l * l;
+      }
+    if (n == 0) return t;
+    t.r /= n;
+    t.g /= n;
+    t.b /= n;
+    t.spread = std::sqrt(std::max(0.0, sum2 / n - (sum / n) * (sum / n)));
+    return t;
   }
   // Pixels light enough to be glyphs of a white or gold label on a dark face.
   int Ink(ScreenRectPx r) const {

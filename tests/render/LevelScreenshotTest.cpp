@@ -85,7 +85,9 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
   EXPECT_GT(complete.Share({kills.x + kills.w * 0.25f, kills.y, kills.w * 0.1f, kills.h}, StyleOfSprite("stats").color, kTol), 0.6);
   EXPECT_GT(complete.Share({620, kills.y, 40, kills.h}, StyleOfSprite("stats").color, kTol), 0.6);
   EXPECT_GT(complete.Bright(cashCaption, kWhite), 150) << "REWARD";
-  EXPECT_GT(complete.Share(next, StyleOfSprite("button").color, kTol), 0.4);
+  Shot::Tone face = complete.ToneOf(next);
+  EXPECT_GT(face.r, face.b + 60) << "the button's warm face";
+  EXPECT_GT(face.spread, 4) << "a shaded face, not a flat one";
   EXPECT_GT(complete.Bright(next, kWhite), 150) << "NEXT LEVEL";
   if (const char* dump = std::getenv("OUTPOST_DUMP_SCREENSHOTS")) {
     std::filesystem::copy_file(dir + "/level.png", std::string(dump) + "/env1_level.png",

@@ -213,27 +213,31 @@ TEST(MainMenuPictures, IconButtonsAreDrawnAsPicturesAndNoButtonsOverlap) {
     }
   }
 
+  // What lies under the corner buttons: the same frame without them.
+  for (const char* path : {"Canvas/btnSetting", "Canvas/BtnOnBack"}) engine.Scenes().ActiveScene()->FindPath(path)->SetActive(false);
+  renderer.Draw(engine, 1280, 720);
+  PixelImage bare = renderer.Capture();
+  for (const char* path : {"Canvas/btnSetting", "Canvas/BtnOnBack"}) engine.Scenes().ActiveScene()->FindPath(path)->SetActive(true);
   for (const char* path : {"Canvas/btnSetting", "Canvas/BtnOnBack"}) {
     Entity* e = engine.Scenes().ActiveScene()->FindPath(path);
     ASSERT_NE(e, nullptr) << path;
     ScreenRectPx r = e->GetComponent<UiRect>()->ScreenRect();
-    // A flat square covers its rect; the icon leaves the panel under it visible around its
+    // A flat square covers its rect; the icon leaves the screen under it visible around its
     // light shape.
-    Rgb panel = Of(StyleOfSprite("panel_bg").color);
     int under = 0, light = 0, all = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
       for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x, ++all) {
         Rgb c = At(img, x, y);
-        under += Near(c, panel, 6);
+        under += Near(c, At(bare, x, y), 6);
         light += c.r + c.g + c.b > 550;
       }
     EXPECT_GT(under, all / 6) << path << " is still a flat square";
     EXPECT_GT(light, all / 6) << path;
   }
-  // The gear's hole shows the panel under it.
+  // The gear's hole shows the screen under it.
   ScreenRectPx gear = engine.Scenes().ActiveScene()->FindPath("Canvas/btnSetting")->GetComponent<UiRect>()->ScreenRect();
-  EXPECT_TRUE(Near(At(img, static_cast<int>(gear.x + gear.w / 2), static_cast<int>(gear.y + gear.h / 2)),
-                   Of(StyleOfSprite("panel_bg").color), 10));
+  const int gx = static_cast<int>(gear.x + gear.w / 2), gy = static_cast<int>(gear.y + gear.h / 2);
+  EXPECT_TRUE(Near(At(img, gx, gy), At(bare, gx, gy), 10));
 }
 
 // Screens put white labels on their backdrops: a backdrop's flat look must stay dark, even

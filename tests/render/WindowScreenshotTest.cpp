@@ -60,13 +60,17 @@ TEST(WindowScreenshotTest, MainMenuAndSettingsDrawWhereTheirLayoutSays) {
   ASSERT_TRUE(settings.Load(dir + "/settings.png"));
   ASSERT_EQ(menu.w, 1280);
   ASSERT_EQ(menu.h, 720);
-  // The play button's face fills its rect (its label's glyphs cover a part), and the label
-  // "PLAY" puts white glyph pixels inside it.
-  EXPECT_GT(menu.Share(play, StyleOfSprite("button").color, kTol), 0.5);
+  // The play button's warm, shaded face fills its rect (its label's glyphs cover a part), and
+  // the label "PLAY" puts white glyph pixels inside it.
+  Shot::Tone face = menu.ToneOf(play);
+  EXPECT_GT(face.r, face.b + 80);
+  EXPECT_GT(face.spread, 4) << "a flat button";
   EXPECT_GT(menu.Bright(play, kWhite), 200);
-  // Before the settings open, their title's place shows no title; after, it does.
+  // Before the settings open, their title's place shows no title; after, it does, on a
+  // backdrop dark enough for white labels.
   EXPECT_GT(settings.Bright(title, kWhite), menu.Bright(title, kWhite) + 300);
-  EXPECT_GT(settings.Share(title, StyleOfSprite("dialog_bg").color, 12), 0.3);
+  Shot::Tone under = settings.ToneOf({title.x - 200, title.y, 150, title.h});
+  EXPECT_LT(0.3 * under.r + 0.59 * under.g + 0.11 * under.b, 110);
   std::filesystem::remove_all(dir);
 }
 
