@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the graphics screen of the main menu's settings into content/scenes/MainMenu.json.
+"""Writes the generated parts of the main menu (content/scenes/MainMenu.json).
 
-The settings panel gets a GRAPHICS button between CONTROLS and CLOSE; it opens
-Canvas/graphicsPanel, a screen of the menu's canvas like the controls screen: shadows on or
-off, the render scale (a slider, 50..100 %), the frame-rate cap (a button stepping 30, 60,
-none) and OK. GraphicsSettingsScreen on the panel stores each change at once.
+- The cash count of the opening screen gets its coin: the coin on the left, the count read
+  from it to the right.
+- The settings panel gets a GRAPHICS button between CONTROLS and CLOSE; it opens
+  Canvas/graphicsPanel, a screen of the menu's canvas like the controls screen: shadows on or
+  off, the render scale (a slider, 50..100 %), the frame-rate cap (a button stepping 30, 60,
+  none) and OK; GraphicsSettingsScreen on the panel stores each change at once.
 
-Run from anywhere: python3 content/scenes/menu/make_graphics_settings.py. Running it again
+Run from anywhere: python3 content/scenes/menu/make_menu_scene.py. Running it again
 changes nothing; with --check it writes nothing and fails when the scene is not what it
 would write.
 """
@@ -83,8 +85,31 @@ def find(children, name):
     raise SystemExit(f"{SCENE}: no object {name!r}")
 
 
+def set_child(children, obj, after):
+    names = [c["name"] for c in children]
+    if obj["name"] in names:
+        children[names.index(obj["name"])] = obj
+    else:
+        children.insert(names.index(after) + 1, obj)
+
+
+def cash_coin(canvas):
+    main = canvas["children"][find(canvas["children"], "mmPanel")]
+    kids = main["children"]
+    cash = kids[find(kids, "currentTextTM")]
+    for c in cash["components"]:
+        if c["type"] == "UiRect":
+            c["position"], c["size"] = [535, 290], [190, 50]
+        if c["type"] == "Text":
+            c["alignment"] = "left"
+    set_child(kids, {"name": "cashIcon", "components": [rect(410, 290, 40, 40),
+                                                        {"type": "Image", "sprite": "coin", "raycastTarget": False}]},
+              "currentTextTM")
+
+
 def build(scene):
     canvas = scene["objects"][find(scene["objects"], "Canvas")]
+    cash_coin(canvas)
     settings = canvas["children"][find(canvas["children"], "settingsPanel")]
     row = settings["children"]
     # The bottom row: CONTROLS, GRAPHICS, CLOSE, 280 reference px apart.

@@ -1,0 +1,137 @@
+// The look of every menu screen and the armoury, each opened as a player opens it from the
+// main menu (fixed seed, a fresh save) and kept as a picture where the look tests keep theirs
+// (LookShots.h). What a player sees first: buttons with shaded faces rather than flat
+// rectangles, and an illustrated backdrop rather than a flat colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/GameClasses.h"
+#include "platform/PlatformModules.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+#include "render/FrameRenderer.h"
+#include "render/UiRenderer.h"
+#include "tests/render/LookShots.h"
+#include "tests/render/RenderTestWindow.h"
+
+namespace outpost::render {
+namespace {
+
+// The spread (standard deviation) of the brightness of the pixels in a rect: 0 for a flat fill.
+double Spread(const PixelImage& img, int x0, int y0, int x1, int y1) {
+  double sum = 0, sum2 = 0;
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x, ++n) {
+      uint8_t p[4];
+      img.At(x, y, p);
+      const double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+      sum += l;
+      sum2 += l * l;
+    }
+  if (n == 0) return 0;
+  const double mean = sum / n;
+  return std::sqrt(std::max(0.0, sum2 / n - mean * mean));
+}
+
+struct Screen {
+  const char* shot;                 // the picture's name
+  std::vector<const char*> clicks;  // buttons pressed from the opening screen, in order
+  const char* shown;                // the screen that must be open afterwards
+};
+
+TEST(MenuLookTest, EveryMenuScreenHasShadedButtonsOverAnIllustratedBackdrop) {
+  std::string why;
+  if (!testing::SharedWindow(why)) GTEST_SKIP() << "no OpenGL context: " << why;
+  RegisterGameClasses();
+  const Screen screens[] = {
+      {"menu_main", {}, "Canvas/mmPanel"},
+      {"menu_modes", {"Canvas/mmPanel/OnPlayGame"}, "Canvas/modeSelection"},
+      {"menu_environments", {"Canvas/mmPanel/OnPlayGame", "Canvas/modeSelection/ModeSelect(0)"}, "Canvas/envSelectionPanel"},
+      {"menu_levels",
+       {"Canvas/mmPanel/OnPlayGame", "Canvas/modeSelection/ModeSelect(0)", "Canvas/envSelectionPanel/OnEnvSelection(1)"},
+       "Canvas/levelSelectionPanel"},
+      {"menu_battle_modes",
+       {"Canvas/mmPanel/OnPlayGame", "Canvas/modeSelection/ModeSelect(1)", "Canvas/envSelectionPanel/OnEnvSelection(1)"},
+       "Canvas/battleModePanel"},
+      {"menu_armoury", {"Canvas/mmPanel/BtnArmoury"}, "Canvas/inventorySelectionPanel"},
+      {"menu_characters", {"Canvas/mmPanel/BtnCharacters"}, "Canvas/playerSelction"},
+      {"menu_profile", {"Canvas/mmPanel/BtnProfile"}, "Canvas/profile"},
+      {"menu_profile_editor", {"Canvas/mmPanel/BtnProfile", "Canvas/profile/BtnEditProfile"}, "Canvas/playerProfile"},
+      {"menu_daily", {"Canvas/mmPanel/OnDailyRewrRd"}, "Canvas/dreward"},
+      {"menu_settings", {"Canvas/btnSetting"}, "Canvas/settingsPanel"},
+      {"menu_controls", {"Canvas/btnSetting", "Canvas/settingsPanel/BtnControls"}, "Canvas/controlsPanel"},
+      {"menu_graphics", {"Canvas/btnSetting", "Canvas/settingsPanel/BtnGraphics"}, "Canvas/graphicsPanel"},
+      {"menu_exit", {"Canvas/BtnOnBack"}, "Canvas/exitPanel"},
+  };
+  FrameRenderer renderer;
+  ASSERT_TRUE(renderer.Ready());
+  auto look = [&](const Screen& screen) {
+    EngineConfig config;
+    config.seed = 7;
+    Engine engine(config);
+    InstallPlatformModules(engine);
+    ASSERT_TRUE(engine.Scenes().LoadSceneNow("MainMenu")) << engine.Scenes().LastLoadError();
+    auto run = [&](int frames) {
+      for (int i = 0; i < frames; ++i) engine.RunFrame(1.0 / 60);
+    };
+    run(30);
+    Scene& scene = *engine.Scenes().ActiveScene();
+    for (const char* path : screen.clicks) {
+      Entity* e = scene.FindPath(path);
+      ASSERT_NE(e, nullptr) << path;
+      Button* b = e->GetComponent<Button>();
+      ASSERT_NE(b, nullptr) << path;
+      ASSERT_TRUE(b->Press()) << path << " cannot be pressed";
+      run(60);  // a second: screens that slide or fade in are in place
+    }
+    Entity* shown = scene.FindPath(screen.shown);
+    ASSERT_NE(shown, nullptr) << screen.shown;
+    ASSERT_TRUE(shown->ActiveInHierarchy()) << screen.shown << " is not open";
+
+    renderer.Draw(engine, 1280, 720);
+    PixelImage img = renderer.Capture();
+    testing::KeepShot(img, screen.shot);
+
+    // The backdrop down the screen's left edge, clear of its widgets: sky, skyline and sand.
+    EXPECT_GT(Spread(img, 2, 90, 10, 715), 6) << "a flat backdrop";
+
+    // Every button of the screen dressed as a button (no picture of its own) has a shaded face:
+    // the strip just inside its left edge, where no label reaches, changes from top to bottom
+    // (less under a locked tile's veil, but never flat).
+    int buttons = 0;
+    std::vector<Button*> found;
+    shown->GetComponentsInChildren(found);
+    for (Button* b : found) {
+      Entity* e = b->GetEntity();
+      Image* image = e->GetComponent<Image>();
+      UiRect* rect = e->GetComponent<UiRect>();
+      if (!e->ActiveInHierarchy() || !image || !rect || image->sprite.empty()) continue;
+      if (std::filesystem::exists(std::filesystem::path(OUTPOST_CONTENT_DIR) / "images" / (image->sprite + ".png"))) continue;
+      const ScreenRectPx r = rect->ScreenRect();
+      if (UiRenderer::SkinOf(image->sprite, true, r) != UiSkin::Button || r.w < 60 || r.h < 40) continue;
+      if (r.x < 0 || r.y < 0 || r.x + r.w > 1280 || r.y + r.h > 720) continue;  // scrolled out of view
+      ++buttons;
+      const int x = static_cast<int>(r.x), y = static_cast<int>(r.y), h = static_cast<int>(r.h);
+      EXPECT_GT(Spread(img, x + 5, y + 5, x + 11, y + h - 5), 2) << e->Path() << " is flat";
+    }
+    EXPECT_GT(buttons, 0);
+  };
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.shot);
+    look(screen);
+  }
+}
+
+}  // namespace
+}  // namespace outpost::render
