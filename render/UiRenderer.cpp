@@ -308,8 +308,8 @@ bool UiRenderer::DrawSkinned(const std::string& sprite, const Button* button, co
       return true;
     }
     case UiSkin::Lock: {
-      // A locked tile is dimmed, with a padlock low in it, clear of the tile's centred label;
-      // a small lock badge is the padlock alone.
+      // A locked tile is dimmed, with a padlock in its top right corner, clear of the tile's
+      // label and icon; a small lock badge is the padlock alone.
       const SpriteTexture* face = images_.Find(kSkinPanel);
       const SpriteTexture* lock = images_.Find(kLockPicture);
       if (!lock || !lock->texture) return false;
@@ -318,8 +318,8 @@ bool UiRenderer::DrawSkinned(const std::string& sprite, const Button* button, co
       Vec2 m = r.Center();
       if (side > 64) {
         if (face && face->texture) NineSlice(*face, r, 18, c);
-        icon = std::min(side * 0.35f, 64.0f);
-        m.y = r.y + r.h - 8 - icon * 0.5f;
+        icon = std::min(side * 0.3f, 56.0f);
+        m = {r.x + r.w - 8 - icon * 0.5f, r.y + 8 + icon * 0.5f};
       }
       UseTexture(lock->texture);
       Quad(m.x - icon * 0.5f, m.y - icon * 0.5f, m.x + icon * 0.5f, m.y + icon * 0.5f, 0, 0, 1, 1, {1, 1, 1, 1});

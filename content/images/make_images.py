@@ -290,6 +290,49 @@ def menu_background():
     return w, h, canvas
 
 
+# Mode and environment icons, white and warm shapes that read on the orange button faces.
+SKY = (120, 170, 220, 255)
+SAND = (226, 184, 112, 255)
+SEA = (52, 112, 168, 255)
+ROCK = (128, 120, 116, 255)
+SNOW = (246, 246, 242, 255)
+RUIN = (96, 92, 96, 255)
+
+
+def scene_icon(*layers):
+    """An environment's picture: a rounded window onto the place."""
+    return picture(128, 128, [(SKY, [rounded(4, 4, 124, 124, 18)])] + list(layers), outline=(INK, 3))
+
+
+MODE_ICONS = {
+    # campaign: a flag planted on a hill
+    "mode_icon_0": lambda: icon((WHITE, [rect(36, 14, 44, 112), poly((44, 16), (104, 30), (44, 46))]),
+                                (OLIVE, [ellipse(40, 114, 34, 10)])),
+    # team battle: two soldiers side by side
+    "mode_icon_1": lambda: icon((WHITE, head_and_shoulders(42, 62, 0.62) + head_and_shoulders(86, 62, 0.62))),
+    # melee: a knife
+    "mode_icon_2": lambda: icon((WHITE, [poly((26, 102), (92, 22), (104, 30), (44, 110))]),
+                                (WOOD, [poly((20, 112), (40, 92), (50, 102), (30, 122))])),
+    # deathmatch: a sight on a target
+    "mode_icon_3": lambda: icon((WHITE, [ring(64, 64, 34, 42), rect(60, 10, 68, 40), rect(60, 88, 68, 118),
+                                         rect(10, 60, 40, 68), rect(88, 60, 118, 68)]), (RED, [circle(64, 64, 10)])),
+    # free mode: an endless loop
+    "mode_icon_4": lambda: icon((WHITE, [minus(circle(42, 64, 28), circle(42, 64, 14)),
+                                         minus(circle(86, 64, 28), circle(86, 64, 14))])),
+    "env_icon_1": lambda: scene_icon((GOLD, [circle(92, 38, 14)]), (SAND, [minus(rounded(4, 4, 124, 124, 18), rect(0, 0, 128, 78))]),
+                                     ((168, 128, 84, 255), [rect(20, 58, 60, 84), rect(52, 40, 60, 58), rect(46, 34, 66, 42)])),
+    "env_icon_2": lambda: scene_icon((SEA, [minus(rounded(4, 4, 124, 124, 18), rect(0, 0, 128, 82))]),
+                                     ((196, 68, 52, 255), [poly((24, 80), (104, 80), (94, 96), (34, 96)), rect(52, 58, 80, 80)]),
+                                     (WHITE, [rect(58, 64, 74, 72)])),
+    "env_icon_3": lambda: scene_icon((ROCK, [poly((4, 110), (44, 36), (70, 76), (92, 46), (124, 110)), rounded(4, 60, 124, 124, 18)]),
+                                     (SNOW, [poly((36, 50), (44, 36), (54, 54)), poly((86, 56), (92, 46), (100, 60))])),
+    "env_icon_4": lambda: scene_icon((RUIN, [poly((14, 120), (14, 52), (30, 44), (30, 66), (44, 66), (44, 120)),
+                                            poly((54, 120), (54, 30), (80, 30), (80, 48), (70, 56), (76, 120)),
+                                            poly((88, 120), (88, 70), (114, 62), (114, 120))]),
+                                     ((250, 196, 110, 255), [rect(60, 40, 66, 48), rect(94, 80, 100, 88)])),
+}
+
+
 PICTURES = {
     "crosshair": lambda: icon((WHITE, [ring(64, 64, 24, 30), rect(61, 6, 67, 36), rect(61, 92, 67, 122),
                                        rect(6, 61, 36, 67), rect(92, 61, 122, 67), circle(64, 64, 4)]), outline=2),
@@ -368,6 +411,7 @@ PICTURES = {
     "lock_icon": padlock,
     "menu_background": menu_background,
 }
+PICTURES.update(MODE_ICONS)
 # The armoury's reward pictures are the catalogue's own.
 PICTURES["reward_ak47"] = PICTURES["weapon_5"]
 PICTURES["reward_m249"] = PICTURES["weapon_8"]

@@ -3,6 +3,7 @@
 
 - The cash count of the opening screen gets its coin: the coin on the left, the count read
   from it to the right.
+- The mode and environment choices get an icon over their names.
 - The settings panel gets a GRAPHICS button between CONTROLS and CLOSE; it opens
   Canvas/graphicsPanel, a screen of the menu's canvas like the controls screen: shadows on or
   off, the render scale (a slider, 50..100 %), the frame-rate cap (a button stepping 30, 60,
@@ -107,9 +108,32 @@ def cash_coin(canvas):
               "currentTextTM")
 
 
+def choice_icons(canvas, panel, button_names, sprites, icon_at, icon_size, label_at, label_size):
+    screen = canvas["children"][find(canvas["children"], panel)]
+    for name, sprite in zip(button_names, sprites):
+        button = screen["children"][find(screen["children"], name)]
+        kids = button["children"]
+        lab = kids[find(kids, "label")]
+        for c in lab["components"]:
+            if c["type"] == "UiRect":
+                c["position"], c["size"] = list(label_at), list(label_size)
+        icon = {"name": "icon", "components": [rect(icon_at[0], icon_at[1], icon_size, icon_size),
+                                               {"type": "Image", "sprite": sprite, "raycastTarget": False}]}
+        names = [c["name"] for c in kids]
+        if "icon" in names:
+            kids[names.index("icon")] = icon
+        else:
+            kids.insert(0, icon)  # under the label and the selection frame
+
+
 def build(scene):
     canvas = scene["objects"][find(scene["objects"], "Canvas")]
     cash_coin(canvas)
+    # An icon over each mode's and each environment's name, the name moved below it.
+    choice_icons(canvas, "modeSelection", [f"ModeSelect({i})" for i in range(5)], [f"mode_icon_{i}" for i in range(5)],
+                 (0, 45), 120, (0, -95), (220, 70))
+    choice_icons(canvas, "envSelectionPanel", [f"OnEnvSelection({i})" for i in range(1, 5)],
+                 [f"env_icon_{i}" for i in range(1, 5)], (0, 40), 150, (0, -110), (280, 70))
     settings = canvas["children"][find(canvas["children"], "settingsPanel")]
     row = settings["children"]
     # The bottom row: CONTROLS, GRAPHICS, CLOSE, 280 reference px apart.
