@@ -21,6 +21,7 @@
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/fps/ShotTrace.h"
 #include "render/FrameRenderer.h"
@@ -181,3 +182,37 @@ void BM_BusyLevelFrameWithShots(benchmark::State& state) {
 BENCHMARK(BM_BusyLevelFrameWithShots)->ArgName("high")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A menu frame: the main menu's opening screen (arg 0) or the armoury (arg 1), the 3D pass
+// empty, so the figure is the widgets' drawing: shaded faces, pictures, labels, the backdrop.
+void BM_MenuFrame(benchmark::State& state) {
+  if (!BenchWindow()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  RegisterGameClasses();
+  DebugLog().SetEchoToStderr(false);
+  auto engine = std::make_unique<Engine>();
+  InstallPlatformModules(*engine);
+  if (!engine->Scenes().LoadSceneNow("MainMenu")) {
+    state.SkipWithError(engine->Scenes().LastLoadError().c_str());
+    return;
+  }
+  for (int i = 0; i < 30; ++i) engine->RunFrame(1.0 / 60);
+  if (state.range(0) == 1) {
+    if (Entity* armoury = engine->Scenes().ActiveScene()->FindPath("Canvas/inventorySelectionPanel")) armoury->SetActive(true);
+    for (int i = 0; i < 30; ++i) engine->RunFrame(1.0 / 60);
+  }
+  render::FrameRenderer renderer;
+  FrameTimes times;
+  for (auto _ : state) {
+    times.Start();
+    renderer.Draw(*engine, 1280, 720);
+    glFinish();
+    times.Stop();
+  }
+  times.Report(state);
+  state.counters["uiQuads"] = static_cast<double>(renderer.LastWidgetQuads());
+}
+// Arg 0: the opening screen; 1: the armoury.
+BENCHMARK(BM_MenuFrame)->ArgName("armoury")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
