@@ -195,6 +195,28 @@ TEST_F(UiDrawTest, FillAmountAndWidgetStatesChangeThePixels) {
   EXPECT_TRUE(Near(At(Draw(), 450, 144), kBackdrop));
 }
 
+TEST_F(UiDrawTest, AButtonsSkinIsRoundedLitFromAboveAndFromBelowWhilePressed) {
+  // A "button" sprite has no picture file: it is dressed in the skin, tinted orange.
+  Image* face = Panel("Btn", canvas_, {0.5f, 0.5f}, {240, 120}, {1, 1, 1, 1});  // x 520..760, y 300..420
+  face->sprite = "button";
+  Button* button = face->GetEntity()->AddComponent<Button>();
+  auto luma = [](Rgb c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; };
+  struct Case {
+    bool pressed;
+    bool topLighter;
+  };
+  for (Case c : {Case{false, true}, Case{true, false}}) {
+    button->pressed = c.pressed;
+    PixelImage img = Draw();
+    Rgb top = At(img, 640, 312), bottom = At(img, 640, 408), mid = At(img, 640, 360);
+    EXPECT_GT(mid.r, mid.b + 80) << "the face keeps the button's warm colour";
+    EXPECT_EQ(luma(top) > luma(bottom) + 15, c.topLighter) << "pressed " << c.pressed;
+    EXPECT_EQ(luma(bottom) > luma(top) + 15, !c.topLighter) << "pressed " << c.pressed;
+    // The corners are rounded off: the screen under them shows.
+    EXPECT_TRUE(Near(At(img, 521, 301), kBackdrop, 12)) << "pressed " << c.pressed;
+  }
+}
+
 TEST_F(UiDrawTest, AnimatedObjectsAreDrawnInFrontOfTheCamera) {
   Entity* camera = engine_->Objects().CreateEntity("Camera");
   camera->SetTag("MainCamera");
