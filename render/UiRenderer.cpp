@@ -297,14 +297,13 @@ bool UiRenderer::DrawSkinned(const std::string& sprite, const Button* button, co
       return true;
     }
     case UiSkin::Backdrop: {
-      // The outpost at dusk under a veil of the screen's own colour: opaque, and dark enough
-      // for white labels.
+      // The outpost at dusk, dimmed towards the screen's own colour: opaque, dark enough for
+      // white labels, and one full-screen layer (a software rasteriser pays for each).
       const SpriteTexture* t = images_.Find(kBackdropPicture);
       if (!t || !t->texture) return false;
       UseTexture(t->texture);
-      Quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, {0.8f, 0.8f, 0.82f, c.a});
+      Quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, {0.4f + c.r, 0.4f + c.g, 0.42f + c.b, c.a});
       UseTexture(0);
-      Rect(r, {c.r, c.g, c.b, 0.5f * c.a});
       return true;
     }
     case UiSkin::Lock: {
