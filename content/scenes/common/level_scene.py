@@ -8,6 +8,7 @@ team-match points and a few words (hints, ambience, the final screen); it calls 
 with itself and then `main()`. docs/levels.md describes the environments.
 """
 import json
+import math
 import os
 import random
 import re
@@ -724,6 +725,23 @@ def generated_layouts(have_barrel):
         extras += objective_parts(level, kind, rng, start, have_barrel)
         L.append(layout(level, start, extras))
     return L
+
+
+def with_objectives(level, start, extras, have_barrel):
+    """A hand-made layout of a level whose objective comes from the plan: the place's fixed
+    spots for its devices (FIXED_SITES, FIXED_DOORS), its crates drawn with a seed of its own."""
+    rng = random.Random(SEED * 1000 + level)
+    return layout(level, start, extras + objective_parts(level, objective_plan.kind(level), rng, start, have_barrel))
+
+
+def dune(name, x, z, width, height, length, yaw=0, colour=(0.80, 0.68, 0.46)):
+    """A sand ridge across `yaw` (0: the ridge runs east-west): two slopes of `length` metres back
+    to back, walkable both ways."""
+    t = math.radians(yaw)
+    for side, sign in (("a", -1), ("b", 1)):
+        dx, dz = sign * math.sin(t) * length / 2, sign * math.cos(t) * length / 2
+        ramp(f"{name}_{side}", (x + dx, height / 2, z + dz), (width, height, length), "Sand", colour,
+             rot=(0, yaw + (180 if sign > 0 else 0), 0))
 
 
 # ---------------------------------------------------------------- objectives and intros
