@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,8 +44,9 @@ class AutoplayTest : public ::testing::Test {
   }
 
   // `open`: the highest campaign level the save has unlocked before the run (0: a fresh save).
-  Session Play(AutoplayOptions o, uint64_t seed = 7, int open = 0) {
+  Session Play(AutoplayOptions o, uint64_t seed = 7, int open = 0, const std::string& contentDir = "") {
     EngineConfig cfg;
+    if (!contentDir.empty()) cfg.contentDir = contentDir;
     cfg.headless = true;
     cfg.seed = seed;
     cfg.dataDir = dir.string();
@@ -238,19 +240,30 @@ TEST_F(AutoplayTest, ATeamMatchWithoutAResultEndsAtMaxSeconds) {
 }
 
 // An environment whose scene holds no level leaves the run in the menu, which says why; the
-// run names that cause and plays nothing.
+// run names that cause and plays nothing. The game's content with "Env_2" emptied:
 TEST_F(AutoplayTest, AnEnvironmentWithoutLevelsIsReportedWithItsCause) {
+  namespace fs = std::filesystem;
+  const fs::path content = dir.string() + "-content", real = OUTPOST_CONTENT_DIR;
+  fs::remove_all(content);
+  fs::create_directories(content / "scenes");
+  for (const auto& entry : fs::directory_iterator(real))
+    if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(real / "scenes"))
+    if (entry.is_regular_file()) fs::create_symlink(entry.path(), content / "scenes" / entry.path().filename());
+  fs::remove(content / "scenes" / "Env_2.json");
+  std::ofstream(content / "scenes" / "Env_2.json") << R"({"name": "Env_2", "objects": []})";
   for (int mode : {0, 3}) {
     AutoplayOptions o;
     o.mode = mode;
     o.env = 2;
-    Session s = Play(o);
+    Session s = Play(o, 7, 0, content.string());
     EXPECT_EQ(s.status, 2) << "mode " << mode;
     EXPECT_NE(s.err.find("environment 2 did not load: Env_2 cannot be played: it holds no level yet"), std::string::npos)
         << s.err;
     EXPECT_TRUE(s.lines.empty());
     std::filesystem::remove_all(dir);
   }
+  fs::remove_all(content);
 }
 
 // A level that is still locked in the list cannot be chosen: the run says so.
