@@ -1693,6 +1693,43 @@ def check_paths(data):
     return bad
 
 
+def check_tables(data):
+    """Layouts that do not fit their tables are caught here, not at play time: the first batch of
+    every level (and free mode's five) has spawn points to stand on, a level's start points are
+    there, every level number has its layout, and each layout's devices are what the tables
+    count: bomb sites for the bombs to plant, a detonation zone with them, a door for a held
+    bomb without sites."""
+    tables = read_tables()
+    lpm_tables = tables["LevelPlacementManager"]
+    planted, held = tables["BombIconHolderScript"]["bombPlantationInLevel"], lpm_tables["bombInLevel"]
+    bad = []
+    batch = max(max(lpm_tables["enemyToSpawnAtFirst"]), 5)
+    if len(SPAWN_POINTS) < batch:
+        bad.append(f"{NAME}: {len(SPAWN_POINTS)} spawn points for a first batch of {batch}")
+    if len(PLAYER_POINTS) < 5:
+        bad.append(f"{NAME}: {len(PLAYER_POINTS)} player points; levels 1 to 10 draw from five")
+    lpm = next(o for o in data["objects"] if o["name"] == LPM)
+    names = [o["name"] for o in lpm.get("children", [])]
+    if names != [f"Level{n}" for n in range(1, LEVELS + 1)]:
+        bad.append(f"{NAME}: the layouts are not Level1..Level{LEVELS} in order")
+        return bad
+
+    def count(o, cls):
+        n = sum(1 for c in o.get("components", []) if c["type"] == cls)
+        return n + sum(count(ch, cls) for ch in o.get("children", []))
+
+    for level, o in enumerate(lpm["children"], start=1):
+        sites, doors = count(o, "BombAdjuster"), count(o, "DoorOpeningScript")
+        where = f"{NAME} {o['name']}"
+        if sites != planted[level - 1]:
+            bad.append(f"{where}: {sites} bomb sites, the tables plant {planted[level - 1]}")
+        if count(o, "BombTriggerScript") != (1 if sites else 0):
+            bad.append(f"{where}: {count(o, 'BombTriggerScript')} detonation zones for {sites} bomb sites")
+        if held[level - 1] != (sites if sites else doors):
+            bad.append(f"{where}: the tables hold {held[level - 1]} bombs; the layout has {sites} sites, {doors} doors")
+    return bad
+
+
 def render(data):
     # One object per line at the top levels keeps the file diffable without being huge.
     return json.dumps(data, indent=1, separators=(",", ": ")) + "\n"
@@ -1704,7 +1741,7 @@ def main():
     if pending:
         print("note: left out until their classes are registered: " + ", ".join(pending), file=sys.stderr)
     add_prefab_clips(data)
-    bad = check_paths(data) + check_clearance(data) + check_effect_names(data)
+    bad = check_paths(data) + check_clearance(data) + check_effect_names(data) + check_tables(data)
     if bad:
         print("\n".join(bad), file=sys.stderr)
         return 1
