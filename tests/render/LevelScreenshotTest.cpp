@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,60 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(dir + "/complete.png", std::string(dump) + "/env1_complete.png",
                                std::filesystem::copy_options::overwrite_existing);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Environments 2 to 4 in play, level 1 from its first start: the HUD over the place, and the
+// place's own look where the view shows it: a blue sky over warm sand in the desert, bright
+// snow in the harbour, a dusk sky over grey concrete in the plant.
+TEST(LevelScreenshotTest, EachOtherEnvironmentInPlayReadsAsItsPlace) {
+  std::string why;
+  if (!testing::SharedWindow(why)) GTEST_SKIP() << "no OpenGL context: " << why;
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  RegisterGameClasses();
+  std::string dir = ::testing::TempDir() + "outpost-env-shots-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (int env = 2; env <= 4; ++env) {
+    SCOPED_TRACE("Env_" + std::to_string(env));
+    const std::string scene = "Env_" + std::to_string(env), shot = dir + "/" + scene + ".png";
+    Engine headless;
+    InstallPlatformModules(headless);
+    ASSERT_TRUE(headless.Scenes().LoadSceneNow(scene)) << headless.Scenes().LastLoadError();
+    const ScreenRectPx fill = RectOf(headless, "Canvas/HUD/healthBar/fill"), crosshair = RectOf(headless, "Canvas/crosshair");
+    std::ofstream(dir + "/script.txt") << "wait 1.2\nclick Canvas/introSkip/skip\nwait 1.5\n";
+    ASSERT_EQ(RunGame({"--scene", scene, "--data", dir + "/save" + scene, "--script", dir + "/script.txt",
+                       "--screenshot", shot, "--no-vsync"}),
+              0);
+    Shot level;
+    ASSERT_TRUE(level.Load(shot));
+    EXPECT_GT(level.Share(fill, StyleOfSprite("health").color, kTol), 0.6);
+    EXPECT_GT(level.Bright(crosshair, kWhite), 80);
+    // The mean colour of the sky at the top and of the ground between the stick and the slots.
+    auto mean = [&](int x0, int y0, int x1, int y1) {
+      double c[3] = {0, 0, 0};
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          for (int i = 0; i < 3; ++i) c[i] += level.At(x, y)[i];
+      const double n = static_cast<double>(x1 - x0) * (y1 - y0);
+      return std::vector<double>{c[0] / n, c[1] / n, c[2] / n};
+    };
+    const std::vector<double> sky = mean(600, 2, 680, 10), ground = mean(300, 460, 400, 540);
+    if (env == 2) {
+      EXPECT_GT(sky[2], sky[0] + 30) << "a blue sky";
+      EXPECT_GT(ground[0], ground[2] + 40) << "sand";
+    } else if (env == 3) {
+      for (double v : ground) EXPECT_GT(v, 190) << "snow";
+    } else {
+      for (double v : sky) EXPECT_LT(v, 130) << "a dusk sky";
+      EXPECT_LT(std::abs(ground[0] - ground[2]), 25) << "grey concrete";
+      EXPECT_LT(ground[1], 190);
+    }
+    if (const char* dump = std::getenv("OUTPOST_DUMP_SCREENSHOTS"))
+      std::filesystem::copy_file(shot, std::string(dump) + "/env" + std::to_string(env) + "_level.png",
+                                 std::filesystem::copy_options::overwrite_existing);
   }
   std::filesystem::remove_all(dir);
 }
