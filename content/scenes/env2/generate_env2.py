@@ -45,7 +45,9 @@ SPAWN_POINTS = [  # (position, yaw facing the parade ground); the first six take
 ]
 # Fuel drums beside cover, where a shot at one catches soldiers crouched there.
 BARREL_SPOTS = [  # the first six stand in every level (Barrels), layouts add from the rest
-    (7.4, 0, 14.6), (-7.4, 0, -14.6), (14.6, 0, 7.4), (-14.6, 0, -3.8),
+    # Against the middle of the parade walls' outer faces, away from the gaps a path turns
+    # round (a drum is no part of the navigation mesh: by a gap's corner it stops a walker).
+    (10.0, 0, 14.3), (-10.0, 0, -14.3), (14.3, 0, 10.0), (-14.3, 0, -9.5),
     (16.8, 0, 15.0), (-12.5, 0, -23.0), (23.5, 0, 14.2), (-15.2, 0, 28.5),
     (30.0, 0, -15.5), (-30.5, 0, 11.0), (35.5, 0, 30.0), (-35.0, 0, -30.5),
 ]
