@@ -83,7 +83,7 @@ CLIPS = [
 # ---------------------------------------------------------------- geometry
 
 def clips():
-    """CLIPS with the place's two ambience clips where the town's stood."""
+    """CLIPS with the place's ambience clips (a loop, and an extra one in the town) in their place."""
     at = CLIPS.index("the place's ambience")
     own = [(AMBIENCE["loop"], 12.0)] + ([(AMBIENCE["extra"], 6.0)] if AMBIENCE.get("extra") else [])
     return CLIPS[:at] + own + CLIPS[at + 1:]
@@ -1419,7 +1419,7 @@ def scene_parts():
             ("rampage_1", "rampage_kill_voice"), ("rampage_2", "rampage_kill_voice"), ("win", "victory_voice")]],
         obj("collect", [comp("AudioSource", clip="reward_collect_coin", playOnAwake=False)]),
     ])
-    # The dance: five character models on a stage in the square, watched from the south.
+    # The dance: five character models on a stage in the place's open middle, watched from the south.
     # The view of the dance and of the result screens behind it: the player's camera is
     # hidden when the dance starts (LevelPlacementManager.objects), and the renderer falls
     # back to the object tagged "MainCamera", here in front of the stage, looking at it.

@@ -266,6 +266,38 @@ TEST_F(AutoplayTest, AnEnvironmentWithoutLevelsIsReportedWithItsCause) {
   fs::remove_all(content);
 }
 
+// Each of the other environments from the menu's own buttons, in every mode, from a fresh save:
+// level 1 of the campaign and of the melee levels, free mode, a team battle and a team
+// deathmatch each come to a result in that environment's scene (no timeout).
+class EnvironmentAutoplay : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EnvironmentAutoplay, EveryModeEndsWithAResult) {
+  const int env = GetParam();
+  for (int mode = 0; mode <= 4; ++mode) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    AutoplayOptions o;
+    o.mode = mode;
+    o.env = env;
+    o.maxSeconds = 600;
+    Session s = Play(o);
+    ASSERT_EQ(s.status, 0) << s.err;
+    ASSERT_EQ(s.lines.size(), 1u);
+    const Json& r = s.lines[0];
+    EXPECT_EQ(r["env"], env);
+    const std::string result = r["result"];
+    if (mode == 0 || mode == 2)
+      EXPECT_TRUE(result == "complete" || result == "failed") << r.dump();
+    else if (mode == 4)
+      EXPECT_EQ(result, "free-mode-over") << r.dump();
+    else
+      EXPECT_TRUE(result == "won" || result == "lost" || result == "draw" || result == "failed") << r.dump();
+    std::filesystem::remove_all(dir);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, EnvironmentAutoplay, ::testing::Values(2, 3, 4),
+                         [](const auto& p) { return "Env_" + std::to_string(p.param); });
+
 // A level that is still locked in the list cannot be chosen: the run says so.
 TEST_F(AutoplayTest, ALockedLevelIsRefused) {
   AutoplayOptions o;
