@@ -134,4 +134,11 @@ std::string DefaultDataDir() {
   return {};
 }
 
+std::string DefaultCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+    return std::string(xdg) + "/" + kDataFolderName;
+  if (const char* home = std::getenv("HOME"); home && home[0]) return std::string(home) + "/.cache/" + kDataFolderName;
+  return {};
+}
+
 }  // namespace outpost

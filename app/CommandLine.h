@@ -36,5 +36,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
 std::string Usage();
 // $XDG_DATA_HOME/outpost-strike, else ~/.local/share/outpost-strike; empty when neither is known.
 std::string DefaultDataDir();
+// $XDG_CACHE_HOME/outpost-strike, else ~/.cache/outpost-strike; empty when neither is known.
+std::string DefaultCacheDir();
 
 }  // namespace outpost

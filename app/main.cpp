@@ -55,6 +55,9 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
   // the window build keeps the real clock, as the window build will.
   config.clockStart = cl.clock ? cl.clock : cl.headless ? DeviceClock::Parse(kDefaultHeadlessClock) : std::nullopt;
   config.dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
+  // What is worked out from the content alone (navigation meshes) outlives any save folder,
+  // so a fresh save (every autoplay or test run) opens its level without rebuilding them.
+  config.cacheDir = DefaultCacheDir();
   if (!cl.contentDir.empty()) config.contentDir = cl.contentDir;
 
   RegisterGameClasses();

@@ -2,6 +2,9 @@
 // (perception rays, brains, navigation agents, guns, hits, animation), per soldier.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <map>
+
 #include "bench/HeapCount.h"
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
@@ -47,15 +50,25 @@ void BM_FightFramePerSoldier(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) engine.RunFrame(1.0 / 60);
   const uint64_t before = HeapAllocations();
   RecordAllocSites(true);
+  const clock_t start = clock();
   for (auto _ : state) engine.RunFrame(1.0 / 60);
-  state.counters["allocs_per_frame"] =
+  // Counted before the counters' table takes its first new entry.
+  const double allocsPerFrame =
       static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
+  const double frameSecondsNow =
+      static_cast<double>(clock() - start) / static_cast<double>(CLOCKS_PER_SEC) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = allocsPerFrame;
   PrintAllocSites("soldier fight", 40);
   // Seconds of frame per soldier (printed with its SI prefix: 12u = 12 µs).
   state.counters["per_soldier"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // The frame time of this process's runs by fight size, for the growth from 20 soldiers
+  // ("ratio_to_20": linear growth is n / 20).
+  static std::map<int, double> frameSeconds;
+  frameSeconds[n] = frameSecondsNow;
+  if (n != 20 && frameSeconds.count(20) && frameSeconds[20] > 0) state.counters["ratio_to_20"] = frameSeconds[n] / frameSeconds[20];
 }
-BENCHMARK(BM_FightFramePerSoldier)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFramePerSoldier)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace outpost

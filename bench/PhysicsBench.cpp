@@ -4,9 +4,10 @@
 //     items_per_second is rays per second.
 //   BM_SphereCastEnvironment: the crosshair's kind of query, a 0.3 m sphere swept 50 m.
 //   BM_OverlapSphereEnvironment: an explosion's kind of query, a 5 m sphere.
-//   BM_PhysicsStep/100: one 0.02 s step with 100 crates falling and piling on the floor.
+//   BM_PhysicsStep/100: one 0.02 s step with 100 crates thrown about, never at rest.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -89,14 +90,38 @@ BENCHMARK(BM_OverlapSphereEnvironment);
 void BM_PhysicsStep(benchmark::State& state) {
   PhysicsWorld world;
   test::Environment().AddTo(world);
+  std::vector<ColliderId> crates;
   for (int i = 0; i < state.range(0); ++i) {
     ColliderDesc d;
     d.shape = ShapeDesc::Box({0.5f, 0.5f, 0.5f});
     d.kind = BodyKind::Dynamic;
+    d.restitution = 0.3f;
     d.position = {static_cast<float>(i % 10) * 1.1f - 5, 2.0f + static_cast<float>(i / 10) * 1.2f, 0};
-    world.Create(d);
+    crates.push_back(world.Create(d));
   }
-  for (auto _ : state) world.Step(0.02f);
+  // Every 0.5 s each crate is thrown up and sideways again, so the pile never settles: the
+  // figure is the cost of bodies in motion, colliding with the floor and with each other.
+  uint32_t seed = 5;
+  auto throwAll = [&] {
+    for (ColliderId id : crates) {
+      float a = 6.2831853f * static_cast<float>((seed = seed * 1664525u + 1013904223u) >> 8) / 16777216.0f;
+      world.WakeUp(id);
+      world.SetLinearVelocity(id, {2.5f * std::cos(a), 5.0f, 2.5f * std::sin(a)});
+    }
+  };
+  int step = 0;
+  size_t awake = 0, samples = 0;
+  for (auto _ : state) {
+    if (step++ % 25 == 0) throwAll();
+    world.Step(0.02f);
+    if (step % 25 == 12)
+      for (ColliderId id : crates) {
+        awake += !world.IsSleeping(id);
+        ++samples;
+      }
+  }
+  // Crates awake half-way between throws, as a fraction: 1 when all of them move.
+  state.counters["awake_fraction"] = samples > 0 ? static_cast<double>(awake) / static_cast<double>(samples) : 0;
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Unit(benchmark::kMicrosecond);
 

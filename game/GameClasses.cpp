@@ -7,7 +7,9 @@
 #include "game/armoury/InventoryManager.h"
 #include "game/armoury/PlayerSelcetion.h"
 #include "game/armoury/RewardedVideoOffer.h"
+#include "game/armoury/RewardedVideoToRefileHealtScript.h"
 #include "game/audio/ExplosionVoiceOver.h"
+#include "game/behaviours/BehaviourClasses.h"
 #include "game/audio/GamePlaySoundHandler.h"
 #include "game/audio/MMSoundHandler.h"
 #include "game/core/GameplayStatistic.h"
@@ -17,6 +19,7 @@
 #include "game/frontend/BonusReward.h"
 #include "game/frontend/BtnCampaignAnimationController.h"
 #include "game/frontend/CombatStats.h"
+#include "game/frontend/ControlSettingsScreen.h"
 #include "game/frontend/ConsentScript.h"
 #include "game/frontend/DailyRewardCalendar.h"
 #include "game/frontend/EnviromentID.h"
@@ -26,7 +29,11 @@
 #include "game/frontend/MyNotificationScript.h"
 #include "game/frontend/PlayerProfile.h"
 #include "game/frontend/RewardPrefab.h"
+#include "game/level/AmmoCounter.h"
 #include "game/level/CanvasDisabler.h"
+#include "game/level/DamageFeedback.h"
+#include "game/level/LevelClock.h"
+#include "game/level/DeviceControls.h"
 #include "game/level/EpisodeOneManagerScript.h"
 #include "game/level/HealthBarUpdater.h"
 #include "game/level/HeathBarControler.h"
@@ -66,6 +73,7 @@ void RegisterAll() {
   r.Add<BtnCampaignAnimationController>("BtnCampaignAnimationController");
   r.Add<LevelSelectionScript>("LevelSelectionScript");
   r.Add<EnviromentID>("EnviromentID");
+  r.Add<ControlSettingsScreen>("ControlSettingsScreen");
   r.Add<GameDataEnablerScript>("GameDataEnablerScript");
   r.Add<PlayerProfile>("PlayerProfile");
   r.Add<CombatStats>("CombatStats");
@@ -77,6 +85,7 @@ void RegisterAll() {
   r.Add<InventoryManager>("InventoryManager");
   r.Add<PlayerSelcetion>("PlayerSelcetion");
   r.Add<RewardedVideoOffer>("RewardedVideoOffer");
+  r.Add<RewardedVideoToRefileHealtScript>("RewardedVideoToRefileHealtScript");
   r.Add<BannerCustomSmall>("BannerCustomSmall");
   r.Add<BigBanner1>("BigBanner1");
   r.Add<BigBanner2>("BigBanner2");
@@ -91,6 +100,10 @@ void RegisterAll() {
   r.Add<CanvasDisabler>("CanvasDisabler");
   r.Add<MainCanvasController>("MainCanvasController");
   r.Add<MouseLock>("MouseLock");
+  r.Add<DeviceControls>("DeviceControls");
+  r.Add<AmmoCounter>("AmmoCounter");
+  r.Add<LevelClock>("LevelClock");
+  r.Add<DamageFeedback>("DamageFeedback");
   r.Add<LevelPlacementManager>("LevelPlacementManager");
   r.Add<LevelHandler>("LevelHandler");
   r.Add<LevelOneManager>("LevelOneManager");
@@ -117,6 +130,8 @@ void RegisterAll() {
 
   // Cutscenes: the team match's intro
   r.Add<CutScenes>("CutScenes");
+  // Small scene behaviours (game/behaviours)
+  RegisterBehaviourClasses();
 }
 
 }  // namespace

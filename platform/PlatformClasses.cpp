@@ -36,9 +36,11 @@
 #include "platform/services/AdsService.h"
 #include "platform/services/DailyRewards.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/store/StoreNotice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
@@ -62,6 +64,7 @@ void RegisterAll() {
   auto& widgets = Registry::Get();
   widgets.Add<UiRect>("UiRect");
   widgets.Add<Canvas>("Canvas");
+  widgets.Add<CanvasGroup>("CanvasGroup");
   widgets.Add<Text>("Text");
   widgets.Add<Image>("Image");
   widgets.Add<Selectable>("Selectable");
@@ -75,6 +78,7 @@ void RegisterAll() {
   widgets.Add<AudioListener>("AudioListener");
   widgets.Add<Animator>("Animator");
   widgets.Add<ClipPlayer>("ClipPlayer");
+  widgets.Add<StoreNotice>("StoreNotice");
 
   // Device services: daily rewards kit, ad network
   auto& services = Registry::Get();

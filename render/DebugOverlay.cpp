@@ -15,6 +15,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/StoreNotice.h"
 #include "render/Gl.h"
 
 namespace outpost::render {
@@ -90,15 +92,40 @@ bool DebugOverlay::Handle(const SDL_Event& ev) {
 }
 
 void DebugOverlay::Draw(Engine& engine, int width, int height) {
-  if (!visible_) return;
+  const SettingsStore& store = engine.Store();
+  if (store.NoticeVersion() != noticeVersion_) {
+    noticeVersion_ = store.NoticeVersion();
+    notice_ = store.Notice();
+  }
+  // The menu shows the notice itself; anywhere else (a level) the overlay does.
+  const StoreNotice* shown = engine.Objects().FindComponent<StoreNotice>();
+  const bool bar = !notice_.empty() && !(shown && shown->panel && shown->panel->ActiveInHierarchy());
+  if (!visible_ && !bar) return;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  ConsoleWindow();
-  InspectorWindow(engine);
+  if (bar) NoticeBar(width);
+  if (visible_) {
+    ConsoleWindow();
+    InspectorWindow(engine);
+  }
   ImGui::Render();
   glViewport(0, 0, width, height);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DebugOverlay::NoticeBar(int width) {
+  const float w = std::min(static_cast<float>(width) - 20.0f, 900.0f);
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(width) * 0.5f, 10), ImGuiCond_Always, ImVec2(0.5f, 0));
+  ImGui::SetNextWindowSize(ImVec2(w, 0), ImGuiCond_Always);
+  ImGui::SetNextWindowBgAlpha(0.9f);
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.45f, 0.12f, 0.06f, 1));
+  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoNav |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                 ImGuiWindowFlags_AlwaysAutoResize;
+  if (ImGui::Begin("Save", nullptr, flags)) ImGui::TextWrapped("%s", notice_.c_str());
+  ImGui::End();
+  ImGui::PopStyleColor();
 }
 
 void DebugOverlay::ConsoleWindow() {

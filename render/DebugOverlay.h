@@ -33,11 +33,15 @@ class DebugOverlay {
   // Returns true when the event belongs to the overlay (the toggle key, or typing/clicking in
   // it) and must not reach the game.
   bool Handle(const SDL_Event& event);
-  // Builds and draws the windows over the frame (call after the game's drawing, before the swap).
+  // Builds and draws the windows over the frame (call after the game's drawing, before the
+  // swap): the console and inspector while visible, and the save's notice whenever the store
+  // has one that no menu on screen shows.
   void Draw(Engine& engine, int width, int height);
   void Print(const std::string& text);
 
  private:
+  // The store's notice at the top of the window (a level does not show it itself).
+  void NoticeBar(int width);
   void ConsoleWindow();
   void InspectorWindow(Engine& engine);
   void TreeNode(Entity& e);
@@ -52,6 +56,8 @@ class DebugOverlay {
   char input_[512] = {0};
   uint64_t selected_ = 0;  // object id
   std::string editError_;
+  unsigned noticeVersion_ = 0;  // the store's NoticeVersion() of notice_
+  std::string notice_;
 };
 
 }  // namespace outpost::render

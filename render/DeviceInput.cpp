@@ -9,7 +9,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
@@ -20,27 +19,17 @@ namespace outpost::render {
 
 namespace {
 
-// Keys that are buttons of the input service, by name.
-struct KeyButton {
-  SDL_Scancode key;
-  const char* name;
-};
-const KeyButton kKeyButtons[] = {
-    {SDL_SCANCODE_R, "Reload"},       {SDL_SCANCODE_C, "Crouch"},     {SDL_SCANCODE_G, "Grenade"},
-    {SDL_SCANCODE_SPACE, "Jump"},     {SDL_SCANCODE_LSHIFT, "Sprint"}, {SDL_SCANCODE_Q, "SwitchWeapon"},
-    {SDL_SCANCODE_E, "Use"},          {SDL_SCANCODE_H, "Heal"},       {SDL_SCANCODE_1, "Weapon1"},
-    {SDL_SCANCODE_2, "Weapon2"},      {SDL_SCANCODE_RETURN, "Submit"}, {SDL_SCANCODE_ESCAPE, "Pause"},
-};
-
 struct PadButton {
   SDL_GameControllerButton button;
   const char* name;
 };
+// SDL's game-controller mapping names the buttons by their place on a standard pad.
 const PadButton kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, "Jump"},          {SDL_CONTROLLER_BUTTON_B, "Crouch"},
-    {SDL_CONTROLLER_BUTTON_X, "Reload"},        {SDL_CONTROLLER_BUTTON_Y, "SwitchWeapon"},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Grenade"}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Heal"},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "Sprint"}, {SDL_CONTROLLER_BUTTON_START, "Pause"},
+    {SDL_CONTROLLER_BUTTON_A, "Jump"},           {SDL_CONTROLLER_BUTTON_B, "Crouch"},
+    {SDL_CONTROLLER_BUTTON_X, "Reload"},         {SDL_CONTROLLER_BUTTON_Y, "Grenade"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "SwitchWeapon"}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "PreviousWeapon"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "Heal"},     {SDL_CONTROLLER_BUTTON_LEFTSTICK, "Sprint"},
+    {SDL_CONTROLLER_BUTTON_START, "Pause"},      {SDL_CONTROLLER_BUTTON_BACK, "Pause"},
 };
 
 float StickValue(Sint16 raw) {
@@ -90,16 +79,26 @@ void DeviceInput::ReleaseMouse() {
   mouseCaptured_ = false;
 }
 
+void DeviceInput::CaptureMouse(Engine& engine) {
+  if (mouseCaptured_) return;
+  // The left button went down on the game: it must not stay down as a widget press.
+  if (SDL_SetRelativeMouseMode(SDL_TRUE) == 0) mouseCaptured_ = true;
+  engine.Get<Input>().NoteDevice(InputDevice::MouseKeyboard);
+}
+
 void DeviceInput::ReleaseAll(Engine& engine) {
   Input& in = engine.Get<Input>();
   for (auto& [sdlId, f] : fingers_) in.PointerUp(f.id, f.last);
   fingers_.clear();
   if (mouseDown_) in.PointerUp(0, lastMouse_);
   mouseDown_ = false;
-  keys_ = {};
   stickAxes_ = {};
-  for (const KeyButton& k : kKeyButtons) in.ReleaseButton(k.name);
+  for (const std::string& key : heldKeys_) in.KeyUp(key);
+  heldKeys_.clear();
   for (const char* b : {"Fire1", "Fire2"}) in.ReleaseButton(b);
+  for (const PadButton& b : kPadButtons) in.ReleaseButton(b.name);
+  padFire_ = padZoom_ = false;
+  padMove_ = padLook_ = {};
   ReleaseMouse();
 }
 
@@ -145,18 +144,31 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
       if (ev.key.repeat) break;
       bool down = ev.type == SDL_KEYDOWN;
       SDL_Scancode sc = ev.key.keysym.scancode;
-      float v = down ? 1.0f : 0.0f;
-      if (sc == SDL_SCANCODE_A || sc == SDL_SCANCODE_LEFT) keys_[0] = v;
-      if (sc == SDL_SCANCODE_D || sc == SDL_SCANCODE_RIGHT) keys_[1] = v;
-      if (sc == SDL_SCANCODE_S || sc == SDL_SCANCODE_DOWN) keys_[2] = v;
-      if (sc == SDL_SCANCODE_W || sc == SDL_SCANCODE_UP) keys_[3] = v;
-      if (sc == SDL_SCANCODE_ESCAPE && down) ReleaseMouse();
-      for (const KeyButton& k : kKeyButtons)
-        if (k.key == sc) Button(engine, k.name, down);
+      // Without a game that manages the pointer, Esc lets it go at once.
+      if (sc == SDL_SCANCODE_ESCAPE && down && !in.PointerCaptureManaged()) ReleaseMouse();
+      const char* name = SDL_GetScancodeName(sc);
+      if (!name || !*name) break;
+      std::string key = name;
+      if (down) {
+        if (std::find(heldKeys_.begin(), heldKeys_.end(), key) == heldKeys_.end()) heldKeys_.push_back(key);
+        in.KeyDown(key);
+      } else {
+        std::erase(heldKeys_, key);
+        in.KeyUp(key);
+      }
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      // A notch walks the weapons while the mouse looks: down (towards the player) is next.
+      if (!mouseCaptured_ || ev.wheel.y == 0) break;
+      const char* button = ev.wheel.y < 0 ? "SwitchWeapon" : "PreviousWeapon";
+      in.PressButton(button);
+      in.ReleaseButton(button);
       break;
     }
     case SDL_MOUSEMOTION: {
       if (ev.motion.which == SDL_TOUCH_MOUSEID || TouchFromMouse()) break;
+      in.NoteDevice(InputDevice::MouseKeyboard);
       if (mouseCaptured_) {
         const float k = kMouseUnitsPerPixel;
         in.AddAxisDelta("Mouse X", static_cast<float>(ev.motion.xrel) * k);
@@ -170,6 +182,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (ev.button.which == SDL_TOUCH_MOUSEID || TouchFromMouse()) break;
+      in.NoteDevice(InputDevice::MouseKeyboard);
       bool down = ev.type == SDL_MOUSEBUTTONDOWN;
       if (mouseCaptured_) {
         if (ev.button.button == SDL_BUTTON_LEFT) Button(engine, "Fire1", down);
@@ -183,9 +196,9 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
       Vec2 p = ToReference(window, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
       lastMouse_ = p;
       if (down) {
-        if (inLevel && !PointerRouter::HitTest(engine, p)) {
+        if (inLevel && CaptureAllowed(engine) && !PointerRouter::HitTest(engine, p)) {
           // A click on the game itself takes the mouse for looking.
-          if (SDL_SetRelativeMouseMode(SDL_TRUE) == 0) mouseCaptured_ = true;
+          CaptureMouse(engine);
           break;
         }
         mouseDown_ = true;
@@ -199,6 +212,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      in.NoteDevice(InputDevice::Touch);
       int w = 1280, h = 720;
       if (window) SDL_GetWindowSize(window, &w, &h);
       Vec2 p = ToReference(window, ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h));
@@ -255,11 +269,17 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
           pads_.erase(pads_.begin() + static_cast<long>(i));
           break;
         }
+      // A pad pulled out mid-press lets go of everything it held.
       padMove_ = padLook_ = {};
+      for (const PadButton& b : kPadButtons) in.ReleaseButton(b.name);
+      if (padFire_) Button(engine, "Fire1", false);
+      if (padZoom_) Button(engine, "Fire2", false);
+      padFire_ = padZoom_ = false;
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {
       float v = StickValue(ev.caxis.value);
+      if (v != 0) in.NoteDevice(InputDevice::Gamepad);
       switch (ev.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX: padMove_.x = v; break;
         case SDL_CONTROLLER_AXIS_LEFTY: padMove_.y = -v; break;
@@ -277,6 +297,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      in.NoteDevice(InputDevice::Gamepad);
       for (const PadButton& b : kPadButtons)
         if (b.button == ev.cbutton.button) Button(engine, b.name, ev.type == SDL_CONTROLLERBUTTONDOWN);
       break;
@@ -290,8 +311,23 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
 void DeviceInput::Update(Engine& engine, float unscaledSeconds, bool inLevel) {
   Input& in = engine.Get<Input>();
   if (!inLevel) ReleaseMouse();
-  float h = keys_[1] - keys_[0] + padMove_.x + stickAxes_.x;
-  float v = keys_[3] - keys_[2] + padMove_.y + stickAxes_.y;
+  // The game lets the pointer go whenever a panel, a result screen or the pause menu opens,
+  // and takes it back when play goes on if it held it before.
+  if (in.PointerCaptureManaged()) {
+    if (!in.PointerCaptureWanted() && mouseCaptured_) {
+      ReleaseMouse();
+      recapture_ = true;
+    } else if (in.PointerCaptureWanted() && recapture_ && inLevel) {
+      CaptureMouse(engine);
+      recapture_ = false;
+    }
+  } else {
+    recapture_ = false;
+  }
+  in.SetPointerCaptured(mouseCaptured_);
+  auto held = [&](const char* button) { return in.ButtonKeyHeld(button) ? 1.0f : 0.0f; };
+  float h = held("MoveRight") - held("MoveLeft") + padMove_.x + stickAxes_.x;
+  float v = held("MoveForward") - held("MoveBack") + padMove_.y + stickAxes_.y;
   in.SetAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
   in.SetAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
   if (padLook_.x != 0 || padLook_.y != 0) {
@@ -299,6 +335,11 @@ void DeviceInput::Update(Engine& engine, float unscaledSeconds, bool inLevel) {
     in.AddAxisDelta("Mouse X", padLook_.x * k);
     in.AddAxisDelta("Mouse Y", padLook_.y * k);
   }
+}
+
+bool DeviceInput::CaptureAllowed(Engine& engine) const {
+  Input& in = engine.Get<Input>();
+  return !in.PointerCaptureManaged() || in.PointerCaptureWanted();
 }
 
 TouchOverlay DeviceInput::Overlay() const {

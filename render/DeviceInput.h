@@ -7,8 +7,12 @@
 //             (Mouse X/Y). Every finger is also a touch of the input service.
 //   mouse     in menus the mouse is pointer 0; in a level a click outside the widgets captures
 //             it for looking, then left fires and right zooms; Esc lets it go and pauses.
-//   keyboard  WASD/arrows move; R reload, C crouch, G grenade, Space jump, Shift sprint...
-//   gamepads  left stick moves, right stick looks, triggers fire and zoom.
+//   keyboard  every key goes to the input service by SDL's key name; its bindings (W A S D
+//             and the arrows move, R reload, ... rebindable) press the buttons.
+//   gamepads  left stick moves, right stick looks, triggers fire and zoom, shoulders switch
+//             weapons, Start pauses; pads come and go while the game runs.
+// The game says whether play wants the pointer (Input::PointerCaptureWanted): a panel or
+// the pause menu lets it go, and going back to play takes it again.
 // Look movement is fed in look units, unscaled: the player controller turns by units × its
 // sensitivity (which the game sets from the stored "isSensivity") × its degrees per unit, so
 // every device turns at the one sensitivity the player chose.
@@ -61,6 +65,8 @@ class DeviceInput {
     Vec2 origin{}, last{};  // reference px
   };
   void Button(Engine& engine, const char* name, bool down);
+  void CaptureMouse(Engine& engine);
+  bool CaptureAllowed(Engine& engine) const;
   Vec2 ToReference(SDL_Window* window, float windowX, float windowY) const;
   bool TypeIntoField(Engine& engine, const SDL_Event& event);
 
@@ -69,7 +75,8 @@ class DeviceInput {
   bool mouseCaptured_ = false;
   bool mouseDown_ = false;
   Vec2 stickAxes_{};  // touch stick, -1..1 (y up = forward)
-  std::array<float, 4> keys_{};  // left, right, back, forward held (0/1)
+  std::vector<std::string> heldKeys_;  // key names held, released together when focus goes
+  bool recapture_ = false;  // the game let the pointer go: take it back when play goes on
   std::vector<SDL_GameController*> pads_;
   Vec2 padMove_{}, padLook_{};
   bool padFire_ = false, padZoom_ = false;

@@ -25,7 +25,7 @@ const Rule kRules[] = {
     {"fill", {{0.95f, 0.62f, 0.12f, 1}}},
     {"bar", {{0.95f, 0.62f, 0.12f, 1}}},
     {"loading", {{0.04f, 0.05f, 0.07f, 1}}},
-    {"dialog", {{0.13f, 0.16f, 0.21f, 0.97f}}},
+    {"dialog", {{0.13f, 0.16f, 0.21f, 1}}},  // opaque: a panel hides the view it stops
     {"panel", {{0.09f, 0.12f, 0.16f, 1}}},
     {"stats", {{0.15f, 0.19f, 0.24f, 0.92f}}},
     {"cash", {{0.12f, 0.28f, 0.16f, 0.95f}}},

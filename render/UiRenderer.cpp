@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -103,6 +104,7 @@ void UiRenderer::Begin(int width, int height) {
   segments_.clear();
   clipStack_.clear();
   texture_ = 0;
+  alpha_ = 1;
   segments_.push_back({0, false, {}, 0});
 }
 
@@ -124,6 +126,14 @@ void UiRenderer::DrawEntity(Engine& engine, Entity& e, bool root) {
   if (!e.ActiveInHierarchy()) return;
   // A nested canvas is drawn in its own sorting order.
   if (!root && EnabledOn<Canvas>(e)) return;
+  const float outerAlpha = alpha_;
+  if (CanvasGroup* group = EnabledOn<CanvasGroup>(e)) {
+    alpha_ *= std::isfinite(group->alpha) ? Clamp01(group->alpha) : 1.0f;
+    if (alpha_ <= 0) {
+      alpha_ = outerAlpha;
+      return;
+    }
+  }
   UiRect* rect = e.GetComponent<UiRect>();
   bool clipped = false;
   if (rect) {
@@ -136,6 +146,7 @@ void UiRenderer::DrawEntity(Engine& engine, Entity& e, bool root) {
   }
   for (auto& child : e.Children()) DrawEntity(engine, *child, false);
   if (clipped) PopClip();
+  alpha_ = outerAlpha;
 }
 
 void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
@@ -321,6 +332,7 @@ void UiRenderer::RadialFill(ScreenRectPx r, float amount, Color c, bool picture)
 }
 
 void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+  c.a *= alpha_;
   vertices_.push_back({x0, y0, u0, v0, c.r, c.g, c.b, c.a});
   vertices_.push_back({x1, y0, u1, v0, c.r, c.g, c.b, c.a});
   vertices_.push_back({x1, y1, u1, v1, c.r, c.g, c.b, c.a});
@@ -397,6 +409,7 @@ void UiRenderer::Flush() {
   vertices_.clear();
   segments_.clear();
   texture_ = 0;
+  alpha_ = 1;
   segments_.push_back({0, false, {}, 0});
 }
 

@@ -57,6 +57,7 @@ class UiRenderer {
   void DrawEntity(Engine& engine, Entity& e, bool root);
   void DrawWidgets(Entity& e, const ScreenRectPx& r);
   void DrawText(const Text& t, const ScreenRectPx& r);
+  float alpha_ = 1;  // the product of the CanvasGroups above the widget being drawn
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
   void Solid(ScreenRectPx r, Color c) { Rect(r, c); }
   void RadialFill(ScreenRectPx r, float amount, Color c, bool picture = false);

@@ -9,8 +9,9 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev sqlite3
   libbullet-dev librecast-dev
   libsdl2-dev libimgui-dev libstb-dev libglm-dev libfreetype-dev fonts-dejavu-core
-  xvfb xauth libgl1-mesa-dri mesa-utils libegl1 libegl-mesa0
+  xvfb xauth xdotool libgl1-mesa-dri mesa-utils libegl1 libegl-mesa0
   python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

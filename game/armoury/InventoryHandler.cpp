@@ -6,6 +6,7 @@
 #include "game/core/Cash.h"
 #include "game/core/LabelNumber.h"
 #include "game/core/MainMenuScreen.h"
+#include "game/core/StoredCounters.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/core/WeaponCatalogue.h"
 #include "game/core/WeaponOwnership.h"
@@ -183,6 +184,12 @@ void InventoryHandler::BtnBuy() {
   const int id = selectedWeaponID;
   int price = 0;
   if (!IntAt(weaponsAmount, id, "weaponsAmount", price)) return;
+  // Charging a negative price would pay the player.
+  if (price < 0) {
+    LogLine("InventoryHandler: weaponsAmount[" + std::to_string(id) + "] is " + std::to_string(price) +
+            ", below 0; nothing bought");
+    return;
+  }
   int cash = store.GetInt("currentCash");
   LogLine(std::to_string(cash) + " Curreny Amount ");
   LogLine(std::to_string(price) + "  req Amount ");
@@ -199,7 +206,7 @@ void InventoryHandler::BtnBuy() {
   StartSequence(ReductCash(price, kCashStep));
 
   if (id == kGrenadePack) {
-    store.SetInt("GrenadeCounter", store.GetInt("GrenadeCounter") + kGrenadesPerPack);
+    AddToCounter(store, "GrenadeCounter", kGrenadesPerPack, kStockRange, "InventoryHandler");
     StartSequence(AddGrenade(kGrenadesPerPack, 1));
   } else {
     store.SetInt(FindCatalogueEntry(id)->ownershipKey, 1);

@@ -34,12 +34,31 @@ void InventoryManager::OnCreate() {
   }
 }
 
+std::string InventoryManager::WeaponOf(Entity* button) const {
+  for (size_t i = 0; i < weaponButtons.size(); ++i)
+    if (weaponButtons[i] && weaponButtons[i]->GetEntity() == button) {
+      if (i < weaponNames.size()) return weaponNames[i];
+      break;
+    }
+  Text* label = button ? button->GetComponentInChildren<Text>(true) : nullptr;
+  return label ? label->GetText() : std::string();
+}
+
+void InventoryManager::ShowSlots() {
+  if (Text* t = eqiupWeaponOneText.get()) t->SetText(WeaponDisplayName(slotOne_));
+  if (Text* t = eqiupWeaponTwoText.get()) t->SetText(WeaponDisplayName(slotTwo_));
+}
+
 void InventoryManager::OnEnable() {
   const SettingsStore& store = GetEngine().Store();
-  for (auto& ref : weaponButtons)
-    if (Button* b = ref.get())
-      if (Text* label = b->GetEntity()->GetComponentInChildren<Text>(true))
-        b->interactable = IsWeaponNameOwned(store, label->GetText());
+  for (size_t i = 0; i < weaponButtons.size(); ++i)
+    if (Button* b = weaponButtons[i].get()) {
+      const std::string weapon = WeaponOf(b->GetEntity());
+      b->interactable = IsWeaponNameOwned(store, weapon);
+      // A button named by weaponNames reads the weapon's display name.
+      if (i < weaponNames.size())
+        if (Text* label = b->GetEntity()->GetComponentInChildren<Text>(true)) label->SetText(WeaponDisplayName(weapon));
+    }
 }
 
 void InventoryManager::KeepOwnedLoadout(Engine& engine) {
@@ -68,11 +87,12 @@ void InventoryManager::KeepOwnedLoadout(Engine& engine) {
 void InventoryManager::OnStart() {
   KeepOwnedLoadout(GetEngine());
   SettingsStore& store = GetEngine().Store();
-  if (Text* t = eqiupWeaponOneText.get()) t->SetText(store.GetString("weaponOne"));
-  if (Text* t = eqiupWeaponTwoText.get()) t->SetText(store.GetString("weaponTwo"));
+  slotOne_ = store.GetString("weaponOne");
+  slotTwo_ = store.GetString("weaponTwo");
+  ShowSlots();
   if (UserStatsHolder::Instance.IsLive(GetEngine())) {
-    if (Text* t = eqiupWeaponOneText.get()) UserStatsHolder::Instance.Get(GetEngine())->selectedWeaponOneName = t->GetText();
-    if (Text* t = eqiupWeaponTwoText.get()) UserStatsHolder::Instance.Get(GetEngine())->selectedWeaponTwoName = t->GetText();
+    UserStatsHolder::Instance.Get(GetEngine())->selectedWeaponOneName = slotOne_;
+    UserStatsHolder::Instance.Get(GetEngine())->selectedWeaponTwoName = slotTwo_;
   }
 }
 
@@ -88,31 +108,30 @@ void InventoryManager::SelectedWeaponSlot(int slotID) {
 }
 
 void InventoryManager::BtnEquipWeapon(Entity* btn) {
-  Text* label = btn ? btn->GetComponentInChildren<Text>(true) : nullptr;
-  Text* one = eqiupWeaponOneText.get();
-  Text* two = eqiupWeaponTwoText.get();
-  if (!label || !one || !two) {
+  const std::string weapon = WeaponOf(btn);
+  if (weapon.empty() || !eqiupWeaponOneText || !eqiupWeaponTwoText) {
     LogLine(std::string("InventoryManager: BtnEquipWeapon needs ") +
-            (!label ? "a button with a label" : "both slot texts (eqiupWeaponOneText, eqiupWeaponTwoText)") +
+            (weapon.empty() ? "a button with a weapon name or a label"
+                            : "both slot texts (eqiupWeaponOneText, eqiupWeaponTwoText)") +
             "; skipped");
     return;
   }
-  const std::string weapon = label->GetText();
   // The button is locked for these; a press that reaches here anyway puts nothing in a slot.
   if (!IsWeaponNameOwned(GetEngine().Store(), weapon)) {
     LogLine("InventoryManager: \"" + weapon + "\" is not an owned weapon; the slots stay as they are");
-  } else if (selectedSlotID == 1 && two->GetText() != weapon) {
-    one->SetText(weapon);
-  } else if (selectedSlotID == 2 && one->GetText() != weapon) {
-    two->SetText(weapon);
+  } else if (selectedSlotID == 1 && slotTwo_ != weapon) {
+    slotOne_ = weapon;
+  } else if (selectedSlotID == 2 && slotOne_ != weapon) {
+    slotTwo_ = weapon;
   }
+  ShowSlots();
   Save();
 }
 
 void InventoryManager::Save() {
   SettingsStore& store = GetEngine().Store();
-  const std::string one = eqiupWeaponOneText->GetText();
-  const std::string two = eqiupWeaponTwoText->GetText();
+  const std::string one = slotOne_;
+  const std::string two = slotTwo_;
   store.SetString("weaponOne", one);
   store.SetString("weaponTwo", two);
   if (UserStatsHolder::Instance.IsLive(GetEngine())) {
@@ -127,6 +146,7 @@ void InventoryManager::Reflect(ClassBuilder<InventoryManager>& c) {
   c.Field("weapon1Slot", &InventoryManager::weapon1Slot);
   c.Field("weapon2Slot", &InventoryManager::weapon2Slot);
   c.Field("weaponButtons", &InventoryManager::weaponButtons);
+  c.Field("weaponNames", &InventoryManager::weaponNames);
   c.State("selectedSlotID", &InventoryManager::selectedSlotID);
   c.Op("SelectedWeaponSlot", &InventoryManager::SelectedWeaponSlot);
   c.Op("BtnEquipWeapon", &InventoryManager::BtnEquipWeapon);

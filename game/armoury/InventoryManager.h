@@ -1,8 +1,10 @@
 #pragma once
 // The loadout screen: two slots, each holding a weapon name ("2Pistol"), stored as
 // "weaponOne" and "weaponTwo" and copied into the selection holder. Press a slot, then a
-// weapon button; the weapon button's label is the name put into the slot. A weapon is never
-// in both slots, and only weapons the player owns go in: the buttons of the others are locked.
+// weapon button; the button's weapon name (`weaponNames`, else its label) is put into the
+// slot. Slots and buttons read the weapons' display names ("PISTOL"). A weapon is never in
+// both slots, and only weapons the player owns go in: the buttons of the others are locked.
+#include <string>
 #include <vector>
 
 #include "platform/core/Registry.h"
@@ -26,6 +28,8 @@ class InventoryManager : public Component {
   Ref<Entity> weapon2Slot;
   // The weapon buttons: a press passes the button itself to BtnEquipWeapon.
   std::vector<Ref<Button>> weaponButtons;
+  // weaponNames[i]: the weapon name of weaponButtons[i]; a button without one is named by its label.
+  std::vector<std::string> weaponNames;
 
   int selectedSlotID = 0;  // 1 or 2 once a slot is chosen
 
@@ -42,6 +46,9 @@ class InventoryManager : public Component {
 
  private:
   void Save();
+  std::string WeaponOf(Entity* button) const;
+  void ShowSlots();
+  std::string slotOne_, slotTwo_;  // the slots' weapon names (their labels show display names)
 };
 
 }  // namespace outpost

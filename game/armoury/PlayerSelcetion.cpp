@@ -126,6 +126,12 @@ void PlayerSelcetion::BuyWeapon() {
   SettingsStore& store = GetEngine().Store();
   int cash = store.GetInt("currentCash");
   int price = w->Price(store);
+  // A stored price below 0 (a damaged or edited save) would pay the player for buying.
+  if (price < 0) {
+    LogLine("PlayerSelcetion: " + w->PriceKey() + " is " + std::to_string(price) + ", below 0; character " +
+            std::to_string(WeaponID) + " not bought");
+    return;
+  }
   if (cash < price) {
     if (message_) StopSequence(message_);
     message_ = StartSequence(NotEnoughCoin());

@@ -1,4 +1,5 @@
 #include "game/autoplay/AutoplayRun.h"
+#include "game/autoplay/KitUse.h"
 #include "game/autoplay/ObjectivePlanner.h"
 
 #include <algorithm>
@@ -216,6 +217,7 @@ class Run {
     auto* player = engine_.Objects().FindComponent<FpsPlayer>();
     return player ? player->GetComponent<Autopilot>() : nullptr;
   }
+  KitUse kit_;  // med kits, grenades and the scope
 
   void StartAutopilot() {
     if (o_.idle || autopilotOn_) return;
@@ -247,6 +249,7 @@ class Run {
       Frame();
       StartAutopilot();
       planner.Step(Pilot());
+      if (autopilotOn_) kit_.Step(engine_);
       const double now = engine_.GetTime().unscaledTime;
       if (team) {
         if (const auto* health = PlayerHealth(); health && health->IsDead() != wasDead) {
@@ -440,6 +443,7 @@ std::string AutoplayLevelResult::ToLine(const AutoplayOptions& o, Engine& engine
     j["cash_before"] = cashBefore;
     j["cash_after"] = cashAfter;
     j["lifetime"] = lifetime;
+    if (std::string notice = store.Notice(); !notice.empty()) j["store_notice"] = notice;
     return j.dump();
   }
   Ordered progress = Ordered::object();
@@ -466,6 +470,9 @@ std::string AutoplayLevelResult::ToLine(const AutoplayOptions& o, Engine& engine
   j["intro"] = intro ? Ordered(*intro) : Ordered(nullptr);
   j["rounds_left"] = roundsLeft;
   j["ran_dry"] = ranDry;
+  // What the menu tells the player about the save (a recovery, a read-only save, saving that
+  // fails), only when there is something: runs with a sound save print the lines they did.
+  if (std::string notice = store.Notice(); !notice.empty()) j["store_notice"] = notice;
   return j.dump();
 }
 

@@ -9,6 +9,7 @@
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
 #include "game/core/AnimalDamage.h"
+#include "game/core/StoredCounters.h"
 #include "platform/ai/SoldierHitBox.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
@@ -87,7 +88,7 @@ void HeadHit(BulletHit& h, Bullet& bullet, Engine& engine) {
     bullet.Damage = kHeadshotDamage;
     SetScore(store);
     LogIds(box);
-    store.SetInt("TDMHeadshots", store.GetInt("TDMHeadshots") + 1);
+    AddToCounter(store, "TDMHeadshots", 1, kTallyRange, "ApplyBulletHitRules");
     LogLine("TDMHeadshots" + std::to_string(store.GetInt("TDMHeadshots")));
   } else if (LevelPlacementManager* lpm = LevelPlacement(engine)) {
     lpm->headShots += 1;

@@ -38,11 +38,14 @@ void GunPickUp::OnUpdate() {
 }
 
 void GunPickUp::OnButtonClick() {
+  GrenadeStock* stock = GetEngine().Find<GrenadeStock>();
+  // A full stock leaves the grenades lying: taking them would only lose them.
+  if (stock && stock->SmokeGrenadesFull()) return;
   if (pickUpAudio) pickUpAudio->Play();
   for (auto& g : guns)
     if (Entity* e = g.get()) e->SetActive(false);
-  if (GrenadeStock* grenades = GetEngine().Find<GrenadeStock>())
-    grenades->SmokeGrenadeAddition();
+  if (stock)
+    stock->SmokeGrenadeAddition();
   else
     GetEngine().LogOnce("GunPickUp/GranadeController", "GunPickUp: no live GranadeController; no smoke grenade added");
 }

@@ -1,5 +1,6 @@
 #include "game/combat/SwtichingWeaponsScript.h"
 
+#include "game/core/ControlSettings.h"
 #include "game/core/WeaponCatalogue.h"
 #include "game/combat/PlayerWeapons.h"
 #include "game/core/UserStatsHolder.h"
@@ -36,6 +37,8 @@ void Show(const Ref<Entity>& e, bool on) {
 void SwtichingWeaponsScript::OnCreate() {
   Engine& engine = GetEngine();
   SettingsStore& store = engine.Store();
+  // The control shell starts the level in the fire mode the menu left here.
+  engine.Get<FireModeChoice>().menuChoice = store.GetInt("isAutoFire");
   store.SetInt("isAutoFire", 0);
   Show(btnAutoFire, true);
   engine.GetTime().fixedDeltaTime = kPhysicsStep;
@@ -94,7 +97,20 @@ void SwtichingWeaponsScript::ShowIcon(int index) {
   weaponIcon->SetSprite(weaponIconArray[static_cast<size_t>(index)]);
 }
 
-void SwtichingWeaponsScript::Draw(const std::string& name) { combat::DrawWeapon(GetEngine(), name, kWho); }
+// Melee levels are fought with blades only: whatever asks for a gun there (a slot, the walk,
+// a crate) gets nothing, and the blade stays in hand.
+void SwtichingWeaponsScript::Draw(const std::string& name) {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) {
+    WeaponHolder* holder = combat::PlayerWeaponHolder(GetEngine());
+    const WeaponDefinition* def = holder ? holder->Find(name) : nullptr;
+    if (def && def->kind != WeaponKind::Melee) {
+      GetEngine().LogOnce(std::string(kWho) + "/melee/" + name,
+                          std::string(kWho) + ": \"" + name + "\" is no blade; not drawn in a melee level");
+      return;
+    }
+  }
+  combat::DrawWeapon(GetEngine(), name, kWho);
+}
 
 void SwtichingWeaponsScript::ShowFocusUnlessGatling(const std::string& name) {
   if (name != kGatling) Show(btnFocus, true);
@@ -123,11 +139,13 @@ void SwtichingWeaponsScript::BtnOneDisabler() { SlotAdjustments(GetEngine().Stor
 void SwtichingWeaponsScript::BtnTwoDisabler() { SlotAdjustments(GetEngine().Store().GetString("weaponTwo")); }
 
 void SwtichingWeaponsScript::BtnOnWeapon1EquipClick() {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) return;  // the knife only
   BtnOneDisabler();
   Draw(equipWeapon1_Name);
 }
 
 void SwtichingWeaponsScript::BtnOnWeapon2EquipClick() {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) return;  // the knife only
   BtnTwoDisabler();
   Draw(equipWeapon2_Name);
 }
@@ -147,6 +165,7 @@ void SwtichingWeaponsScript::MemoryFunction() {
 }
 
 void SwtichingWeaponsScript::NWeapon() {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) return;  // the knife only
   WeaponHolder* holder = combat::PlayerWeaponHolder(GetEngine());
   do {
     if (holder && holder->IsReloading()) return;
@@ -168,6 +187,7 @@ void SwtichingWeaponsScript::NWeapon() {
 }
 
 void SwtichingWeaponsScript::PWeapon() {
+  if (UserStatsHolder::ModeOf(GetEngine()) == 2) return;  // the knife only
   do {
     --wID;
     if (wID < 0) {

@@ -1,5 +1,6 @@
 #include "game/combat/ToGetActiveWeaponStatus.h"
 
+#include "game/core/WeaponCatalogue.h"
 #include "game/level/EpisodeOneManagerScript.h"
 #include "game/level/LevelManagerScript.h"
 #include "platform/core/Engine.h"
@@ -14,20 +15,28 @@ namespace outpost {
 namespace {
 constexpr const char* kWho = "ToGetActiveWeaponStatus";
 constexpr float kKnifeReach = 1.25f;  // m
+// The other blades reach a little farther than the knife, as their strikes do (m).
+constexpr float kMazeReach = 1.45f;
+constexpr float kSwordReach = 1.75f;
+
+bool IsBlade(const std::string& name) { return name == "1Knife" || name == "1Maze" || name == "1Sword"; }
+bool IsThrow(const std::string& name) {
+  return name == "5GrenadeThrow" || name == "6GrenadeThrow" || name == "5DaggerThrow";
+}
 }  // namespace
 
 float ToGetActiveWeaponStatus::CrosshairReach(const std::string& weaponName) {
   if (weaponName == "1Knife") return kKnifeReach;
-  if (weaponName == "5GrenadeThrow") return 0;
+  if (weaponName == "1Maze") return kMazeReach;
+  if (weaponName == "1Sword") return kSwordReach;
+  if (weaponName == "5GrenadeThrow" || weaponName == "5DaggerThrow") return 0;
   return -1;
 }
 
-const char* ToGetActiveWeaponStatus::WeaponLabel(const std::string& weaponName) {
-  if (weaponName == "1Knife") return "Knif";
-  if (weaponName == "2Pistol") return "cz-75";
-  if (weaponName == "4AssaultRifle") return "assault-Rifle";
-  if (weaponName == "3Shotgun") return "shot-gun";
-  return nullptr;
+std::string ToGetActiveWeaponStatus::WeaponLabel(const std::string& weaponName) {
+  // Every weapon reads its display name: a label left at the last one would name a weapon no
+  // longer in hand.
+  return WeaponDisplayName(weaponName);
 }
 
 void ToGetActiveWeaponStatus::OnCreate() {
@@ -59,20 +68,19 @@ void ToGetActiveWeaponStatus::AfterWeaponSet(const std::string& weaponName) {
     reachApplied_ = weaponName;
   }
   // Throws are not set through the touch switcher: the crosshair and label stay as they were.
-  if (weaponName == "5GrenadeThrow" || weaponName == "6GrenadeThrow") return;
+  if (IsThrow(weaponName)) return;
   // The holder sets its instance when it starts, which may come after a draw at level start.
   EpisodeOneManagerScript* crosshair = EpisodeOneManagerScript::instance.IsLive(GetEngine())
                                            ? EpisodeOneManagerScript::instance.Get(GetEngine())
                                            : GetEngine().Objects().FindComponent<EpisodeOneManagerScript>();
   if (crosshair) {
-    if (weaponName == "1Knife")
+    if (IsBlade(weaponName))
       crosshair->DisbleCrossHair();
     else
       crosshair->EnableCrossHair();
   }
-  if (const char* label = WeaponLabel(weaponName))
-    if (LevelManagerScript::instance.IsLive(GetEngine()))
-      if (Text* text = LevelManagerScript::instance.Get(GetEngine())->equipName.get()) text->SetText(label);
+  if (LevelManagerScript::instance.IsLive(GetEngine()))
+    if (Text* text = LevelManagerScript::instance.Get(GetEngine())->equipName.get()) text->SetText(WeaponLabel(weaponName));
 }
 
 void ToGetActiveWeaponStatus::Reflect(ClassBuilder<ToGetActiveWeaponStatus>& c) {

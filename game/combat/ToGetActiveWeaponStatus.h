@@ -26,8 +26,8 @@ class ToGetActiveWeaponStatus : public Component {
 
   // Metres of crosshair tracking for a weapon name; below 0 is unlimited, 0 is none.
   static float CrosshairReach(const std::string& weaponName);
-  // The label the control shell shows for a weapon, or nullptr to leave the label as it is.
-  static const char* WeaponLabel(const std::string& weaponName);
+  // The label the control shell shows for a weapon: its display name.
+  static std::string WeaponLabel(const std::string& weaponName);
   // The after-set step for a drawn weapon: label and crosshair visibility.
   void AfterWeaponSet(const std::string& weaponName);
 

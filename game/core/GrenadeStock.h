@@ -1,6 +1,6 @@
 #pragma once
 // What weapon pick-ups reach of the player's grenade controller (`GranadeController`): one more
-// smoke grenade. The controller provides it while it lives; without one,
+// smoke grenade, and whether there is room for it. The controller provides it while it lives; without one,
 // engine.Get<GrenadeStock>() answers with a stand-in that adds nothing.
 namespace outpost {
 
@@ -11,6 +11,8 @@ class GrenadeStock {
   using Null = NullGrenadeStock;
   virtual ~GrenadeStock() = default;
   virtual void SmokeGrenadeAddition() = 0;
+  // No room for another smoke grenade: a pick-up leaves it lying.
+  virtual bool SmokeGrenadesFull() const { return false; }
 };
 
 class NullGrenadeStock final : public GrenadeStock {

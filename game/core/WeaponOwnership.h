@@ -29,19 +29,21 @@ inline bool IsGun(int number) {
   return entry && entry->kind == CatalogueKind::Gun;
 }
 
-// Loadout weapons that no catalogue number draws, with the flag that owns them.
+// Loadout weapons that no catalogue number draws, with the flag that owns them. The sniper
+// rifle came with the M249 before the M249 was a gun of its own: its owners keep it.
 inline constexpr std::pair<std::string_view, std::string_view> kWeaponsOutsideCatalogue[] = {
     {"11GrenadeLauncherGun123", "isGrenadeLauncher"},
+    {"8AssaultSniper", "isM249"},
 };
 
 // A loadout weapon name ("4AssaultRifle") is owned when a catalogue entry drawn by that name
-// is owned (the MP5 and the AK-47 are both drawn as "4AssaultRifle").
+// is owned, or its own flag for a weapon outside the catalogue.
 inline bool IsWeaponNameOwned(const SettingsStore& store, std::string_view name) {
   if (name.empty()) return false;
   for (const CatalogueEntry& e : kWeaponCatalogue)
     if (e.levelName == name && IsWeaponOwned(store, e.number)) return true;
   for (auto [other, key] : kWeaponsOutsideCatalogue)
-    if (other == name) return store.GetInt(key) != 0;
+    if (other == name && store.GetInt(key) != 0) return true;
   return false;
 }
 

@@ -9,6 +9,8 @@
 #include "game/enemies/EnemySpawnerTDM.h"
 #include "game/enemies/LevelEnemySpawningDetector.h"
 #include "game/enemies/MyCustomID.h"
+#include "game/enemies/AnimalCharacterDamage.h"
+#include "game/enemies/MyAnimalController.h"
 #include "game/enemies/MyEnemySpawner.h"
 #include "platform/ai/DamageReceiver.h"
 #include "game/enemies/SquadMemberSetter.h"
@@ -21,6 +23,9 @@ void RegisterEnemyClasses() {
   auto& r = Registry::Get();
   // Campaign spawning and the soldiers' game parts
   r.Add<MyEnemySpawner>("MyEnemySpawner");
+  // Harmless characters: hens and civilians
+  r.Add<MyAnimalController>("MyAnimalController");
+  r.Add<AnimalCharacterDamage>("AnimalCharacterDamage");
   r.Add<EnemyGenerator>("EnemyGenerator");
   r.Add<LevelEnemySpawningDetector>("LevelEnemySpawningDetector");
   r.Add<AIHealth>("AIHealth");

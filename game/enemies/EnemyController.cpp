@@ -3,7 +3,11 @@
 #include <string>
 
 #include "game/enemies/EnemyDeathHandling.h"
+#include "game/core/UserStatsHolder.h"
+#include "game/level/LevelManagerScript.h"
+#include "game/level/StartGame.h"
 #include "platform/ai/AiQueries.h"
+#include "platform/ai/SoldierGun.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -17,6 +21,20 @@ void EnemyController::OnCreate() {
   else
     LogLine("EnemyController: " + GetEntity()->Path() +
             " has no SoldierHealth on its object or a parent; the soldier keeps the default death");
+  // Every shot of the soldier's gun is heard through the level's control shell.
+  Engine& engine = GetEngine();
+  if (auto* gun = GetEntity()->GetComponentInChildren<SoldierGun>(true)) {
+    gun->onFire = [&engine](SoldierGun&) {
+      if (LevelManagerScript* shell = LevelManagerScript::instance.Get(engine)) shell->TriggerFireSound();
+    };
+    const StartGame* level = StartGame::instance.Get(engine);
+    if (level && UserStatsHolder::ModeOf(engine) == 2) {
+      const float scale = level->meleeSoldierGunScale;
+      if (scale >= 0 && scale <= 1) gun->damage *= scale;
+      else engine.LogOnce("StartGame.meleeSoldierGunScale", "StartGame.meleeSoldierGunScale: " + std::to_string(scale) +
+                                                               " is not within 0..1; the soldiers keep their damage");
+    }
+  }
 }
 
 void EnemyController::DropEnemyGun() {

@@ -11,6 +11,7 @@
 #include "game/enemies/MyEnemySpawner.h"
 #include "game/level/LevelPlacementManager.h"
 #include "game/core/TeamCounters.h"
+#include "game/core/StoredCounters.h"
 #include "platform/ai/SoldierHealth.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -147,7 +148,7 @@ void CountLevelDeath(Engine& engine, Entity& soldier, int mode) {
   const MyCustomID* id = OnSoldier<MyCustomID>(soldier);
   const char* key = id && id->isBoss ? "BossKill" : "TotalKill";
   SettingsStore& store = engine.Store();
-  store.SetInt(key, store.GetInt(key) + 1);
+  AddToCounter(store, key, 1, kTallyRange, kWho);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/Cash.h"
+#include "game/core/StoredCounters.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -86,7 +87,7 @@ void DailyRewardCalendar::OnClaimDay(int day) {
     return;
   }
   SettingsStore& store = GetEngine().Store();
-  store.SetInt("Days", store.GetInt("Days") + 1);
+  AddToCounter(store, "Days", 1, kTallyRange, "DailyRewardCalendar");
   if (reward) {
     std::string message = "You got " + std::to_string(reward->amount) + " " + reward->unit + "!";
     if (Text* t = textReward.get()) t->SetText(message);

@@ -1,6 +1,7 @@
 #include "game/frontend/LevelSelectionScript.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "game/audio/MMSoundHandler.h"
@@ -44,7 +45,10 @@ void LevelSelectionScript::LockLevels() {
 
 int LevelSelectionScript::UnlockedCount(SettingsStore& store, int mode, int envID) {
   if (mode == 0) return store.GetInt("Env_" + std::to_string(envID));       // highest unlocked level
-  if (mode == 2) return store.GetInt("Env_2" + std::to_string(envID)) + 1;  // completed levels + 1
+  if (mode == 2) {  // completed levels + 1; a stored int limit stays there rather than wrap
+    const long long completed = store.GetInt("Env_2" + std::to_string(envID));
+    return static_cast<int>(std::min<long long>(completed + 1, std::numeric_limits<int>::max()));
+  }
   return 0;
 }
 

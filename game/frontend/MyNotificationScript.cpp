@@ -53,7 +53,8 @@ void MyNotificationScript::TriggerNotifcation(const std::string& title, const st
                                               bool repeatIt) {
   LocalNotifications* service = Service(GetEngine());
   if (!service) return;
-  if (!std::isfinite(hours) || hours < 0) {
+  // A century at most: the fire time is the clock plus this many seconds, in 64 bits.
+  if (!std::isfinite(hours) || hours < 0 || hours > 100.0 * 366 * 24) {
     LogLine("MyNotificationScript: reminder \"" + title + "\" has a delay of " + ChannelIdOf(hours) +
             " hours; not scheduled");
     return;

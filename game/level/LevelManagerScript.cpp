@@ -1,11 +1,13 @@
 #include "game/level/LevelManagerScript.h"
 
 #include "game/audio/GamePlaySoundHandler.h"
+#include "game/core/ControlSettings.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/core/CampaignSpawner.h"
 #include "game/core/SoldierGuns.h"
 #include "game/core/TeamCounters.h"
 #include "game/core/TeamMatch.h"
+#include "game/core/StoredCounters.h"
 #include "platform/ai/SoldierAnimation.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -60,6 +62,16 @@ void LevelManagerScript::OnEnable() {
 }
 
 void LevelManagerScript::OnStart() {
+  Engine& engine = GetEngine();
+  // The look control turns at the stored sensitivity from the first frame, not only once the
+  // pause slider moves.
+  if (auto* look = engine.Objects().FindComponent<FpsPlayer>()) ApplyLookSettings(engine, *look);
+  // The weapon switcher stored 0 over the menu's fire mode when it was created; the start
+  // toggle below inverts what is stored, so the level begins in the mode the menu chose and
+  // stores it.
+  FireModeChoice& choice = engine.Get<FireModeChoice>();
+  if (choice.menuChoice == 0 || choice.menuChoice == 1) engine.Store().SetInt("isAutoFire", choice.menuChoice == 1 ? 0 : 1);
+  choice.menuChoice = -1;
   BtnModeChanger();
   Time& time = GetEngine().GetTime();
   if (time.timeScale < 1) time.timeScale = 1;
@@ -124,8 +136,10 @@ void LevelManagerScript::SwitchToAutoFire() {
 }
 
 void LevelManagerScript::ISZoom() {
-  isZoom = !isZoom;
-  if (FpsInput* input = Controls()) input->SetZoom(isZoom);
+  // The zoom key flips the input's flag too: the button flips what is in effect.
+  FpsInput* input = Controls();
+  isZoom = !(input ? input->zoom : isZoom);
+  if (input) input->SetZoom(isZoom);
 }
 
 void LevelManagerScript::OutFocus() {
@@ -134,8 +148,9 @@ void LevelManagerScript::OutFocus() {
 }
 
 void LevelManagerScript::IsCrouchPlayer() {
-  isCrouch = !isCrouch;
-  if (FpsInput* input = Controls()) input->SetCrouch(isCrouch);
+  FpsInput* input = Controls();
+  isCrouch = !(input ? input->crouch : isCrouch);
+  if (input) input->SetCrouch(isCrouch);
 }
 
 void LevelManagerScript::IsWeaponReload() {
@@ -158,7 +173,7 @@ void LevelManagerScript::OnBtnSound() {
 void LevelManagerScript::SetSensitivity(float value) {
   SettingsStore& store = GetEngine().Store();
   store.SetFloat("isSensivity", value);
-  if (auto* look = GetEngine().Objects().FindRunning<FpsPlayer>()) look->SetSensitivity(store.GetFloat("isSensivity"));
+  if (auto* look = GetEngine().Objects().FindComponent<FpsPlayer>()) look->SetSensitivity(store.GetFloat("isSensivity"));
 }
 
 void LevelManagerScript::SetSoldierGuns(bool enabled) {
@@ -232,7 +247,7 @@ void LevelManagerScript::Headshot() {
   const int mode = Mode();
   if (mode == 0 || mode == 4) {
     SettingsStore& store = GetEngine().Store();
-    store.SetInt("Headshot", store.GetInt("Headshot") + 1);
+    AddToCounter(store, "Headshot", 1, kTallyRange, "LevelManagerScript");
   } else if (TeamMatch* match = GetEngine().Find<TeamMatch>()) {
     ++match->points;
     ++match->streakPoints;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/UserStatsHolder.h"
+#include "game/core/StoredCounters.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
@@ -252,13 +253,13 @@ void LevelPlacementManager::Collect() {
 void LevelPlacementManager::OnCollect() {
   Collect();
   SettingsStore& store = GetEngine().Store();
-  store.SetInt("GrenadeCounter", store.GetInt("GrenadeCounter") + 2);
+  AddToCounter(store, "GrenadeCounter", 2, kStockRange, "LevelPlacementManager.OnCollect");
 }
 
 void LevelPlacementManager::OnCollectHealth() {
   Collect();
   SettingsStore& store = GetEngine().Store();
-  store.SetInt("KitCounter", store.GetInt("KitCounter") + 2);
+  AddToCounter(store, "KitCounter", 2, kStockRange, "LevelPlacementManager.OnCollectHealth");
 }
 
 void LevelPlacementManager::OnCup() { Collect(); }

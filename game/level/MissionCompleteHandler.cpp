@@ -2,6 +2,7 @@
 
 #include "game/audio/GamePlaySoundHandler.h"
 #include "game/core/Cash.h"
+#include "game/core/StoredCounters.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
@@ -39,10 +40,10 @@ void MissionCompleteHandler::AdvanceProgress(Engine& engine, int mode, int env, 
   const char* const* keys = nullptr;
   if (mode == 0 && level == store.GetInt(kCampaignKeys[env - 1]))
     keys = kCampaignKeys;
-  else if (mode == 2 && level == store.GetInt(kMeleeKeys[env - 1]) + 1)
+  else if (mode == 2 && level == static_cast<long long>(store.GetInt(kMeleeKeys[env - 1])) + 1)
     keys = kMeleeKeys;
   if (!keys) return;
-  for (int i = 0; i < 4; ++i) store.SetInt(keys[i], store.GetInt(keys[i]) + 1);
+  for (int i = 0; i < 4; ++i) AddToCounter(store, keys[i], 1, kProgressRange, "MissionCompleteHandler");
 }
 
 void MissionCompleteHandler::PlayJingle(GamePlaySoundHandler* handler) {

@@ -14,6 +14,7 @@ namespace outpost {
 namespace {
 constexpr float kFailedDelay = 2.0f;  // game time from death to the frozen failed screen
 constexpr int kTeamBattle = 1;
+constexpr int kFreeMode = 4;
 }  // namespace
 
 void PlayerHudWatcher::OnUpdate() {
@@ -51,7 +52,9 @@ void PlayerHudWatcher::ShowFailedAndStopTime() {
                          "PlayerHudWatcher: no PlayerManager.missionFailedScreen; time not stopped");
     return;
   }
-  screen->SetActive(true);
+  // Free mode ends on its own result panel (PlayerManager): the failed screen would open
+  // under it and show through; time stops all the same.
+  if (UserStatsHolder::ModeOf(GetEngine()) != kFreeMode) screen->SetActive(true);
   GetEngine().GetTime().timeScale = 0;
 }
 

@@ -5,6 +5,7 @@
 #include "game/level/LevelManagerScript.h"
 #include "game/core/TeamMatch.h"
 #include "game/level/PlayerDeath.h"
+#include "game/core/StoredCounters.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
@@ -122,7 +123,7 @@ void PlayerManager::Death(int mode) {
     if (PlayerDeath::instance.Get(GetEngine())->IsDying()) return;
     PlayerDeath::instance.Get(GetEngine())->PlayerDeathFunciton();
     SettingsStore& store = GetEngine().Store();
-    store.SetInt("TotalDeath", store.GetInt("TotalDeath") + 1);
+    AddToCounter(store, "TotalDeath", 1, kTallyRange, "PlayerManager");
     if (TeamMatch* match = GetEngine().Find<TeamMatch>())
       match->streakPoints = 0;
     else

@@ -1,5 +1,6 @@
 #include "game/level/StartGame.h"
 
+#include "game/behaviours/TimeManager.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/level/LevelManagerScript.h"
 #include "game/level/LevelPlacementManager.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/fps/Bullet.h"
+#include "platform/fps/Explosion.h"
 #include "platform/fps/FpsHooks.h"
 #include "platform/fps/FpsPlayer.h"
 #include "platform/services/AdsService.h"
@@ -23,7 +25,7 @@ constexpr float kFadeSeconds = 0.5f;          // game time from the scene start 
 constexpr float kTeamLoadingSeconds = 32.0f;  // the team match's loading screen
 constexpr float kCountdownSeconds = 4.0f;     // the 3-2-1 countdown
 constexpr float kAfterCountdownSeconds = 0.5f;
-constexpr float kMeleeBulletDamage = 0.5f;    // a bullet that exists before the level starts, in melee
+constexpr float kBigBlastRadius = 5;          // m: a grenade or a barrel, heard and slowed down for; not a dagger
 
 void Show(const Ref<Entity>& e, bool on) {
   if (e) e->SetActive(on);
@@ -60,6 +62,17 @@ void StartGame::OnCreate() {
   // The bullets' first-draw rules belong to the level: the subscription ends with this
   // bootstrap, so a scene without one (the menu, a test range) keeps the framework's damage.
   GetEngine().Get<FpsHooks>().bulletStarted.Subscribe(this, [this](Bullet& b) { ApplyBulletDamage(b); });
+  GetEngine().Get<FpsHooks>().exploded.Subscribe(this, [this](Explosion& e) { AfterExplosion(e); });
+}
+
+void StartGame::AfterExplosion(const Explosion& blast) {
+  if (blast.radius < kBigBlastRadius) return;
+  Engine& engine = GetEngine();
+  if (LevelManagerScript* shell = LevelManagerScript::instance.Get(engine))
+    shell->PlayExplosionSoundEffect();
+  else
+    engine.LogOnce("StartGame/explosion-sound", "StartGame: no live LevelManagerScript; explosions are silent");
+  if (TimeManager* slow = TimeManager::instance.Get(engine)) slow->DoSlowmotion();
 }
 
 void StartGame::OnEnable() {
@@ -99,15 +112,15 @@ void StartGame::OnStart() {
       spawner->SetMatchSettings(s->target, s->totalTime, s->gameTime);
   }
   if (Bullet::Latest.IsLive(GetEngine())) {
-    std::optional<float> d = modeID == 2 ? (TdmId >= 0 && TdmId <= 2 ? std::optional<float>(kMeleeBulletDamage)
-                                                                    : std::nullopt)
-                                         : BulletDamage(modeID, TdmId);
-    if (d) SetTableDamage(*Bullet::Latest.Get(GetEngine()), *d);
+    if (std::optional<float> d = BulletDamage(modeID, TdmId)) SetTableDamage(*Bullet::Latest.Get(GetEngine()), *d);
   }
 }
 
 std::optional<float> StartGame::BulletDamage(int mode, int matchType) const {
   if (matchType < 0 || matchType > 2) return std::nullopt;
+  // Every blade of a melee level strikes alike, the one drawn before the start and those
+  // drawn later (they used to keep their own record's damage, 100 times as much).
+  if (mode == 2) return meleeStrikeDamage;
   if (mode == 0 || mode == 4) {
     const float m[] = {MRokieDamege, MExpertDamege, MLethalDamege};
     return m[matchType];
@@ -234,6 +247,8 @@ void StartGame::Reflect(ClassBuilder<StartGame>& c) {
   c.Field("SExpertDamege", &StartGame::SExpertDamege);
   c.Field("SLethalDamege", &StartGame::SLethalDamege);
   c.Field("MRokieDamege", &StartGame::MRokieDamege);
+  c.Field("meleeStrikeDamage", &StartGame::meleeStrikeDamage);
+  c.Field("meleeSoldierGunScale", &StartGame::meleeSoldierGunScale);
   c.Field("MExpertDamege", &StartGame::MExpertDamege);
   c.Field("MLethalDamege", &StartGame::MLethalDamege);
   c.Field("LoadingMulti", &StartGame::LoadingMulti);

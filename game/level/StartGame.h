@@ -13,6 +13,8 @@
 
 namespace outpost {
 
+class Explosion;
+
 class TeamMatch;
 class Bullet;
 
@@ -38,6 +40,11 @@ class StartGame : public Component, public LevelSession {
   // melee levels (S), campaign levels and free mode (M).
   float SRokieDamege = 0.5f, SExpertDamege = 0.5f, SLethalDamege = 0.5f;
   float MRokieDamege = 2.0f, MExpertDamege = 2.0f, MLethalDamege = 2.0f;
+  // Damage units of each blade strike in melee levels, whatever the weapon's own record says.
+  float meleeStrikeDamage = 0.5f;
+  // The soldiers' gun damage in melee levels, as a share of their own: a knife fighter has
+  // to cross open ground to them.
+  float meleeSoldierGunScale = 1;
   Ref<Entity> LoadingMulti;                   // loading screen before a team match
   Ref<Entity> ThreeTwoOneAnimation;           // the 3-2-1 countdown
 
@@ -71,6 +78,8 @@ class StartGame : public Component, public LevelSession {
   static void Reflect(ClassBuilder<StartGame>& c);
 
  private:
+  // A big blast is heard through the control shell and slows the game for a moment.
+  void AfterExplosion(const Explosion& blast);
   Sequence StartUp();
   TeamMatch* TeamSpawner() const;
 };

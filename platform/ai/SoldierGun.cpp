@@ -110,6 +110,7 @@ bool SoldierGun::Deliver(Entity& hit, Entity* shooter) {
   }
   if (auto* member = hit.GetComponentInParent<TeamMember>()) {
     if (friendly(member)) return false;
+    if (shooter) member->NoteHitBy(shooter->Id(), GetEngine().GetTime().time);
     return GetEngine().Objects().SendMessage(member->GetEntity(), damageMessage, OpArg(damage));
   }
   if (auto* receiver = hit.GetComponentInParent<DamageReceiver>()) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/ai/AiQueries.h"
+#include "platform/ai/SightService.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scratch.h"
@@ -25,6 +25,7 @@ struct Candidate {
 struct LookLists {
   std::vector<TeamMember*> members;
   std::vector<Candidate> candidates;
+  std::vector<SightService::Body> bodies;
 };
 }  // namespace
 
@@ -61,6 +62,7 @@ void SoldierPerception::Scan() {
   Scratch<TeamMember*> members(lists.members);
   Scratch<Candidate> candidateList(lists.candidates);
   std::vector<Candidate>& candidates = *candidateList;
+  Scratch<SightService::Body> bodies(lists.bodies);
   engine.Objects().FindComponents(*members);
   for (TeamMember* m : *members) {
     if (m == self || !m->IsHostileTo(*self) || !m->CanBeTargeted()) continue;
@@ -84,8 +86,16 @@ void SoldierPerception::Scan() {
       if (Length(flat) > 1e-3f && Dot(Normalized(flat), Normalized(fwd)) < std::cos(0.5f * sightAngle * kDegToRad))
         continue;
     }
-    ++rays;
-    if (ai::LineOfSight(engine, eye, c.member->AimPoint(), self->GetEntity(), c.member->GetEntity())) {
+    if (rays++ == 0) SightService::Bodies(*members, *bodies);
+    // Walls hide, and so do the bodies in between.
+    bool deferred = false;
+    const Vec3 aim = c.member->AimPoint();
+    const bool seen = engine.Get<SightService>().Clear(engine, *self->GetEntity(), *c.member->GetEntity(), 0, eye,
+                                                       aim, &deferred) &&
+                      !SightService::BodyInTheWay(*bodies, eye, aim, SightService::kAnyTeam, self->GetEntity(),
+                                                  c.member->GetEntity());
+    if (deferred) nextScan_ = now;  // this frame's casts were used up: look again next frame
+    if (seen) {
       target_.Reset(c.member);
       visible_ = true;
       lastSeen_ = c.member->GetEntity()->Position();

@@ -158,8 +158,10 @@ void Console::RunFrames(long long count) {
 
 long long Console::FramesFor(double seconds) const {
   if (!(seconds > 0)) return 0;
-  // The small allowance keeps 1 / (1/60) from rounding up to 61 frames.
-  return static_cast<long long>(std::ceil(seconds / dt_ - 1e-6));
+  // The small allowance keeps 1 / (1/60) from rounding up to 61 frames. Beyond 2^53 frames
+  // (a wait no one means) the count stays there instead of overflowing the conversion.
+  const double frames = std::ceil(seconds / dt_ - 1e-6);
+  return frames < 9.0e15 ? static_cast<long long>(frames) : 9'000'000'000'000'000LL;
 }
 
 ConsoleReading Console::Read(std::string_view form) {
@@ -193,11 +195,16 @@ int Console::RunLine(std::string_view raw, const std::string& where) {
     }
   } catch (const ConsoleError& e) {
     Report(where + ": error: " + e.what());
+    out_.flush();
     return kError;
   } catch (const std::exception& e) {
     Report(where + ": error: " + std::string(line) + ": " + e.what());
+    out_.flush();
     return kError;
   }
+  // What a line printed leaves at once: a tool driving the window build reads the answers
+  // while the game runs on.
+  out_.flush();
   return expectsFailed_ > failedBefore ? kExpectFailed : kOk;
 }
 

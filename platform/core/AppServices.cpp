@@ -1,13 +1,9 @@
 #include "platform/core/AppServices.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 
+#include "platform/core/ChildProcess.h"
 #include "platform/core/Log.h"
-
-extern char** environ;
 
 namespace outpost {
 
@@ -39,17 +35,10 @@ bool AppServices::OpenURL(std::string_view url) {
   opened_.emplace_back(url);
   LogLine("AppServices: open link " + std::string(url));
   if (!launchBrowser_) return true;
-  // The link is one argument of xdg-open: no shell ever sees it.
-  std::string arg(url);
-  char prog[] = "xdg-open";
-  char* argv[] = {prog, arg.data(), nullptr};
-  pid_t pid;
-  if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) {
-    LogLine("AppServices: could not start xdg-open");
-    return true;
-  }
-  // Reaped without blocking the frame: xdg-open hands over to the browser and exits.
-  waitpid(pid, nullptr, WNOHANG);
+  // The link is one argument of xdg-open, never seen by a shell. It takes no "--": its
+  // script refuses any argument starting with '-', and a link checked above starts "http".
+  std::string error;
+  if (!StartDetached({"xdg-open", std::string(url)}, error)) LogLine("AppServices: could not start xdg-open: " + error);
   return true;
 }
 

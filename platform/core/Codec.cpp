@@ -1,6 +1,8 @@
 #include "platform/core/Codec.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -25,6 +27,54 @@ std::string JsonTypeName(const Json& j) {
   }
 }
 
+bool JsonToInt(const Json& j, int& out, std::string& why) {
+  constexpr int64_t kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const std::string range = " is outside the int range " + std::to_string(kMin) + ".." + std::to_string(kMax);
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(kMax)) {
+      why = "value " + j.dump() + range;
+      return false;
+    }
+    out = static_cast<int>(u);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    const int64_t i = j.get<int64_t>();
+    if (i < kMin || i > kMax) {
+      why = "value " + j.dump() + range;
+      return false;
+    }
+    out = static_cast<int>(i);
+    return true;
+  }
+  if (!j.is_number_float()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::floor(d) != d) {
+    why = "expected an int, got " + j.dump();
+    return false;
+  }
+  // Compared as doubles, which hold both ends exactly.
+  if (d < static_cast<double>(kMin) || d > static_cast<double>(kMax)) {
+    why = "value " + j.dump() + range;
+    return false;
+  }
+  out = static_cast<int>(d);
+  return true;
+}
+
+bool JsonToFloat(const Json& j, float& out, std::string& why) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  // Converting a finite double beyond the float range is undefined; infinities are kept.
+  if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    why = "value " + j.dump() + " is outside the float range";
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
 void CodecContext::PrefixErrorsSince(size_t first, const std::string& prefix) {
   for (size_t i = first; i < errors.size(); ++i) {
     std::string joined = prefix;
@@ -42,6 +92,10 @@ Json WriteObjectRef(const Entity* e) {
 Entity* CodecContext::ResolveObject(const Json& value, Entity* from) {
   if (value.is_null()) return nullptr;
   if (value.is_object() && value.contains("$id")) {
+    if (!value["$id"].is_number_unsigned()) {
+      Fail("\"$id\" must be an object id, got " + JsonTypeName(value["$id"]));
+      return nullptr;
+    }
     uint64_t id = value["$id"].get<uint64_t>();
     if (remap)
       if (auto it = remap->find(id); it != remap->end()) return it->second;
@@ -109,11 +163,11 @@ static bool ReadFloats(const Json& j, float* out, size_t n, CodecContext& ctx, c
     return false;
   }
   for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) {
-      ctx.Fail(std::string("expected ") + what + ", got a list with " + JsonTypeName(j[i]));
+    std::string why;
+    if (!JsonToFloat(j[i], out[i], why)) {
+      ctx.Fail(std::string("expected ") + what + ", got a list with " + (why.empty() ? JsonTypeName(j[i]) : why));
       return false;
     }
-    out[i] = j[i].get<float>();
   }
   return true;
 }

@@ -62,6 +62,12 @@ struct CodecContext {
 Json WriteObjectRef(const Entity* e);
 std::string JsonTypeName(const Json& j);
 
+// Numbers from data. A JSON number that does not fit the field's type (1e30 for an int, 2.5
+// for an int, 1e300 for a float) is refused with the reason in `why`, never converted with
+// a wrapped or undefined result. False without a reason for a value that is not a number.
+bool JsonToInt(const Json& j, int& out, std::string& why);
+bool JsonToFloat(const Json& j, float& out, std::string& why);
+
 template <class T, class Enable = void>
 struct Codec;
 
@@ -77,12 +83,8 @@ struct Codec<int> {
   static const char* TypeName() { return "int"; }
   static Json Write(int v) { return v; }
   static void Read(const Json& j, int& v, CodecContext& ctx) {
-    if (j.is_number_integer() || j.is_number_unsigned())
-      v = j.get<int>();
-    else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
-      v = static_cast<int>(j.get<double>());
-    else
-      ctx.Fail("expected an int, got " + JsonTypeName(j));
+    std::string why;
+    if (!JsonToInt(j, v, why)) ctx.Fail(why.empty() ? "expected an int, got " + JsonTypeName(j) : why);
   }
 };
 
@@ -91,10 +93,8 @@ struct Codec<float> {
   static const char* TypeName() { return "float"; }
   static Json Write(float v) { return v; }
   static void Read(const Json& j, float& v, CodecContext& ctx) {
-    if (j.is_number())
-      v = j.get<float>();
-    else
-      ctx.Fail("expected a float, got " + JsonTypeName(j));
+    std::string why;
+    if (!JsonToFloat(j, v, why)) ctx.Fail(why.empty() ? "expected a float, got " + JsonTypeName(j) : why);
   }
 };
 
@@ -173,8 +173,16 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     return i;
   }
   static void Read(const Json& j, E& v, CodecContext& ctx) {
-    if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+    if (j.is_number_integer() || j.is_number_unsigned()) {
+      int i = 0;
+      std::string why;
+      if (!JsonToInt(j, i, why)) {
+        ctx.Fail(why);
+      } else if (EnumNames<E>::names && (i < 0 || i >= EnumNames<E>::count)) {
+        ctx.Fail("enum value " + std::to_string(i) + " is outside 0.." + std::to_string(EnumNames<E>::count - 1));
+      } else {
+        v = static_cast<E>(i);
+      }
       return;
     }
     if (j.is_string() && EnumNames<E>::names) {

@@ -33,14 +33,25 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 DeviceClock::DeviceClock() = default;
 DeviceClock::DeviceClock(LocalSeconds start) : simulated_(true), start_(start) {}
 
+namespace {
+// Seconds of a double moved into a range whose sums with any clock reading stay within 64
+// bits (a console may shift the clock by 1e300 hours); about 30 million years either way.
+LocalSeconds WholeSeconds(double s) {
+  constexpr double kLimit = 1e15;
+  if (!(s > -kLimit)) return s != s ? 0 : static_cast<LocalSeconds>(-kLimit);
+  if (!(s < kLimit)) return static_cast<LocalSeconds>(kLimit);
+  return static_cast<LocalSeconds>(std::floor(s));
+}
+}  // namespace
+
 LocalSeconds DeviceClock::Now() const {
   // The simulated time is a sum of frame steps: ten 0.1 s frames must read as one second.
-  if (simulated_) return start_ + static_cast<LocalSeconds>(std::floor(elapsed_ + shift_ + 1e-6));
+  if (simulated_) return start_ + WholeSeconds(elapsed_ + shift_ + 1e-6);
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   LocalSeconds t = FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return t + static_cast<LocalSeconds>(std::floor(shift_ + 1e-6));
+  return t + WholeSeconds(shift_ + 1e-6);
 }
 
 void DeviceClock::AdvanceSimulated(double seconds) {

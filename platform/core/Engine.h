@@ -63,6 +63,9 @@ struct EngineConfig {
   uint64_t seed = 1;
   std::optional<LocalSeconds> clockStart;  // simulated device clock; system clock when empty
   std::string dataDir;                     // save folder; memory-only store when empty
+  // Files worked out from the content alone (navigation meshes), shared by every save
+  // folder; empty: kept in the save folder.
+  std::string cacheDir;
   std::string contentDir = DefaultContentDir();
 };
 

@@ -81,6 +81,7 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
     roots.erase(std::remove(roots.begin(), roots.end(), self), roots.end());
   }
   parent_ = parent;
+  ++transformChanges_;
   if (parent) {
     parent->children_.push_back(self);
     if (engine_ && parent->scene_ != scene_) engine_->Objects().State().SetSceneRecursive(this, parent->scene_);
@@ -119,10 +120,12 @@ Vec3 Entity::InverseTransformPoint(Vec3 world) const {
 
 void Entity::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  ++transformChanges_;
 }
 
 void Entity::SetRotation(Quat world) {
   localRotation_ = parent_ ? Normalized(parent_->Rotation().Conjugate() * world) : Normalized(world);
+  ++transformChanges_;
 }
 
 void Entity::LookAt(Vec3 worldTarget) {

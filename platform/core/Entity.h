@@ -64,9 +64,18 @@ class Entity : public std::enable_shared_from_this<Entity> {
   Vec3 LocalPosition() const { return localPosition_; }
   Quat LocalRotation() const { return localRotation_; }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = Normalized(q); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++transformChanges_;
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = Normalized(q);
+    ++transformChanges_;
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++transformChanges_;
+  }
   Vec3 Position() const;
   Quat Rotation() const;
   Vec3 LossyScale() const;
@@ -81,6 +90,10 @@ class Entity : public std::enable_shared_from_this<Entity> {
   // Counts teleports (placements not caused by movement), so physics can tell a jump.
   uint32_t PlacementVersion() const { return placementVersion_; }
   void MarkTeleported() { ++placementVersion_; }
+  // Counts the changes of this object's own placement (local position, rotation, scale,
+  // parent). With the parents' counts it tells whether the world placement may have changed
+  // without working it out.
+  uint32_t TransformChanges() const { return transformChanges_; }
 
   // Components.
   const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
@@ -131,6 +144,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::One();
   uint32_t placementVersion_ = 0;
+  uint32_t transformChanges_ = 0;
 };
 
 }  // namespace outpost

@@ -26,6 +26,13 @@ class Log {
   std::vector<std::string> TakeUnread();
   // Every line written in this run, for tests.
   const std::vector<std::string>& Lines() const { return lines_; }
+  // Drops the lines kept so far, for a process that runs many engines one after another (a
+  // fuzz harness runs millions): a mark taken before reads as past the end afterwards.
+  void Forget() {
+    lines_.clear();
+    lines_.shrink_to_fit();
+    readMark_ = 0;
+  }
 
  private:
   std::vector<std::string> lines_;

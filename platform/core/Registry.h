@@ -26,6 +26,8 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <cmath>
+#include <limits>
 #include <variant>
 #include <vector>
 
@@ -46,7 +48,11 @@ struct OpArg {
   template <class T>
   OpArg(T v) : value(std::move(v)) {}
   OpArg(const char* s) : value(std::string(s)) {}
-  OpArg(double d) : value(static_cast<float>(d)) {}
+  // A finite double beyond the float range becomes an infinity: the plain conversion is undefined.
+  OpArg(double d)
+      : value(std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()) && std::isfinite(d)
+                  ? std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(d > 0 ? 1 : -1))
+                  : static_cast<float>(d)) {}
   bool Empty() const { return std::holds_alternative<std::monostate>(value); }
   std::string ToString() const;
 };

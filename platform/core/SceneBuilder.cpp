@@ -73,29 +73,12 @@ std::unique_ptr<Scene> SceneBuilder::BuildFromText(const std::string& name, int 
   ctx_.scene = scene.get();
   ctx_.deferred = &deferred_;
 
-  for (auto it = root.begin(); it != root.end(); ++it) {
-    const std::string& key = it.key();
-    if (key == "objects" || key == "templates") {
-      if (!it->is_array()) {
-        errors_.push_back(file_ + ": \"" + key + "\" must be a list of objects");
-        continue;
-      }
-      for (const Json& desc : *it) BuildObject(desc, *scene, nullptr, key == "templates", "", 0);
-    } else if (key == "name") {
-      if (!it->is_string() || it->get<std::string>() != name)
-        errors_.push_back(file_ + ": \"name\" must be \"" + name + "\"");
-    } else if (engine_.Scenes().SectionAllowed(key)) {
-      scene->sections_[key] = *it;
-    } else {
-      errors_.push_back(file_ + ": unknown section \"" + key + "\"");
-    }
-  }
-
-  // References are resolved once every object exists.
-  for (auto& step : deferred_) {
-    size_t before = ctx_.errors.size();
-    step();
-    (void)before;
+  // Every read checks its value, so nothing should throw; if a library call still does, the
+  // scene is refused like any other bad file rather than ending the program.
+  try {
+    BuildSections(root, name, *scene);
+  } catch (const std::exception& e) {
+    errors_.push_back(file_ + ": cannot be read: " + e.what());
   }
   for (auto& e : ctx_.errors) errors_.push_back(e);
 
@@ -108,6 +91,29 @@ std::unique_ptr<Scene> SceneBuilder::BuildFromText(const std::string& name, int 
     return nullptr;
   }
   return scene;
+}
+
+void SceneBuilder::BuildSections(const Json& root, const std::string& name, Scene& scene) {
+  for (auto it = root.begin(); it != root.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "objects" || key == "templates") {
+      if (!it->is_array()) {
+        errors_.push_back(file_ + ": \"" + key + "\" must be a list of objects");
+        continue;
+      }
+      for (const Json& desc : *it) BuildObject(desc, scene, nullptr, key == "templates", "", 0);
+    } else if (key == "name") {
+      if (!it->is_string() || it->get<std::string>() != name)
+        errors_.push_back(file_ + ": \"name\" must be \"" + name + "\"");
+    } else if (engine_.Scenes().SectionAllowed(key)) {
+      scene.sections_[key] = *it;
+    } else {
+      errors_.push_back(file_ + ": unknown section \"" + key + "\"");
+    }
+  }
+
+  // References are resolved once every object exists.
+  for (auto& step : deferred_) step();
 }
 
 bool SceneBuilder::ExpandPrefab(const Json& desc, Json& out, const std::string& path, int depth) {

@@ -27,6 +27,8 @@ class SceneBuilder {
                                        const std::string& file, std::string& error);
 
  private:
+  // The top-level keys, then the references once every object exists.
+  void BuildSections(const Json& root, const std::string& name, Scene& scene);
   void BuildObject(const Json& desc, Scene& scene, Entity* parent, bool isTemplate, const std::string& parentPath,
                    int depth);
   bool ExpandPrefab(const Json& desc, Json& out, const std::string& path, int depth);

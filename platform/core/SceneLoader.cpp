@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/WorldState.h"
+#include "platform/store/SettingsStore.h"
 
 namespace outpost {
 
@@ -95,6 +96,9 @@ void SceneLoader::UnloadAll() {
 
 void SceneLoader::Activate(std::unique_ptr<Scene> scene) {
   UnloadActive();
+  // A level has ended (or the menu has): what it wrote goes into the save file itself, so a
+  // full disk later in the run cannot take it.
+  engine_.Store().Checkpoint();
   WorldState& world = engine_.Objects().State();
   active_ = std::move(scene);
   active_->loaded_ = true;

@@ -9,6 +9,8 @@ namespace {
 
 // Seconds a hit taken counts as being under fire.
 constexpr float kUnderFire = 1.2f;
+// Seconds from a look for cover that found none to the next look.
+constexpr double kNoCoverRetry = 0.1;
 
 float WrapDelta(float d) {
   d = std::fmod(d + 180.0f, 360.0f);
@@ -355,13 +357,16 @@ class Decider {
     }
   }
 
-  // Goes to (or stays at) a spot the enemies in sight cannot see.
+  // Goes to (or stays at) a spot the enemies in sight cannot see. Looks are spaced in time
+  // whether the last one found a spot or not.
   CoverStep TakeCover() {
-    if (!m_.hasCover || now_ >= m_.coverCheck) {
+    if (now_ >= m_.coverCheck) {
       if (!s_.cover.looked) return CoverStep::Look;
       m_.hasCover = s_.cover.found;
       if (s_.cover.found) m_.cover = s_.cover.spot;
-      m_.coverCheck = now_ + 0.4;
+      // A spot found is checked again in 0.4 s; after a look that found none it looks again
+      // sooner, as the fight around it moves.
+      m_.coverCheck = now_ + (s_.cover.found ? 0.4 : kNoCoverRetry);
     }
     if (!m_.hasCover) return CoverStep::None;
     Vec3 to = Flat(m_.cover - s_.feet);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ai/SightService.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/fps/CrosshairTracker.h"
@@ -11,10 +12,16 @@
 #include "platform/fps/FpsQueries.h"
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/WeaponHolder.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace outpost::autopilot {
 
 namespace {
+
+// Enemies it watches at most by distance (the one it fights and those that hit it come on top).
+constexpr size_t kWatchedEnemies = 6;
+// Seconds a hit from an enemy makes it watch that enemy.
+constexpr double kHitMemorySeconds = 3;
 
 Vec3 EyeOf(Entity& player) {
   if (auto* cam = player.GetComponentInChildren<FpsCamera>(true)) return cam->GetEntity()->Position();
@@ -23,8 +30,20 @@ Vec3 EyeOf(Entity& player) {
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 
+// Parts of a sighting, each its own line of sight to keep.
+enum SightPart : uint32_t { kHeadPart, kBodyPart, kChestPart };
+
+// Nothing of the level between the eye and `point` of `root` (the engine's shared sight, kept
+// a moment per part), and no other fighter's body across the line.
+bool SightLine(Engine& engine, Entity& self, Vec3 eye, Vec3 point, Entity& root, SightPart part,
+               const std::vector<SightService::Body>& bodies) {
+  return engine.Get<SightService>().Clear(engine, self, root, part, eye, point) &&
+         !SightService::BodyInTheWay(bodies, eye, point, SightService::kAnyTeam, &self, &root);
+}
+
 // Which parts of `root` can be seen from `eye`; false when none.
-bool Look(Engine& engine, Entity& self, Vec3 eye, Entity& root, const Eyes& eyes, Sighting& out) {
+bool Look(Engine& engine, Entity& self, Vec3 eye, Entity& root, const Eyes& eyes,
+          const std::vector<SightService::Body>& fighters, Sighting& out) {
   out = {};
   out.id = root.Id();
   out.object = &root;
@@ -32,16 +51,16 @@ bool Look(Engine& engine, Entity& self, Vec3 eye, Entity& root, const Eyes& eyes
   if (!eyes.headTag.empty())
     if (Entity* head = root.FindActiveTagged(eyes.headTag)) {
       out.head = head->Position();
-      out.headVisible = ClearLine(engine, self, eye, out.head, root);
+      out.headVisible = SightLine(engine, self, eye, out.head, root, kHeadPart, fighters);
     }
   auto* member = root.GetComponent<TeamMember>();
   Entity* body = eyes.bodyTag.empty() ? nullptr : root.FindActiveTagged(eyes.bodyTag);
   out.body = body ? body->Position() : member ? member->AimPoint() : root.Position();
-  out.bodyVisible = ClearLine(engine, self, eye, out.body, root);
+  out.bodyVisible = SightLine(engine, self, eye, out.body, root, kBodyPart, fighters);
   if (!out.bodyVisible && member && body) {
     // Low cover may hide the middle of the body but not the chest.
     Vec3 chest = member->AimPoint();
-    if (ClearLine(engine, self, eye, chest, root)) {
+    if (SightLine(engine, self, eye, chest, root, kChestPart, fighters)) {
       out.body = chest;
       out.bodyVisible = true;
     }
@@ -104,7 +123,8 @@ void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Handl
     v.minPitch = fp->minPitch;
     v.maxPitch = fp->maxPitch;
     v.yawPerUnit = fp->horizontalSensitivity * fp->degreesPerLookUnit;
-    v.pitchPerUnit = fp->verticalSensitivity * fp->degreesPerLookUnit;
+    // Invert-Y turns upward input down: the autopilot's look units follow the player's choice.
+    v.pitchPerUnit = (fp->invertY ? -1.0f : 1.0f) * fp->verticalSensitivity * fp->degreesPerLookUnit;
     v.lookPending = fp->LastUpdateFrame() < s.frame;
     v.direction = fp->ViewDirection();
     v.walkSpeed = fp->walkSpeed;
@@ -113,19 +133,38 @@ void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Handl
   }
   s.weapon = SenseWeapon(self, eyes, memo);
 
-  // The enemies: those in sight, and where the nearest one is.
+  // The enemies: where the nearest one is, and which are in sight. It watches the nearest
+  // few, the one it fights and those whose shots hit it lately; the others are too far
+  // behind them to matter.
   float best = 0;
   TeamMember::Fighters(engine, buffers.fighters);
+  std::vector<float>& distances = buffers.distances;
+  distances.clear();
   for (TeamMember* m : buffers.fighters) {
     Entity& e = *m->GetEntity();
     if (m->team == eyes.team || e.IsSelfOrUnder(&self)) continue;
     float d = Distance(e.Position(), s.feet);
+    distances.push_back(d);
     if (s.enemies++ == 0 || d < best) {
       s.nearestEnemy = e.Position();
       best = d;
     }
+  }
+  float watched = kUnlimitedDistance;
+  if (distances.size() > kWatchedEnemies) {
+    std::nth_element(distances.begin(), distances.begin() + (kWatchedEnemies - 1), distances.end());
+    watched = distances[kWatchedEnemies - 1];
+  }
+  SightService::Bodies(buffers.fighters, buffers.bodies);
+  const TeamMember* own = self.GetComponent<TeamMember>();
+  const double hitSince = s.now - kHitMemorySeconds;
+  for (TeamMember* m : buffers.fighters) {
+    Entity& e = *m->GetEntity();
+    if (m->team == eyes.team || e.IsSelfOrUnder(&self)) continue;
+    const bool watch = Distance(e.Position(), s.feet) <= watched || &e == target ||
+                       (own && own->HitBySince(e.Id(), hitSince));
     Sighting sighting;
-    if (Look(engine, self, s.eye, e, eyes, sighting)) s.seen.push_back(sighting);
+    if (watch && Look(engine, self, s.eye, e, eyes, buffers.bodies, sighting)) s.seen.push_back(sighting);
   }
   if (target) {
     s.target = target->Id();
@@ -140,12 +179,8 @@ void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Handl
 }
 
 bool ClearLine(Engine& engine, Entity& self, Vec3 from, Vec3 to, Entity& targetRoot) {
-  Vec3 d = to - from;
-  float dist = Length(d);
-  if (dist < 1e-3f) return true;
-  FpsHit hit;
-  if (!fps::Raycast(engine, from, d / dist, dist + 0.5f, &self, hit)) return true;
-  return (hit.object && hit.object->IsSelfOrUnder(&targetRoot)) || hit.distance >= dist - 0.05f;
+  // Only the level hides or blocks: the bodies on the way are passed over.
+  return SightService::StaticLineClear(engine, from, to, &self, &targetRoot);
 }
 
 bool SideFree(Engine& engine, Entity& self, Vec3 feet, Vec3 side) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ai/SightService.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Math.h"
 #include "platform/fps/AutopilotHandling.h"
@@ -129,6 +130,8 @@ struct HandlingMemo {
 // Lists the senses fill every frame, kept by the bot so that their memory is reused.
 struct SenseBuffers {
   std::vector<TeamMember*> fighters;
+  std::vector<float> distances;
+  std::vector<SightService::Body> bodies;
   std::vector<const Sighting*> threats;
 };
 
@@ -137,7 +140,8 @@ struct SenseBuffers {
 void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, HandlingMemo& memo, SenseBuffers& buffers,
            Senses& out);
 
-// True when nothing but `targetRoot` (or nothing) stands between `from` and `to`.
+// True when nothing of the level stands between `from` and `to` (moving bodies are passed
+// over, and so are the colliders of `self` and `targetRoot`).
 bool ClearLine(Engine& engine, Entity& self, Vec3 from, Vec3 to, Entity& targetRoot);
 // True when the player's body can step 1.2 m along `side` from `feet`.
 bool SideFree(Engine& engine, Entity& self, Vec3 feet, Vec3 side);

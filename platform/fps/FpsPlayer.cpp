@@ -9,6 +9,7 @@
 #include "platform/fps/FpsInput.h"
 #include "platform/fps/FpsQueries.h"
 #include "platform/fps/WeaponHolder.h"
+#include "platform/nav/NavigationSystem.h"
 
 namespace outpost {
 
@@ -66,10 +67,13 @@ void FpsPlayer::OnUpdate() {
   auto* input = GetComponent<FpsInput>();
   FpsInput::Frame in = input ? input->Poll() : FpsInput::Frame{};
   lastUpdateFrame_ = GetEngine().GetTime().frameCount;
+  // Soldiers near the player steer around each other with care, far ones cheaply.
+  if (auto* nav = GetEngine().Find<NavigationSystem>()) nav->SetAvoidanceFocus(self->Position());
 
   // Look: look units are what the touch drag or mouse fed this frame.
   yaw = WrapDegrees(yaw + in.look.x * horizontalSensitivity * degreesPerLookUnit);
-  pitch = Clamp(pitch + in.look.y * verticalSensitivity * degreesPerLookUnit, minPitch, maxPitch);
+  const float up = invertY ? -in.look.y : in.look.y;
+  pitch = Clamp(pitch + up * verticalSensitivity * degreesPerLookUnit, minPitch, maxPitch);
   ApplyLook();
 
   // Crouch and zoom follow the request flags.
@@ -108,6 +112,7 @@ void FpsPlayer::Reflect(ClassBuilder<FpsPlayer>& c) {
   c.Field("crouchHeight", &FpsPlayer::crouchHeight);
   c.Field("horizontalSensitivity", &FpsPlayer::horizontalSensitivity);
   c.Field("verticalSensitivity", &FpsPlayer::verticalSensitivity);
+  c.Field("invertY", &FpsPlayer::invertY);
   c.Field("degreesPerLookUnit", &FpsPlayer::degreesPerLookUnit);
   c.Field("minPitch", &FpsPlayer::minPitch);
   c.Field("maxPitch", &FpsPlayer::maxPitch);

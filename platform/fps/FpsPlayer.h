@@ -22,6 +22,7 @@ class FpsPlayer : public Component {
   float crouchHeight = 1.1f;        // capsule height crouching, metres
   float horizontalSensitivity = 1;  // turning per look unit (the game's sensitivity setting)
   float verticalSensitivity = 1;
+  bool invertY = false;             // upward look input turns the view down (the player's choice)
   float degreesPerLookUnit = 0.2f;  // degrees turned per look unit at sensitivity 1
   float minPitch = -80;             // degrees, looking down
   float maxPitch = 80;              // degrees, looking up

@@ -130,8 +130,14 @@ bool WeaponHolder::StartReload() {
   WeaponAmmo* a = AmmoOf(def->name);
   if (!a || a->reserve <= 0 || a->inMagazine >= def->magazine) return false;
   reloading_ = true;
-  reloadEnd_ = Now(*this) + std::max(0.0f, def->reloadTime);
+  reloadStart_ = Now(*this);
+  reloadEnd_ = reloadStart_ + std::max(0.0f, def->reloadTime);
   return true;
+}
+
+float WeaponHolder::ReloadProgress() const {
+  if (!reloading_ || reloadEnd_ <= reloadStart_) return 0;
+  return Clamp01(static_cast<float>((Now(*this) - reloadStart_) / (reloadEnd_ - reloadStart_)));
 }
 
 void WeaponHolder::FinishReload() {

@@ -58,6 +58,8 @@ class WeaponHolder : public Component {
   // Restocks every weapon: a full magazine and the reserve it started with (a weapon that
   // holds more keeps it). A supply crate gives the rounds back this way.
   void Restock();
+  // How far the running reload is, 0..1 (0 when none runs), for a reload bar.
+  float ReloadProgress() const;
   bool IsEquipping() const;
   // One pull of the trigger now (the console's `fire`): a shot if the weapon can fire.
   bool Fire();
@@ -89,6 +91,7 @@ class WeaponHolder : public Component {
   std::vector<Ref<Entity>> weaponObjects_;  // per definition, same order
   bool reloading_ = false;
   double reloadEnd_ = 0;
+  double reloadStart_ = 0;
   double equipEnd_ = 0;
   double nextShot_ = 0;
   bool throwing_ = false;

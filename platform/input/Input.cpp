@@ -5,6 +5,72 @@
 
 namespace outpost {
 
+namespace {
+// The keys a new player finds (docs/input.md, docs/how-to-play.md). Names are SDL's key names.
+const KeyBinding kDefaultBindings[] = {
+    {"MoveForward", "W", "Up"},       {"MoveBack", "S", "Down"},      {"MoveLeft", "A", "Left"},
+    {"MoveRight", "D", "Right"},      {"Jump", "Space", ""},          {"Sprint", "Left Shift", ""},
+    {"Crouch", "C", ""},              {"Reload", "R", ""},            {"Grenade", "G", ""},
+    {"Heal", "H", ""},                {"SwitchWeapon", "Q", ""},      {"PreviousWeapon", "Z", ""},
+    {"Weapon1", "1", ""},             {"Weapon2", "2", ""},           {"Use", "E", ""},
+    {"Submit", "Return", ""},         {"Pause", "Escape", ""},
+};
+}  // namespace
+
+Input::Input() { ResetKeyBindings(); }
+
+void Input::ResetKeyBindings() { bindings_.assign(std::begin(kDefaultBindings), std::end(kDefaultBindings)); }
+
+std::string Input::KeyOf(std::string_view button) const {
+  for (const KeyBinding& b : bindings_)
+    if (b.button == button) return b.key;
+  return {};
+}
+
+bool Input::BindKey(std::string_view button, std::string_view key) {
+  if (key.empty()) return false;
+  auto mine = std::find_if(bindings_.begin(), bindings_.end(), [&](const KeyBinding& b) { return b.button == button; });
+  if (mine == bindings_.end()) return false;
+  for (KeyBinding& other : bindings_) {
+    if (&other == &*mine) continue;
+    if (other.key == key) other.key = mine->key;
+    if (other.alternate == key) other.alternate.clear();
+  }
+  mine->key = std::string(key);
+  if (mine->alternate == key) mine->alternate.clear();
+  return true;
+}
+
+void Input::KeyDown(std::string_view key) {
+  device_ = InputDevice::MouseKeyboard;
+  if (std::find(heldKeys_.begin(), heldKeys_.end(), key) != heldKeys_.end()) return;
+  heldKeys_.emplace_back(key);
+  feed_.push_back({FeedKind::Key, std::string(key), 0, {}});
+  for (const KeyBinding& b : bindings_)
+    if (b.key == key || b.alternate == key) PressButton(b.button);
+}
+
+void Input::KeyUp(std::string_view key) {
+  auto it = std::find(heldKeys_.begin(), heldKeys_.end(), key);
+  if (it == heldKeys_.end()) return;
+  heldKeys_.erase(it);
+  for (const KeyBinding& b : bindings_)
+    if ((b.key == key || b.alternate == key) && !ButtonKeyHeld(b.button)) ReleaseButton(b.button);
+}
+
+bool Input::ButtonKeyHeld(std::string_view button) const {
+  for (const KeyBinding& b : bindings_)
+    if (b.button == button)
+      for (const std::string& k : heldKeys_)
+        if (k == b.key || (!b.alternate.empty() && k == b.alternate)) return true;
+  return false;
+}
+
+void Input::SetPointerCaptureWanted(bool wanted) {
+  captureWanted_ = wanted;
+  captureManaged_ = true;
+}
+
 void Input::SetAxis(std::string_view name, float value) {
   auto it = axes_.find(name);
   if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
@@ -73,6 +139,8 @@ void Input::Reset() {
   buttons_.clear();
   feed_.clear();
   touches_.clear();
+  heldKeys_.clear();
+  keyPressed_.clear();
   router_.CancelAll();
 }
 
@@ -84,6 +152,7 @@ void Input::BeginFrame(Engine& engine) {
     t.deltaPosition = {};
   }
   for (auto& [name, b] : buttons_) b.down = b.up = false;
+  keyPressed_.clear();
   for (auto& [name, a] : axes_)
     if (a.delta) {
       a.value = a.pendingDelta;
@@ -108,7 +177,12 @@ void Input::BeginFrame(Engine& engine) {
         it->second.up = true;
         break;
       }
+      case FeedKind::Key:
+        keyPressed_ = f.name;
+        break;
       case FeedKind::PointerDown: {
+        // A finger (ids from 1) is touch use; the mouse is pointer 0.
+        if (f.id > 0) device_ = InputDevice::Touch;
         if (Touch* old = TouchById(f.id)) {
           // A press on a finger still down: its release was lost.
           router_.Up(engine, f.id, old->position);
@@ -148,6 +222,10 @@ void Input::BeginFrame(Engine& engine) {
   applying_.clear();
 }
 
-void Input::SceneUnloaded(Engine&, Scene&) { router_.CancelAll(); }
+void Input::SceneUnloaded(Engine&, Scene&) {
+  router_.CancelAll();
+  // The next scene says for itself whether it wants the pointer.
+  captureManaged_ = captureWanted_ = false;
+}
 
 }  // namespace outpost

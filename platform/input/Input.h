@@ -10,6 +10,9 @@
 //   touches  pointers by id with position (reference px, top-left origin), movement since the
 //            last frame, phase, and whether the press began over a widget. Touch presses,
 //            drags and releases are also routed to widgets (PointerRouter).
+//   keys     by the device layer's key names ("W", "Left Shift", "Escape"): a key press
+//            presses every button bound to that key (KeyBindings), so a rebound key and the
+//            console drive the same buttons.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +28,17 @@ namespace outpost {
 
 class Engine;
 
+// What the player used last: touch controls show for touch and hide for the others.
+enum class InputDevice { Touch, MouseKeyboard, Gamepad };
+
+// A button's keys: `key` is the player's choice (rebindable), `alternate` a fixed second key
+// (the arrow keys next to W A S D), empty when there is none.
+struct KeyBinding {
+  std::string button;
+  std::string key;
+  std::string alternate;
+};
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -38,6 +52,7 @@ struct Touch {
 // The engine's input service and module: engine.Get<Input>().
 class Input : public EngineSystem {
  public:
+  Input();
   static constexpr const char* kServiceName = "input module";
   SystemId Id() const override { return SystemId::Input; }
 
@@ -52,6 +67,37 @@ class Input : public EngineSystem {
   bool GetButton(std::string_view name) const;      // held
   bool GetButtonDown(std::string_view name) const;  // pressed this frame
   bool GetButtonUp(std::string_view name) const;    // released this frame
+
+  // Keys. KeyDown presses the buttons bound to the key (an edge for the next frame) and
+  // counts as keyboard use; KeyHeld and ButtonKeyHeld answer at once, for devices that
+  // compose axes from held keys before the frame.
+  void KeyDown(std::string_view key);
+  void KeyUp(std::string_view key);
+  bool ButtonKeyHeld(std::string_view button) const;
+  // The last key pressed before this frame ("" when none): a rebinding screen waits for it.
+  const std::string& KeyPressed() const { return keyPressed_; }
+
+  // Bindings, from the defaults (docs/input.md) until the game sets its stored ones.
+  const std::vector<KeyBinding>& KeyBindings() const { return bindings_; }
+  // The button's chosen key ("" when the button has no binding).
+  std::string KeyOf(std::string_view button) const;
+  // Gives `button` the key. A button that had this key takes `button`'s old one instead, so
+  // no key drives two buttons. False (nothing changed) for an unknown button or an empty key.
+  bool BindKey(std::string_view button, std::string_view key);
+  void ResetKeyBindings();
+
+  // The device used last (touch until another is used).
+  void NoteDevice(InputDevice device) { device_ = device; }
+  InputDevice ActiveDevice() const { return device_; }
+
+  // Pointer capture for looking with the mouse. The game says, every frame, whether play is
+  // running with nothing open over it; the device layer holds the pointer only then and says
+  // whether it holds it. A scene that never says leaves the device layer to its own rule.
+  void SetPointerCaptureWanted(bool wanted);
+  bool PointerCaptureWanted() const { return captureWanted_; }
+  bool PointerCaptureManaged() const { return captureManaged_; }
+  void SetPointerCaptured(bool captured) { captured_ = captured; }
+  bool PointerCaptured() const { return captured_; }
 
   // Pointers (touches, the mouse as pointer 0), reference px.
   void PointerDown(int id, Vec2 position);
@@ -88,7 +134,7 @@ class Input : public EngineSystem {
     bool down = false;
     bool up = false;
   };
-  enum class FeedKind { ButtonDown, ButtonUp, PointerDown, PointerMove, PointerUp };
+  enum class FeedKind { ButtonDown, ButtonUp, PointerDown, PointerMove, PointerUp, Key };
   struct Feed {
     FeedKind kind;
     std::string name;
@@ -104,6 +150,11 @@ class Input : public EngineSystem {
   std::vector<Touch> touches_;
   Vec2 lastPointer_{};
   PointerRouter router_;
+  std::vector<KeyBinding> bindings_;
+  std::vector<std::string> heldKeys_;
+  std::string keyPressed_;
+  InputDevice device_ = InputDevice::Touch;
+  bool captureWanted_ = false, captureManaged_ = false, captured_ = false;
 };
 
 }  // namespace outpost

@@ -4,6 +4,7 @@
 #include <DetourCrowd.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/nav/NavMeshDetail.h"
 
@@ -16,6 +17,9 @@ constexpr int kMaxCorners = 256;
 // the crowd slows agents down as they near the end and would only creep closer.
 constexpr float kArriveDistance = 0.05f;
 constexpr unsigned char kAvoidanceQuality = 2;
+// Avoidance quality by distance to the focus, metres: within the first, kAvoidanceQuality;
+// then one step cheaper per band; beyond the last, no avoidance sampling at all.
+constexpr float kQualityBands[] = {15, 30, 45};
 }  // namespace
 
 struct NavCrowd::Impl {
@@ -39,6 +43,8 @@ struct NavCrowd::Impl {
   std::vector<Agent> agents;
   int count = 0;
   uint64_t updates = 0;
+  bool hasFocus = false;
+  Vec3 focus{};
   // Scratch space of one query, filled and read within a call: a polygon path, and corners
   // (x, y, z each).
   std::vector<dtPolyRef> path = std::vector<dtPolyRef>(kMaxPathPolys);
@@ -257,9 +263,32 @@ bool NavCrowd::Warp(NavAgentId id, Vec3 position) {
   return true;
 }
 
+void NavCrowd::SetAvoidanceFocus(Vec3 point) {
+  impl_->hasFocus = true;
+  impl_->focus = point;
+}
+
+void NavCrowd::ClearAvoidanceFocus() { impl_->hasFocus = false; }
+
 void NavCrowd::Update(float dt) {
   Impl& c = *impl_;
   if (!c.crowd || !(dt > 0)) return;
+  for (size_t i = 0; i < c.agents.size(); ++i) {
+    const Impl::Agent& a = c.agents[i];
+    if (!a.live || !a.params.avoidance) continue;
+    dtCrowdAgent* ag = c.crowd->getEditableAgent(static_cast<int>(i));
+    int band = 0;
+    if (c.hasFocus) {
+      const float dx = ag->npos[0] - c.focus.x, dz = ag->npos[2] - c.focus.z;
+      const float d2 = dx * dx + dz * dz;
+      for (float edge : kQualityBands) band += d2 > edge * edge;
+    }
+    ag->params.obstacleAvoidanceType = static_cast<unsigned char>(std::max(0, kAvoidanceQuality - band));
+    if (band >= static_cast<int>(std::size(kQualityBands)))
+      ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    else
+      ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  }
   c.crowd->update(dt, nullptr);
   ++c.updates;
   for (size_t i = 0; i < c.agents.size(); ++i) {

@@ -59,6 +59,12 @@ class NavCrowd {
   // Moves every agent by `dt` seconds.
   void Update(float dt);
 
+  // Avoidance by distance to the point that matters (where the player is): full quality
+  // within 15 m, cheaper out to 30 m, the cheapest out to 45 m, and farther only keeping
+  // apart from the others. Without a focus every agent avoids at full quality.
+  void SetAvoidanceFocus(Vec3 point);
+  void ClearAvoidanceFocus();
+
   Vec3 Position(NavAgentId id) const;
   Vec3 Velocity(NavAgentId id) const;
   // Where the path ends: the destination, or the reachable point nearest it.

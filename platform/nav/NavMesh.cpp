@@ -5,21 +5,35 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshDetail.h"
+#include "platform/nav/NavTileCheck.h"
 
 namespace outpost {
 
 namespace {
 
-// Bump when the file layout or the build pipeline changes, so old cache files are not used.
-constexpr uint32_t kCacheVersion = 1;
-constexpr char kMagic[8] = {'O', 'U', 'T', 'N', 'A', 'V', '0', '1'};
+// Bump when the navigation data or the build pipeline changes, so old cache files are not
+// used (it is part of the cache key, so their names change too).
+constexpr uint32_t kCacheVersion = 2;
+// A cache file starts with a header of its own: this mark (the line ending catches a file
+// mangled as text), the header's version and size, then the data's size, key and checksum.
+constexpr char kMagic[8] = {'O', 'U', 'T', 'N', 'A', 'V', '\r', '\n'};
+constexpr uint32_t kHeaderVersion = 2;
+constexpr uint64_t kMaxCacheData = 256u << 20;  // bytes; a level's mesh is well under 10 MiB
+// Cells of one mesh's height field: the memory and time of a build grow with them (a flat
+// 400 x 4001 m floor at 0.2 m is 40 million cells, 3 GB and 8 s). Four million covers a
+// 400 m square level at the default 0.2 m cell size with room to spare.
+constexpr int64_t kMaxCells = 4 * 1024 * 1024;
+// Detour keeps vertex positions as 16-bit cell numbers.
+constexpr int kMaxCellsAcross = 65535;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 512;
 constexpr uint16_t kWalkFlag = 1;  // rcBuildPolyMesh leaves flags 0, which the default filter refuses
@@ -47,12 +61,14 @@ uint32_t Checksum(const unsigned char* data, size_t n) {
 
 struct CacheHeader {
   char magic[8];
-  uint32_t version;
-  uint32_t dataSize;
-  uint64_t key;
-  uint32_t checksum;
-  uint32_t polygons;
+  uint32_t headerVersion;  // kHeaderVersion
+  uint32_t headerSize;     // sizeof(CacheHeader); a file with another is refused
+  uint64_t key;            // NavMesh::CacheKey of the geometry and settings
+  uint64_t dataSize;       // bytes of Detour data after the header: the rest of the file
+  uint32_t checksum;       // of those bytes
+  uint32_t polygons;       // the data's polygon count, checked against its own header
 };
+static_assert(sizeof(CacheHeader) == 40, "the cache header has no padding");
 
 // Recast's intermediate products, freed whichever way the build ends.
 struct BuildScratch {
@@ -139,11 +155,12 @@ std::string NavMesh::CacheFile(const std::string& cacheDir, uint64_t key) {
 
 namespace {
 
-// Takes `data` (allocated with dtAlloc) into a mesh and its query object.
+// Takes `data` (allocated with dtAlloc, `size` bytes, already checked) into a mesh and its
+// query object. The mesh owns the data once it has taken it; until then it is freed here.
 bool Adopt(NavMesh::Impl& m, unsigned char* data, int size, std::string& error) {
   m.mesh = dtAllocNavMesh();
   if (!m.mesh || dtStatusFailed(m.mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    if (!m.mesh) dtFree(data);
+    dtFree(data);
     error = "the navigation data is unreadable";
     m.Reset();
     return false;
@@ -157,30 +174,76 @@ bool Adopt(NavMesh::Impl& m, unsigned char* data, int size, std::string& error) 
   return true;
 }
 
-bool LoadCache(NavMesh::Impl& m, const std::string& file, uint64_t key) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+}  // namespace
+
+// The file's bytes as a mesh, or false with the reason: a header of another version or
+// size, a length that is not the header's, another key, a checksum or tile that does not
+// hold. Only data that passed every check reaches Detour.
+bool NavMesh::LoadCached(const unsigned char* bytes, size_t size, uint64_t key, std::string& why) {
+  Impl& m = *impl_;
+  m.Reset();
   CacheHeader h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
-      h.version != kCacheVersion || h.key != key || h.dataSize == 0 || h.dataSize > (256u << 20)) {
-    LogLine("NavMesh: cache file " + file + " does not fit this level; building anew");
+  if (size < sizeof h) {
+    why = "shorter than its header";
     return false;
   }
-  auto* data = static_cast<unsigned char*>(dtAlloc(h.dataSize, DT_ALLOC_PERM));
-  if (!data) return false;
-  if (!in.read(reinterpret_cast<char*>(data), h.dataSize) || Checksum(data, h.dataSize) != h.checksum) {
-    dtFree(data);
-    LogLine("NavMesh: cache file " + file + " is damaged; building anew");
+  std::memcpy(&h, bytes, sizeof h);
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.headerVersion != kHeaderVersion ||
+      h.headerSize != sizeof h) {
+    why = "not a navigation cache file of this version";
     return false;
   }
-  std::string error;
-  if (!Adopt(m, data, static_cast<int>(h.dataSize), error)) {
-    LogLine("NavMesh: cache file " + file + ": " + error + "; building anew");
+  if (h.key != key) {
+    why = "made for other geometry";
     return false;
   }
-  m.polygons = static_cast<int>(h.polygons);
+  if (h.dataSize == 0 || h.dataSize > kMaxCacheData || h.dataSize != size - sizeof h) {
+    why = "its length does not match its header";
+    return false;
+  }
+  const unsigned char* payload = bytes + sizeof h;
+  if (Checksum(payload, static_cast<size_t>(h.dataSize)) != h.checksum) {
+    why = "damaged (checksum)";
+    return false;
+  }
+  if (!CheckNavTile(payload, static_cast<size_t>(h.dataSize), why)) return false;
+  dtMeshHeader tile;
+  std::memcpy(&tile, payload, sizeof tile);
+  if (static_cast<uint32_t>(tile.polyCount) != h.polygons) {
+    why = "its polygon count does not match its data";
+    return false;
+  }
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(h.dataSize), DT_ALLOC_PERM));
+  if (!data) {
+    why = "no memory for it";
+    return false;
+  }
+  std::memcpy(data, payload, static_cast<size_t>(h.dataSize));
+  if (!Adopt(m, data, static_cast<int>(h.dataSize), why)) return false;
+  m.polygons = tile.polyCount;
   m.fromCache = true;
   return true;
+}
+
+namespace {
+
+bool LoadCache(NavMesh& mesh, const std::string& file, uint64_t key) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::string why;
+  std::vector<unsigned char> bytes;
+  if (length < 0 || static_cast<uint64_t>(length) > kMaxCacheData + sizeof(CacheHeader)) {
+    why = "too large";
+  } else {
+    bytes.resize(static_cast<size_t>(length));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) why = "unreadable";
+  }
+  if (why.empty() && mesh.LoadCached(bytes.data(), bytes.size(), key, why)) return true;
+  LogLine("NavMesh: cache file " + file + " is not used (" + why + "); building anew");
+  return false;
 }
 
 // Written beside and renamed over, so a reader never sees half a file.
@@ -192,8 +255,9 @@ void StoreCache(const std::string& file, uint64_t key, const unsigned char* data
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     CacheHeader h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
-    h.version = kCacheVersion;
-    h.dataSize = static_cast<uint32_t>(size);
+    h.headerVersion = kHeaderVersion;
+    h.headerSize = sizeof h;
+    h.dataSize = static_cast<uint64_t>(size);
     h.key = key;
     h.checksum = Checksum(data, static_cast<size_t>(size));
     h.polygons = static_cast<uint32_t>(polygons);
@@ -242,7 +306,7 @@ bool NavMesh::Build(const TriangleMesh& g, const NavBuildSettings& s, const std:
 
   uint64_t key = CacheKey(g, s);
   std::string file = cacheDir.empty() ? std::string() : CacheFile(cacheDir, key);
-  if (!file.empty() && LoadCache(m, file, key)) return true;
+  if (!file.empty() && LoadCache(*this, file, key)) return true;
 
   const float* verts = &g.vertices[0].x;
   const int nverts = static_cast<int>(g.vertices.size());
@@ -265,8 +329,17 @@ bool NavMesh::Build(const TriangleMesh& g, const NavBuildSettings& s, const std:
   cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width <= 0 || cfg.height <= 0 || static_cast<int64_t>(cfg.width) * cfg.height > 64ll * 1024 * 1024) {
-    error = "the level is too large for one navigation mesh at this cell size";
+  const int64_t cells = static_cast<int64_t>(cfg.width) * cfg.height;
+  if (cfg.width <= 0 || cfg.height <= 0 || cells > kMaxCells || cfg.width > kMaxCellsAcross ||
+      cfg.height > kMaxCellsAcross) {
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "the walkable objects span %d x %d cells (%.1f million) at a cell size of %g m; one navigation "
+                  "mesh holds at most %.1f million cells and %d across: raise geometry.navigation.cellSize or "
+                  "mark far objects \"nav\": false",
+                  cfg.width, cfg.height, static_cast<double>(cells) / 1e6, static_cast<double>(cfg.cs),
+                  static_cast<double>(kMaxCells) / 1e6, kMaxCellsAcross);
+    error = text;
     return false;
   }
 

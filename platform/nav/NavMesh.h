@@ -6,7 +6,10 @@
 // folder, under a name made of a hash of the input triangles, the build settings and the
 // file format version: the same level loads its mesh from there the next time, and any
 // change to its geometry or settings builds (and stores) a new one. A damaged cache file is
-// rebuilt and replaced.
+// rebuilt and replaced: the file has a header of its own (version, size, key, checksum) and
+// the tile in it is checked against its own counts before the navigation library sees it.
+// A mesh is at most 4 million cells across its walkable objects; a larger one is refused with
+// the reason, since its build would take seconds and gigabytes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +52,11 @@ class NavMesh {
   bool LoadedFromCache() const;
   const NavBuildSettings& Settings() const;
   int PolygonCount() const;
+
+  // Takes the bytes of a cache file made for `key`, as Build does when the file is there;
+  // false, with the reason in `why`, for anything it would not trust (the bytes then never
+  // reach the navigation library). Tests and the fuzz harness feed damaged files this way.
+  bool LoadCached(const unsigned char* bytes, size_t size, uint64_t key, std::string& why);
 
   // The cache key of these triangles and settings, and the file it is kept in.
   static uint64_t CacheKey(const TriangleMesh& geometry, const NavBuildSettings& settings);

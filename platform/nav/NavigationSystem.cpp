@@ -36,7 +36,10 @@ bool Same(const NavAgentParams& a, const NavAgentParams& b) {
 }  // namespace
 
 NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine) {
-  if (!engine.Config().dataDir.empty()) cacheDir_ = engine.Config().dataDir + "/navcache";
+  if (!engine.Config().cacheDir.empty())
+    cacheDir_ = engine.Config().cacheDir + "/navcache";
+  else if (!engine.Config().dataDir.empty())
+    cacheDir_ = engine.Config().dataDir + "/navcache";
 }
 
 NavigationSystem::~NavigationSystem() {
@@ -224,6 +227,11 @@ void NavigationSystem::Place(NavMeshAgent& agent, float dt) {
   agent.placement_ = e->PlacementVersion();
 }
 
+void NavigationSystem::SetAvoidanceFocus(Vec3 point) {
+  focus_ = point;
+  focusTime_ = engine_.GetTime().time;
+}
+
 void NavigationSystem::FixedStep(Engine&, float dt) {
   World* w = Current();
   if (!w) return;
@@ -242,6 +250,10 @@ void NavigationSystem::FixedStep(Engine&, float dt) {
     // A destination written straight into the field (scene data, the console) is planned here.
     if (!(a->destination == a->requested_)) Plan(*a);
   }
+  if (engine_.GetTime().time - focusTime_ <= 1.0)
+    w->crowd->SetAvoidanceFocus(focus_);
+  else
+    w->crowd->ClearAvoidanceFocus();
   w->crowd->Update(dt);
   for (NavMeshAgent* a : agents_) Place(*a, dt);
 }

@@ -30,8 +30,8 @@ class NavigationSystem : public EngineSystem {
   static constexpr const char* kServiceName = "navigation module";
   SystemId Id() const override { return SystemId::Navigation; }
 
-  // Where built meshes are kept: "<save folder>/navcache" by default, none with a
-  // memory-only store. Empty: no cache.
+  // Where built meshes are kept: "<cache folder>/navcache" (EngineConfig::cacheDir), else
+  // "<save folder>/navcache", none with neither. Empty: no cache.
   void SetCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
   const std::string& CacheDir() const { return cacheDir_; }
 
@@ -47,6 +47,11 @@ class NavigationSystem : public EngineSystem {
   double MeshMilliseconds() const;
 
   bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool* partial = nullptr) const;
+
+  // Where the player is, told every frame by the player: agents near it avoid each other at
+  // full quality, far ones more cheaply (NavCrowd::SetAvoidanceFocus). Not told for a second
+  // of game time, every agent goes back to full quality.
+  void SetAvoidanceFocus(Vec3 point);
   // The mesh point nearest `point` within `searchRadius` metres (sideways; twice that up and down).
   bool NearestPoint(Vec3 point, float searchRadius, Vec3& onMesh) const;
 
@@ -73,6 +78,8 @@ class NavigationSystem : public EngineSystem {
   void Place(NavMeshAgent& agent, float dt);
 
   Engine& engine_;
+  Vec3 focus_{};
+  double focusTime_ = -1e9;
   std::string cacheDir_;
   std::unordered_map<const Scene*, std::unique_ptr<World>> worlds_;
   uint64_t nextSerial_ = 1;

@@ -45,6 +45,36 @@ struct PhysicsSystem::Record {
   bool trigger = false;
   float mass = 0, drag = 0, angularDrag = 0;
   bool useGravity = true, kinematic = false;
+  // Role::Body: the object's rigid body (ApplyRole keeps it; a body that goes away or stops
+  // running changes the role first).
+  Rigidbody* body = nullptr;
+  // The object and its parents with their change counts when its placement was last read:
+  // while they hold, the world placement (and scale) is the one last read.
+  static constexpr int kChainDepth = 8;
+  const Entity* chain[kChainDepth] = {};
+  uint32_t chainChanges[kChainDepth] = {};
+  int chainLength = -1;  // -1: not known (never read, or too deep to keep)
+  Vec3 lastScale = Vec3::One();
+
+  bool SameChain(const Entity& e) const {
+    if (chainLength < 0) return false;
+    const Entity* x = &e;
+    for (int i = 0; i < chainLength; ++i, x = x->Parent())
+      if (x != chain[i] || x->TransformChanges() != chainChanges[i]) return false;
+    return x == nullptr;
+  }
+  void KeepChain(const Entity& e) {
+    int n = 0;
+    for (const Entity* x = &e; x; x = x->Parent(), ++n) {
+      if (n == kChainDepth) {
+        chainLength = -1;
+        return;
+      }
+      chain[n] = x;
+      chainChanges[n] = x->TransformChanges();
+    }
+    chainLength = n;
+  }
 };
 
 struct PhysicsSystem::Delivery {
@@ -225,8 +255,10 @@ void PhysicsSystem::ApplyRole(Record& r, Role role) {
   Collider& c = *r.collider;
   Entity& e = *c.GetEntity();
   r.role = role;
+  r.body = nullptr;
   if (role == Role::Body) {
     Rigidbody* rb = e.GetComponent<Rigidbody>();
+    r.body = rb;
     rb->primary_ = &c;
     r.mass = rb->mass;
     r.drag = rb->drag;
@@ -272,9 +304,11 @@ void PhysicsSystem::SyncRecord(Record& r, float dt) {
   Entity* e = c.GetEntity();
   if (!e) return;
   int layer = LayerOf(*e);
-  Vec3 p = e->Position();
-  Quat q = e->Rotation();
   uint32_t placement = e->PlacementVersion();
+  // Most colliders have not moved since the last step: their placement is not worked out again.
+  const bool same = r.role != Role::Mover && r.SameChain(*e);
+  Vec3 p = same ? r.lastPos : e->Position();
+  Quat q = same ? r.lastRot : e->Rotation();
   bool moved = !(p == r.lastPos) || !(q == r.lastRot) || placement != r.placement;
 
   if (r.role == Role::Mover) {
@@ -312,7 +346,11 @@ void PhysicsSystem::SyncRecord(Record& r, float dt) {
     return;
   }
 
-  Vec3 scale = e->LossyScale();
+  Vec3 scale = same ? r.lastScale : e->LossyScale();
+  if (!same) {
+    r.lastScale = scale;
+    r.KeepChain(*e);
+  }
   ShapeKey key = c.Key(scale);
   if (!(key == r.key)) {
     std::string error;
@@ -329,13 +367,13 @@ void PhysicsSystem::SyncRecord(Record& r, float dt) {
     r.layer = layer;
   }
   if (r.role == Role::Body)
-    if (Rigidbody* rb = e->GetComponent<Rigidbody>();
+    if (Rigidbody* rb = r.body;
         rb && (rb->isKinematic != r.kinematic || rb->mass != r.mass || rb->drag != r.drag ||
                rb->angularDrag != r.angularDrag || rb->useGravity != r.useGravity))
       ApplyRole(r, Role::Body);
   if (moved) {
     // A jump (or any move of a simulated body by code) is a teleport; other moves sweep.
-    if (placement != r.placement || KindOf(r) == BodyKind::Dynamic)
+    if (placement != r.placement || world_.Kind(r.id) == BodyKind::Dynamic)
       world_.Teleport(r.id, p, q);
     else
       world_.SetTransform(r.id, p, q);
@@ -350,7 +388,7 @@ void PhysicsSystem::FixedStep(Engine&, float dt) {
     if (records_[i]) SyncRecord(*records_[i], dt);
   world_.Step(dt);
   for (auto& r : records_) {
-    if (!r || r->role != Role::Body || KindOf(*r) != BodyKind::Dynamic) continue;
+    if (!r || r->role != Role::Body || world_.Kind(r->id) != BodyKind::Dynamic) continue;
     Entity* e = r->collider->GetEntity();
     if (!e) continue;
     e->SetPosition(world_.Position(r->id));
@@ -509,6 +547,7 @@ QueryFilter PhysicsSystem::FilterOf(const QueryOptions& options, IgnoreContext& 
   QueryFilter f;
   f.layers = options.layers;
   f.hitTriggers = options.hitTriggers;
+  f.staticOnly = options.staticOnly;
   context = {this, options.ignore};
   if (options.ignore) {
     f.skip = &PhysicsSystem::SkipIgnored;

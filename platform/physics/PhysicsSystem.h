@@ -49,6 +49,7 @@ struct QueryOptions {
   LayerMask layers = kAllLayers;
   bool hitTriggers = false;
   const Entity* ignore = nullptr;  // colliders on this object and the objects under it are passed over
+  bool staticOnly = false;         // level geometry and static colliders only (QueryFilter::staticOnly)
 };
 
 class PhysicsSystem : public EngineSystem {

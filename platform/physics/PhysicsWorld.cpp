@@ -280,6 +280,7 @@ struct PhysicsWorld::Impl {
   bool Passes(const btCollisionObject* o, const QueryFilter& f) const {
     const Slot* s = SlotOf(o);
     if (!s || !s->inWorld) return false;
+    if (f.staticOnly && s->desc.kind != BodyKind::Static) return false;
     if (f.ignore && IdOf(*s) == f.ignore) return false;
     if (s->desc.isTrigger && !f.hitTriggers) return false;
     if ((LayerBit(s->desc.layer) & f.layers) == 0) return false;

@@ -84,6 +84,9 @@ struct ColliderDesc {
 struct QueryFilter {
   LayerMask layers = kAllLayers;
   bool hitTriggers = false;
+  // Static colliders only (level geometry, fixed props): every moving shape (soldiers'
+  // hit boxes, character capsules, simulated bodies) is passed over before any shape test.
+  bool staticOnly = false;
   ColliderId ignore;  // typically the caster's own collider
   // Colliders for which this answers true are passed over (a shooter's own body parts).
   bool (*skip)(uint64_t user, const void* context) = nullptr;

@@ -39,6 +39,28 @@ struct LocalNotification {
 class LocalNotifications : public EngineSystem {
  public:
   static constexpr const char* kServiceName = "notification service";
+
+  // What a notification may hold, checked when it is sent and when the kept file is read:
+  // ids 1..kMaxId, fire times within the years 1 to 9999 (what DeviceClock writes as four
+  // digits), repeats up to ten years. Anything else is refused, so the delivery arithmetic
+  // never overflows.
+  static constexpr int kMaxId = 1'000'000'000;
+  static constexpr LocalSeconds kEarliestFireTime = -62'135'596'800;  // 0001-01-01 00:00:00
+  static constexpr LocalSeconds kLatestFireTime = 253'402'300'799;    // 9999-12-31 23:59:59
+  static constexpr int64_t kMaxRepeatInterval = 10ll * 366 * 86400;
+
+  // The kept file's contents. ReadKept parses a file's text: false (the reason in `error`)
+  // when it is not a list this service wrote; an entry out of range is left out with a log
+  // line, the rest is kept.
+  struct Kept {
+    int nextId = 1;
+    std::vector<NotificationChannel> channels;
+    std::vector<LocalNotification> scheduled;
+  };
+  static bool ReadKept(const std::string& text, Kept& out, std::string& error);
+  // The fire time that follows a delivery at `now` of a repeating notification: the first
+  // one due after now, however many were missed.
+  static LocalSeconds NextFireTime(const LocalNotification& n, LocalSeconds now);
   SystemId Id() const override { return SystemId::Notifications; }
 
   // Provided by InstallPlatformModules (found as engine.Get<LocalNotifications>()); reads the

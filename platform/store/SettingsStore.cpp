@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <system_error>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -43,6 +45,16 @@ constexpr int kFormatVersion = 1;
 constexpr int kBusyTimeoutMs = 250;
 
 constexpr const char* kMemoryOnly = "settings are kept in memory for this session only.";
+constexpr const char* kShownNotKept = "your saved game is shown, but nothing from this session will be saved.";
+
+// The write-ahead log is moved into the save file once it holds this many pages (4 KiB each,
+// so about 256 KiB) and is cut back to this size when it starts over, rather than SQLite's
+// 4 MB: on a nearly full disk a long log is progress that is not in the file yet.
+constexpr int kCheckpointPages = 64;
+constexpr int kLogSizeLimit = 64 * 4096;
+// While commits fail, the next tries come at every this many commits (frames) rather than
+// every one: a full disk should not cost each frame a failing transaction.
+constexpr int kRetryEvery = 30;
 
 struct StringHash {
   using is_transparent = void;
@@ -70,6 +82,29 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool Exists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Whether this process may write `p`: file modes for anyone but root, and for root too a
+// read-only file system (access() answers EROFS there).
+bool Writable(const fs::path& p) {
+#if defined(__unix__) || defined(__APPLE__)
+  return ::access(p.c_str(), W_OK) == 0;
+#else
+  (void)p;
+  return true;
+#endif
+}
+
+// The two version bytes of an SQLite header (offsets 18 and 19), for the log: a write version
+// above 2 makes SQLite open the file read-only.
+std::string HeaderVersions(const fs::path& p) {
+  unsigned char header[20] = {};
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return "unreadable header";
+  const size_t n = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  if (n < sizeof header) return "short header";
+  return "header write version " + std::to_string(header[18]) + ", read version " + std::to_string(header[19]);
 }
 
 // Makes a rename inside `dir` survive a power cut (POSIX needs the directory synced too).
@@ -130,8 +165,22 @@ struct SettingsStore::Impl {
   // closed again and the maps are empty.
   // `expectContent`: a good copy exists, so an empty file means damage.
   Attempt TryOpen(const fs::path& path, bool expectContent);
+  // Loads the rows of a save this process may not write (its folder or the file is
+  // read-only) through a private copy of it and its log, since SQLite cannot read a WAL file
+  // where it cannot write. Leaves no connection open.
+  Attempt ReadThroughCopy(const fs::path& file, bool expectContent);
   void Close();
-  void CommitPending();
+  // `now`: try even while a failing commit waits for its next turn (a checkpoint, the close).
+  void CommitPending(bool now = false);
+  // One transaction of every queued entry: SQLITE_OK, or the error after rolling it back.
+  int WritePending();
+  // Moves the log into the file and lets it start over (SQLite's RESTART).
+  int CheckpointLog();
+  void SetProblem(std::string text) {
+    if (text == problem) return;
+    problem = std::move(text);
+    ++noticeVersion;
+  }
 
   // V is T, or string_view for strings so that rewriting an unchanged text allocates nothing.
   template <class T, class V>
@@ -153,6 +202,8 @@ struct SettingsStore::Impl {
   bool LoadRows(std::string* why, int* rc);
   bool Prepare(std::string* why, int* rc);
   void WriteGoodCopy(const fs::path& good);
+  // Whether a copy just written opens for writing and passes the quick check.
+  static bool ReopensWritable(const fs::path& file, std::string* why);
 
   SlotMap<int> ints;
   SlotMap<float> floats;
@@ -170,9 +221,16 @@ struct SettingsStore::Impl {
   sqlite3_stmt* rollback = nullptr;
   // True after a failed commit until one succeeds, so a full disk logs once, not every frame.
   bool commitFailing = false;
+  int commitsUntilRetry = 0;
 
-  std::string message;
+  // A save opened for reading only: the values are shown, nothing is written.
+  bool readOnly = false;
+  std::string message;  // what the open did, for the player
+  std::string problem;  // while commits fail: what the player is told
+  unsigned noticeVersion = 0;
   std::string path;
+  // Keys whose AddInt was held at a bound at least once: logged the first time only.
+  std::unordered_set<std::string, StringHash, std::equal_to<>> heldKeys;
 };
 
 void SettingsStore::Impl::Close() {
@@ -232,6 +290,12 @@ Attempt SettingsStore::Impl::TryOpen(const fs::path& file, bool expectContent) {
     if (rc != SQLITE_DONE) return FailFromSqlite(rc, "integrity_check");
     if (rows != 1 || result != "ok") return Fail(OpenOutcome::kDamaged, "integrity_check: " + result);
   }
+  // SQLite quietly opens read-only what it cannot write, and what the file's own header says
+  // is from a later format (a write version above 2, byte 18). The caller has made sure the
+  // file and its folder may be written, so this is the header: no commit would ever succeed,
+  // and the file is damaged for our purpose.
+  if (sqlite3_db_readonly(db, "main") == 1)
+    return Fail(OpenOutcome::kDamaged, "it opens read-only (" + HeaderVersions(file) + ")");
 
   std::string why;
   bool empty = false;
@@ -260,6 +324,12 @@ Attempt SettingsStore::Impl::TryOpen(const fs::path& file, bool expectContent) {
   // lose the last commits but never damages the file.
   rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return FailFromSqlite(rc, "synchronous");
+  {
+    const std::string bounds = "PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages) +
+                               "; PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit);
+    rc = sqlite3_exec(db, bounds.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return FailFromSqlite(rc, "log bounds");
+  }
 
   if (empty) {
     rc = sqlite3_exec(db,
@@ -467,6 +537,8 @@ void SettingsStore::Impl::WriteGoodCopy(const fs::path& good) {
     rc = SQLITE_ERROR;
     error = "close failed";
   }
+  // A copy that would come back read-only (or not at all) is worse than the older copy.
+  if (rc == SQLITE_OK && !ReopensWritable(temp, &error)) rc = SQLITE_READONLY;
   if (rc == SQLITE_OK) {
     fs::rename(temp, good, ec);
     if (!ec) {
@@ -476,28 +548,58 @@ void SettingsStore::Impl::WriteGoodCopy(const fs::path& good) {
     error = ec.message();
   }
   fs::remove(temp, ec);
-  LogLine("SettingsStore: could not write the good copy " + good.string() + ": " + error);
+  fs::remove(temp.string() + "-journal", ec);
+  LogLine("SettingsStore: could not write the good copy " + good.string() + ": " + error +
+          "; the previous one is kept");
 }
 
-void SettingsStore::Impl::CommitPending() {
-  const size_t pending = dirtyInts.size() + dirtyFloats.size() + dirtyStrings.size();
-  if (pending == 0) return;
-  auto markClean = [this] {
-    for (auto* e : dirtyInts) e->second.dirty = false;
-    for (auto* e : dirtyFloats) e->second.dirty = false;
-    for (auto* e : dirtyStrings) e->second.dirty = false;
-    dirtyInts.clear();
-    dirtyFloats.clear();
-    dirtyStrings.clear();
-  };
-  if (!db) {  // memory only: nothing to write to
-    markClean();
-    return;
+bool SettingsStore::Impl::ReopensWritable(const fs::path& file, std::string* why) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  std::string result;
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(s, 0);
+      result = text ? reinterpret_cast<const char*>(text) : "";
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
   }
+  bool ok = rc == SQLITE_OK && result == "ok" && sqlite3_db_readonly(db, "main") == 0;
+  if (!ok) {
+    *why = rc != SQLITE_OK ? std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))
+           : result != "ok" ? "it fails its check (" + result + ")"
+                            : "it would open read-only (" + HeaderVersions(file) + ")";
+  }
+  sqlite3_close(db);
+  return ok;
+}
 
-  auto step = [this](sqlite3_stmt* s) {
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
+Attempt SettingsStore::Impl::ReadThroughCopy(const fs::path& file, bool expectContent) {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "outpost-save-XXXXXX").string();
+  if (ec || !::mkdtemp(pattern.data())) return {OpenOutcome::kUnwritable, "no temporary folder to read it in"};
+  const fs::path folder = pattern;
+  const fs::path copy = folder / "save.db";
+  fs::copy_file(file, copy, ec);
+  if (!ec && Exists(WalOf(file))) fs::copy_file(WalOf(file), WalOf(copy), ec);
+  Attempt a;
+  if (ec) {
+    a = {OpenOutcome::kUnwritable, "cannot copy it to read it: " + ec.message()};
+  } else {
+    a = TryOpen(copy, expectContent);
+    Close();
+  }
+  fs::remove_all(folder, ec);
+  return a;
+}
+
+int SettingsStore::Impl::WritePending() {
+  auto step = [](sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
   };
   auto write = [&](const std::string& key, std::string_view type, auto bindValue) {
@@ -525,20 +627,62 @@ void SettingsStore::Impl::CommitPending() {
                [&] { sqlite3_bind_text(upsert, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC); });
   }
   if (rc == SQLITE_OK) rc = step(commit);
-  if (rc == SQLITE_OK) {
-    if (commitFailing) LogLine("SettingsStore: commits to " + path + " work again");
-    commitFailing = false;
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) step(rollback);
+  return rc;
+}
+
+int SettingsStore::Impl::CheckpointLog() {
+  if (!db) return SQLITE_OK;
+  return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+}
+
+void SettingsStore::Impl::CommitPending(bool now) {
+  const size_t pending = dirtyInts.size() + dirtyFloats.size() + dirtyStrings.size();
+  if (pending == 0) return;
+  auto markClean = [this] {
+    for (auto* e : dirtyInts) e->second.dirty = false;
+    for (auto* e : dirtyFloats) e->second.dirty = false;
+    for (auto* e : dirtyStrings) e->second.dirty = false;
+    dirtyInts.clear();
+    dirtyFloats.clear();
+    dirtyStrings.clear();
+  };
+  if (!db) {  // memory only, or read-only: nothing to write to
     markClean();
     return;
   }
-  // Keep the changes queued: memory still holds them and the next commit retries.
+  if (commitFailing && commitsUntilRetry > 0 && !now) {
+    --commitsUntilRetry;
+    return;
+  }
+
+  int rc = WritePending();
+  if (rc != SQLITE_OK) {
+    // A full disk or log: moving the log into the file lets it start over at its beginning,
+    // in space it already holds, which is often room enough for the retry.
+    const int checkpoint = CheckpointLog();
+    if (checkpoint == SQLITE_OK) rc = WritePending();
+  }
+  if (rc == SQLITE_OK) {
+    if (commitFailing) LogLine("SettingsStore: commits to " + path + " work again");
+    commitFailing = false;
+    SetProblem("");
+    markClean();
+    return;
+  }
+  // Keep the changes queued: memory still holds them and a later commit retries.
   const std::string error = sqlite3_errmsg(db);
-  if (!sqlite3_get_autocommit(db)) step(rollback);
   if (!commitFailing) {
     LogLine("SettingsStore: commit of " + std::to_string(pending) + " writes to " + path + " failed (" + error +
-            "); they stay queued and are retried at the next commit");
+            "); they stay queued and are retried");
   }
   commitFailing = true;
+  commitsUntilRetry = kRetryEvery - 1;
+  SetProblem((rc & 0xff) == SQLITE_FULL
+                 ? "Saving failed: the disk is full. Your saved game is kept as it was; this session's newer "
+                   "progress stays in memory and is saved once there is room."
+                 : "Saving failed (" + error + "). Your saved game is kept as it was; this session's newer "
+                   "progress stays in memory and is saved when writing works again.");
 }
 
 template <class T, class V>
@@ -564,8 +708,31 @@ void SettingsStore::Impl::Set(SlotMap<T>& map, std::vector<typename SlotMap<T>::
 
 SettingsStore::SettingsStore() : impl_(std::make_unique<Impl>()) {}
 
+// The message of the open, then the saving problem; each is one line for the player.
+std::string SettingsStore::Notice() const {
+  std::string notice = impl_->message;
+  if (!impl_->problem.empty()) {
+    if (!notice.empty()) notice += ' ';
+    notice += impl_->problem;
+  }
+  return notice;
+}
+
+unsigned SettingsStore::NoticeVersion() const { return impl_->noticeVersion; }
+
+const std::string& SettingsStore::SavingProblem() const { return impl_->problem; }
+
+bool SettingsStore::ReadOnly() const { return impl_->readOnly; }
+
+void SettingsStore::Checkpoint() {
+  impl_->CommitPending(true);
+  if (!impl_->db || impl_->commitFailing) return;
+  const int rc = impl_->CheckpointLog();
+  if (rc != SQLITE_OK) LogLine(std::string("SettingsStore: checkpoint failed: ") + sqlite3_errmsg(impl_->db));
+}
+
 SettingsStore::~SettingsStore() {
-  impl_->CommitPending();
+  impl_->CommitPending(true);
   impl_->Close();
 }
 
@@ -574,6 +741,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& folder) {
   Impl& s = *store->impl_;
   auto finish = [&](std::string message) {
     s.message = std::move(message);
+    if (!s.message.empty()) ++s.noticeVersion;
     if (!s.message.empty()) LogLine("SettingsStore: " + s.message);
     return std::move(store);
   };
@@ -598,6 +766,30 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& folder) {
   const fs::path dir(folder);
   const fs::path main = dir / "save.db";
   const fs::path good = dir / "save.db.good";
+
+  // A save this process may read but not write (its folder or the file is read-only) is
+  // shown as it is: nothing is set aside, restored or written, and the player is told that
+  // this session is not kept. Without anything readable it works in memory.
+  const bool folderWritable = Writable(dir);
+  if (!folderWritable || (Exists(main) && !Writable(main))) {
+    const std::string where = folderWritable ? "Save file " + main.string() : "Save folder " + folder;
+    std::string shown = where + " is read-only: " + kShownNotKept;
+    Attempt a{OpenOutcome::kDamaged, "no save file"};
+    if (Exists(main)) a = s.ReadThroughCopy(main, Exists(good));
+    if (a.outcome != OpenOutcome::kOk && Exists(good)) {
+      if (Exists(main)) LogLine("SettingsStore: " + main.string() + " cannot be read (" + a.reason + ")");
+      a = s.ReadThroughCopy(good, false);
+      shown = where + " is read-only and its save file could not be read: the last good copy is shown, but "
+                      "nothing from this session will be saved.";
+    }
+    if (a.outcome != OpenOutcome::kOk) {
+      if (Exists(main) || Exists(good)) LogLine("SettingsStore: " + main.string() + ": " + a.reason);
+      return memoryOnly(where + " is read-only", "Save folder " + folder + " cannot be written; " + kMemoryOnly);
+    }
+    s.readOnly = true;
+    s.path = main.string();
+    return finish(std::move(shown));
+  }
 
   // Moves the file (and its -wal/-shm) to the first save.db.damaged-<N> under which nothing
   // exists yet. Returns the new name, or empty when a rename failed.
@@ -759,6 +951,23 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
   impl_->Set(impl_->strings, impl_->dirtyStrings, key, value);
+}
+
+int SettingsStore::AddInt(std::string_view key, long long amount, int lo, int hi, std::string_view who) {
+  if (lo > hi) std::swap(lo, hi);
+  const std::optional<int> stored = FindInt(key);
+  const long long before = stored.value_or(0);
+  // Both terms fit in 33 bits once the amount is bounded, so the sum cannot overflow.
+  const long long step = std::clamp(amount, -(1ll << 40), 1ll << 40);
+  const long long sum = before + step;
+  const int now = static_cast<int>(std::clamp(sum, static_cast<long long>(lo), static_cast<long long>(hi)));
+  if ((now != sum || step != amount) && impl_->heldKeys.find(key) == impl_->heldKeys.end()) {
+    impl_->heldKeys.emplace(key);
+    LogLine(std::string(who) + ": " + std::string(key) + " " + std::to_string(before) + " + " + std::to_string(amount) +
+            " is held at " + std::to_string(now));
+  }
+  SetInt(key, now);
+  return now;
 }
 
 void SettingsStore::Commit() { impl_->CommitPending(); }

@@ -21,10 +21,16 @@ void Codec<BindingArg>::Read(const Json& j, BindingArg& a, CodecContext& ctx) {
     a.value = OpArg();
   else if (j.is_boolean())
     a.value = OpArg(j.get<bool>());
-  else if (j.is_number_integer() || j.is_number_unsigned())
-    a.value = OpArg(j.get<int>());
-  else if (j.is_number_float())
-    a.value = OpArg(j.get<float>());
+  else if (j.is_number()) {
+    // A whole number is an int argument, any other a float one; either must fit its type.
+    int i = 0;
+    float f = 0;
+    std::string why;
+    if (j.is_number_float() ? JsonToFloat(j, f, why) : JsonToInt(j, i, why))
+      a.value = j.is_number_float() ? OpArg(f) : OpArg(i);
+    else
+      ctx.Fail(why);
+  }
   else if (j.is_string())
     a.value = OpArg(j.get<std::string>());
   else

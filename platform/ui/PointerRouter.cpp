@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Selectable.h"
@@ -33,6 +34,8 @@ bool TakesHits(const Entity& e) {
 // over the earlier) wins.
 void Visit(Entity& e, const Canvas* canvas, Vec2 point, Hit& best) {
   if (!e.ActiveInHierarchy()) return;
+  // A group that lets presses through does so for its whole subtree.
+  if (auto* group = e.GetComponent<CanvasGroup>(); group && group->Enabled() && !group->blocksRaycasts) return;
   if (auto* own = e.GetComponent<Canvas>()) canvas = own->Enabled() ? own : nullptr;
   if (canvas && canvas->IsScreenSpace()) {
     auto* rect = e.GetComponent<UiRect>();

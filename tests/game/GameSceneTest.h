@@ -129,6 +129,15 @@ class GameSceneTest : public ::testing::Test {
     ASSERT_TRUE(b->Press()) << path << " cannot be pressed";
   }
 
+  // A campaign level's staged intro hides the controls until it ends: skip it as a player
+  // would, and wait out the skip's fade (the spawner starts when it is over).
+  void SkipStagedIntro() {
+    Entity* skip = Find("Canvas/introSkip/skip");
+    if (!skip || !skip->ActiveInHierarchy()) return;
+    Click("Canvas/introSkip/skip");
+    Seconds(1.1);
+  }
+
   SettingsStore& Store() { return engine->Store(); }
 
   // Logged() and LoggedCount() read the lines logged since the last mark.

@@ -70,6 +70,39 @@ TEST_F(DeviceInputTest, KeysMoveAndPressNamedButtons) {
   EXPECT_FALSE(In().GetButton("Reload"));
 }
 
+// A pad's buttons by SDL's mapping: Start pauses, the shoulders walk the weapons; pulling the
+// pad out lets go of what it held. Each device used becomes the active one.
+TEST_F(DeviceInputTest, PadButtonsFollowTheMappingAndAPulledPadLetsGo) {
+  auto pad = [&](Uint32 type, Uint8 button) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.cbutton.button = button;
+    Send(ev);
+  };
+  pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+  pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  Frame();
+  EXPECT_TRUE(In().GetButtonDown("Pause"));
+  EXPECT_TRUE(In().GetButtonDown("SwitchWeapon"));
+  EXPECT_EQ(In().ActiveDevice(), InputDevice::Gamepad);
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 12345;
+  Send(removed);
+  Frame();
+  EXPECT_FALSE(In().GetButton("SwitchWeapon")) << "nothing stays held by a pad that is gone";
+  EXPECT_FALSE(In().GetButton("Pause"));
+
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 10;
+  Send(motion);
+  EXPECT_EQ(In().ActiveDevice(), InputDevice::MouseKeyboard);
+  Finger(SDL_FINGERDOWN, 3, 900, 300);
+  EXPECT_EQ(In().ActiveDevice(), InputDevice::Touch);
+  Finger(SDL_FINGERUP, 3, 900, 300);
+}
+
 TEST_F(DeviceInputTest, LeftFingerIsTheStickRightFingerLooks) {
   Finger(SDL_FINGERDOWN, 11, 200, 500);
   Finger(SDL_FINGERMOTION, 11, 245, 410);  // half of the 90 px radius right, a whole one up

@@ -9,16 +9,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/fps/FpsCamera.h"
 #include "platform/fps/ThrownGrenade.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -355,6 +358,59 @@ TEST_F(UiDrawTest, BackQuoteOpensTheConsoleWhoseLinesRunAndWhoseWindowsDraw) {
   EXPECT_TRUE(overlay.Handle(key));
   EXPECT_FALSE(overlay.Visible());
   EXPECT_TRUE(ran.empty());
+}
+
+// A save that had to be set aside: a level (no menu strip on screen) gets the notice at the
+// top of the window from the overlay, even with the console closed; the menu shows it in its
+// own strip, so there the overlay draws nothing.
+TEST_F(UiDrawTest, TheOverlayShowsTheSavesNoticeWhereNoMenuDoes) {
+  const std::string dir = ::testing::TempDir() + "outpost-overlay-notice-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/save.db") << "this is not a database, but it was the player's save";
+  EngineConfig cfg;
+  cfg.dataDir = dir;
+  Engine engine(cfg);
+  InstallPlatformModules(engine);
+  ASSERT_NE(engine.Store().Notice(), "");
+  engine.Objects().CreateEntity("Canvas")->AddComponent<Canvas>();
+  DebugOverlay overlay(window_->Handle(), window_->Context(), [](const std::string&) { return std::string(); });
+  ASSERT_FALSE(overlay.Visible());
+
+  // The frame without and with the overlay (drawn twice: a window that sizes itself to its
+  // text shows from its second frame); pixels changed in the top strip, and of what colour.
+  struct Strip {
+    int changed = 0, reddish = 0;
+  };
+  auto drawStrip = [&] {
+    engine.RunFrame(1.0 / 60);
+    renderer_->Draw(engine, 1280, 720);
+    PixelImage plain = renderer_->Capture();
+    overlay.Draw(engine, 1280, 720);
+    renderer_->Draw(engine, 1280, 720);
+    overlay.Draw(engine, 1280, 720);
+    PixelImage over = renderer_->Capture();
+    Strip s;
+    for (int y = 10; y < 60; ++y)
+      for (int x = 200; x < 1080; ++x) {
+        Rgb a = At(plain, x, y), b = At(over, x, y);
+        if (Near(a, b, 3)) continue;
+        ++s.changed;
+        if (b.r > b.g + 40 && b.r > b.b + 40) ++s.reddish;
+      }
+    return s;
+  };
+  Strip level = drawStrip();
+  EXPECT_GT(level.changed, 10000);
+  EXPECT_GT(level.reddish, level.changed / 2);
+
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("MainMenu"));
+  for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60);
+  Entity* panel = engine.Scenes().ActiveScene()->FindPath("Canvas/storeNotice/panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->ActiveInHierarchy());
+  EXPECT_EQ(drawStrip().changed, 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ OWNERSHIP_KEYS = [  # per weapon number, the key that unlocks its weapon-panel b
 WEAPON_LABELS = ["PISTOL", "KRISS", "SHOTGUN", "FAMAS", "MP5", "AK-47", "HMG", "GATLING",
                  "M249", "GRENADES", "KNIFE", "MAZE", "SWORD"]
 
+AMBIENCE_SLOT = ("@ambience", 0)  # where clips() puts the place's ambience
 CLIPS = [
     ("gameplay_music_loop", 16.0), ("mission_complete_jingle", 3.0), ("mission_failed_jingle", 3.0),
     ("head_hit_announce", 1.0), ("explosion_big", 1.8), ("click_ui", 0.06),
@@ -74,7 +75,7 @@ CLIPS = [
     ("rampage_kill_voice", 1.2), ("victory_voice", 1.5), ("dance_music_1", 8.0),
     ("dance_music_2", 8.0), ("dance_music_3", 8.0), ("pickup_click", 0.1),
     ("reload_click_1", 0.1), ("reload_click_2", 0.1), ("reload_click_3", 0.1),
-    ("take_cover_voice_1", 1.0), ("take_cover_voice_2", 1.0), "the place's ambience",
+    ("take_cover_voice_1", 1.0), ("take_cover_voice_2", 1.0), AMBIENCE_SLOT,
     # played once by objective devices and the boss of its own kind
     ("boss_death_voice", 1.2), ("boss_rifle_shot", 0.45), ("door_enter_click", 0.1), ("door_open_click", 0.1),
     ("door_creak_click", 0.6), ("door_open_music_loop", 4.0),
@@ -84,7 +85,7 @@ CLIPS = [
 
 def clips():
     """CLIPS with the place's ambience clips (a loop, and an extra one in the town) in their place."""
-    at = CLIPS.index("the place's ambience")
+    at = CLIPS.index(AMBIENCE_SLOT)
     own = [(AMBIENCE["loop"], 12.0)] + ([(AMBIENCE["extra"], 6.0)] if AMBIENCE.get("extra") else [])
     return CLIPS[:at] + own + CLIPS[at + 1:]
 
@@ -437,10 +438,10 @@ def pause_menu():
         button("home", "HOME", (0, -80), (320, 80),
                [call(lm, "LevelManagerScript.ResumeGame"), call(lm, "LevelManagerScript.Home")], font=26),
         label_obj("sensitivityCaption", "LOOK SENSITIVITY", (0, -160), (400, 30), font=18),
-        obj("sensitivity", [rect((0, -205), (420, 36)), image("slider"),
+        # The slider draws its own track, fill and knob.
+        obj("sensitivity", [rect((0, -205), (420, 36)),
                             comp("Slider", minValue=0.1, maxValue=1, value=0.5, onValueChanged=[
-                                call(lm, "LevelManagerScript.SetSensitivity")])],
-            [obj("fill", [rect((0, 0), (412, 28)), image("fill", raycast=False)])]),
+                                call(lm, "LevelManagerScript.SetSensitivity")])]),
         obj("slider2", [rect((0, -255), (300, 30)), image("loading")], [
             label_obj("label", "Get ready...", (0, 0), (300, 30), font=18)], active=False),
     ])
@@ -488,7 +489,7 @@ def result_screens():
     free = obj("FreeMode", [rect((0, 0), (820, 560)), image("dialog"), comp(
         "freeModeComplete", TotalKills=fm + "/total/value", BestKills=fm + "/best/value",
         Headshots=fm + "/headshots/value", Reward=fm + "/reward/value", LPM=LPM, ObjectToOff=fm)], [
-        label_obj("title", "FREE MODE OVER", (0, 220), (700, 70), font=44, color=(1, 0.85, 0.3, 1)),
+        label_obj("title", "FREE MODE OVER", (0, 220), (600, 70), font=44, color=(1, 0.85, 0.3, 1)),
         *[obj(n, [rect((0, y), (600, 50)), image("stats")], [
             label_obj("caption", cap, (-150, 0), (280, 44), font=24, align="left"),
             label_obj("value", v, (170, 0), (220, 44), font=26, align="right")])
@@ -1246,13 +1247,13 @@ def team_hud():
                            comp("CanvasDisabler", canvas=f"{HUD}/kills")], [
         obj("scoreBar", [rect((0, -42), (460, 66), TOP), image("stats", HUD_TINT, False)], [
             label_obj("ourName", "YOUR TEAM", (-165, 18), (120, 22), font=14, color=blue),
-            label_obj("ourScore", "0", (-165, -8), (120, 40), font=34, color=blue),
+            label_obj("ourScore", "0", (-165, -13), (120, 36), font=34, color=blue),
             obj("clock", [rect((0, 0), (200, 60))], [
                 label_obj("minutes", "00:", (-30, 0), (60, 44), font=32, align="right"),
-                label_obj("seconds", "00", (14, 0), (44, 44), font=32),
-                label_obj("ninths", "0", (52, -6), (24, 30), font=18)]),
+                label_obj("seconds", "00", (22, 0), (44, 44), font=32),
+                label_obj("ninths", "0", (58, -6), (24, 30), font=18)]),
             label_obj("theirName", "ENEMY", (165, 18), (120, 22), font=14, color=red),
-            label_obj("theirScore", "0", (165, -8), (120, 40), font=34, color=red)]),
+            label_obj("theirScore", "0", (165, -13), (120, 36), font=34, color=red)]),
         label_obj("target", "Target: 0", (-110, -92), (200, 28), TOP, font=20),
         label_obj("time", "Time: 0", (110, -92), (200, 28), TOP, font=20),
         label_obj("kills", "Kills: 0", (130, -80), (200, 30), TOP_LEFT, font=22, align="left"),
@@ -1311,7 +1312,7 @@ def team_panels():
         button("continue", "CONTINUE", (0, -160), (280, 76),
                [call(TM, "EnemySpawnerTDM.OnCongrats"), call(CGP, "GameObject.SetActive", False)], font=26)])
     finish = panel("LevelFinishPanel", (820, 600), extra=[comp("TDMCombat")], children=[
-        label_obj("title", "MATCH OVER", (0, 250), (700, 64), font=44),
+        label_obj("title", "MATCH OVER", (0, 250), (400, 64), font=44),
         *scores(), stamp("ourStamp", -170), stamp("theirStamp", 170),
         obj("results", [rect((0, 190), (600, 60))], [marker("won", "YOU WON", (1, 0.85, 0.3, 1)),
                                                      marker("lost", "YOU LOST", red), marker("draw", "DRAW", (1, 1, 1, 1))]),
@@ -1638,7 +1639,7 @@ def check_effect_names(data):
     bad = []
 
     def walk(o, path):
-        ui = any(c["type"] == "UiRect" for c in o.get("components", []))
+        ui = any(c["type"] in ("UiRect", "ThrownGrenade") for c in o.get("components", []))  # a grenade is a body
         said = (o["name"] + o.get("tag", "")).lower()
         if not ui and path not in EFFECT_PATHS and any(w in said for w in words):
             bad.append(f"{path}: the name or tag reads as an effect to the renderer")

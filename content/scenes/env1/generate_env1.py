@@ -19,6 +19,10 @@ describes the layouts.
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no cache folder beside the scene data
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import env1_controls  # noqa: E402  (keys, mouse, pads and the HUD read-outs)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no cache folder next to the content
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
@@ -281,6 +285,8 @@ PLACE_TEAM = ENV1_TEAM
 
 def scene():
     objects, templates_list, used = scene_parts()
+    __import__("kit_env1").place(sys.modules[__name__], objects, templates_list)  # the player's kit
+    env1_controls.add_controls(objects)  # after the kit, whose med-kit button H presses
     return scene_data(objects, templates_list), used
 
 

@@ -23,6 +23,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no cache folder next to the content
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
+sys.path.insert(0, os.path.join(HERE, "..", "env1"))  # the player's kit and the controls, as in the town
+import env1_controls  # noqa: E402
+import kit_env1  # noqa: E402
 from level_scene import *  # noqa: E402,F401,F403  (the builders, their helpers and names)
 import level_scene  # noqa: E402
 
@@ -287,8 +290,19 @@ HAND_MADE_LAYOUTS = hand_made_layouts
 PLACE_TEAM = ENV3_TEAM
 
 
+KIT_SPOTS = {  # the player's kit (content/scenes/env1/kit_env1.py) on the dock: dockers, no hens
+    "smoke": [(8.6, 0.15, -14.6), (-12.0, 0.15, 17.5), (24.0, 0.15, -6.0), (-27.0, 0.15, -12.0)],
+    "vane": (0, 16.2, 0),  # on the gantry's girder
+    "hens": [],
+    "civilians": [("civilian_0", [(1.5, 0, 21), (2, 0, 31), (-3, 0, 26)]),
+                  ("civilian_1", [(20, 0, 0), (31, 0, 2), (26, 0, -3)])],
+}
+
+
 def scene():
     objects, templates_list, used = scene_parts()
+    kit_env1.place(sys.modules[__name__], objects, templates_list, KIT_SPOTS)  # the player's kit
+    env1_controls.add_controls(objects)  # after the kit, whose med-kit button H presses
     return scene_data(objects, templates_list), used
 
 

@@ -33,12 +33,15 @@ class Loadout : public ArmouryScene {
 // gives that slot the first owned weapon the other slot does not hold, the MP5's rifle.
 TEST_F(Loadout, FirstRunShowsTheStartingSlotsWithOwnedWeaponsOnly) {
   Open();
-  EXPECT_EQ(Slot(1), "2Pistol");
-  EXPECT_EQ(Slot(2), "4AssaultRifle");
+  EXPECT_EQ(Slot(1), "PISTOL");
+  EXPECT_EQ(Slot(2), "ASSAULT RIFLE");
   EXPECT_EQ(Store().GetString("weaponTwo"), "4AssaultRifle");
   EXPECT_EQ(selection().selectedWeaponOneName, "2Pistol");
   EXPECT_EQ(selection().selectedWeaponTwoName, "4AssaultRifle");
   EXPECT_TRUE(Logged("InventoryManager: weaponTwo \"3Shotgun\" is not an owned weapon"));
+  // The slots and the weapon buttons name weapons as a player reads them.
+  EXPECT_EQ(Label(kLoadout + "/BtnEquipWeapon(11GrenadeLauncherGun123)/label"), "GRENADE LAUNCHER");
+  EXPECT_EQ(Label(kLoadout + "/BtnEquipWeapon(8AssaultSniper)/label"), "SNIPER RIFLE");
 }
 
 TEST_F(Loadout, ChosenSlotTakesThePressedWeaponAndIsStoredAtOnce) {
@@ -49,7 +52,7 @@ TEST_F(Loadout, ChosenSlotTakesThePressedWeaponAndIsStoredAtOnce) {
   EXPECT_EQ(SlotTint(2).g, 0.0f) << "the chosen slot is red";
   EXPECT_EQ(SlotTint(1).g, 1.0f);
   ASSERT_TRUE(Weapon("7GatlingGun"));
-  EXPECT_EQ(Slot(2), "7GatlingGun");
+  EXPECT_EQ(Slot(2), "GATLING GUN");
   EXPECT_EQ(Store().GetString("weaponTwo"), "7GatlingGun");
   EXPECT_EQ(selection().selectedWeaponTwoName, "7GatlingGun");
   ASSERT_TRUE(Click(kLoadout + "/SelectedWeaponSlot(1)"));
@@ -62,8 +65,8 @@ TEST_F(Loadout, AWeaponIsNeverInBothSlots) {
   Open();
   Click(kLoadout + "/SelectedWeaponSlot(1)");
   ASSERT_TRUE(Weapon("4AssaultRifle"));  // already in slot two
-  EXPECT_EQ(Slot(1), "2Pistol");
-  EXPECT_EQ(Slot(2), "4AssaultRifle");
+  EXPECT_EQ(Slot(1), "PISTOL");
+  EXPECT_EQ(Slot(2), "ASSAULT RIFLE");
 }
 
 // Only owned weapons go into a slot: the button of each other weapon is locked, and a press
@@ -75,7 +78,7 @@ TEST_F(Loadout, OnlyOwnedWeaponsGoIntoASlot) {
     const char* ownedBy;  // the flag that owns it; nullptr: owned from the first run
   };
   const Case cases[] = {{"2Pistol", nullptr},          {"4AssaultRifle", nullptr},   {"3Shotgun", "isShotGun"},
-                        {"4Famas_F1", "4Famas_F1"},    {"7GatlingGun", "isHMG"},     {"8AssaultSniper", "isM249"},
+                        {"4Famas_F1", "4Famas_F1"},    {"7GatlingGun", "isGatling"}, {"8AssaultSniper", "isM249"},
                         {"9Kriss_Vector", "9Kriss_Vector"}, {"11GrenadeLauncherGun123", "isGrenadeLauncher"}};
   Open();
   Click(kLoadout + "/SelectedWeaponSlot(1)");
@@ -84,7 +87,7 @@ TEST_F(Loadout, OnlyOwnedWeaponsGoIntoASlot) {
     SCOPED_TRACE(c.weapon);
     EXPECT_FALSE(Weapon(c.weapon)) << "locked";
     At(kLoadout)->GetComponent<InventoryManager>()->BtnEquipWeapon(At(kLoadout + "/BtnEquipWeapon(" + c.weapon + ")"));
-    EXPECT_EQ(Slot(1), "2Pistol");
+    EXPECT_EQ(Slot(1), "PISTOL");
     EXPECT_EQ(Store().GetString("weaponOne"), "2Pistol");
   }
   for (const Case& c : cases)
@@ -121,10 +124,10 @@ TEST(LoadoutScreen, APressBeforeAnySlotOnlyStoresTheSlotsAgain) {
   engine.RunFrame(1.0 / 60);
   engine.Store().SetString("weaponTwo", "changed elsewhere");
   ASSERT_TRUE(btn->GetComponent<Button>()->Press());
-  EXPECT_EQ(one->GetText(), "2Pistol");
+  EXPECT_EQ(one->GetText(), "PISTOL");
   EXPECT_EQ(engine.Store().GetString("weaponTwo"), "4Famas_F1") << "both slots are written back as shown";
   manager->BtnEquipWeapon(nullptr);  // a binding without its button: logged, nothing written
-  EXPECT_EQ(one->GetText(), "2Pistol");
+  EXPECT_EQ(one->GetText(), "PISTOL");
 }
 
 class Characters : public ArmouryScene {
@@ -192,6 +195,17 @@ TEST_F(Characters, TooLittleCashSaysSoForTwoSecondsOfGameTime) {
   EXPECT_EQ(Label(kChars + "/messageText"), "Not enough coins!");
   Seconds(0.2);
   EXPECT_EQ(Label(kChars + "/messageText"), "");
+}
+
+// A save that holds a negative price (damaged or edited) must not pay the player for buying.
+TEST_F(Characters, NegativeStoredPriceIsRefused) {
+  Store().SetInt("currentCash", 100);
+  Store().SetInt("WPrice2", -5000);
+  Click(kChars + "/WeaponClick(2)");
+  Click(kChars + "/BuyWeapon");
+  EXPECT_EQ(Store().GetInt("currentCash"), 100);
+  EXPECT_EQ(Store().GetInt("WPrice2"), -5000);
+  EXPECT_TRUE(Logged("PlayerSelcetion: WPrice2 is -5000, below 0; character 2 not bought"));
 }
 
 TEST_F(Characters, ArrowsWrapOverFive) {

@@ -62,7 +62,7 @@ expect get text inventorySelectionPanel/currentCash == "1000"
 set pref isGatling int 1
 click OpenLoadout
 frames 1
-expect get text eqiupWeaponOneText == "2Pistol"
+expect get text eqiupWeaponOneText == "PISTOL"
 click SelectedWeaponSlot(2)
 click BtnEquipWeapon(7GatlingGun)
 expect get pref weaponTwo == "7GatlingGun"

@@ -35,7 +35,7 @@ TEST_F(CombatTest, LevelStartDrawsTheStoredWeaponByNumber) {
     EXPECT_EQ(InHand(), c.inHand);
     EXPECT_EQ(Switcher().wID, c.ew == 11 ? 0 : c.ew);
     EXPECT_EQ(Sprite("Canvas/weaponIcon"), Switcher().weaponIconArray[static_cast<size_t>(Switcher().wID)]);
-    EXPECT_EQ(Store().GetInt("isAutoFire"), 1) << "the shell starts in auto fire after the switcher stored 0";
+    EXPECT_EQ(Store().GetInt("isAutoFire"), 0) << "the shell starts in the menu's tap fire (a fresh record's)";
   }
 }
 
@@ -50,6 +50,7 @@ TEST_F(CombatTest, AStoredNumberOutsideTheListIsLoggedOnceAndDrawsNothing) {
 }
 
 TEST_F(CombatTest, TapOnlyWeaponAtStartSwitchesToTapFire) {
+  Store().SetInt("isAutoFire", 1);  // the menu chose auto fire
   Play(0, 8);
   EXPECT_EQ(InHand(), "8AssaultSniper");
   EXPECT_TRUE(Logged("Mode is change Runtime"));
@@ -117,7 +118,7 @@ TEST_F(CombatTest, NextFindsAnOwnedGatlingAndLeavesTheFocusButtonHidden) {
   EXPECT_EQ(InHand(), "7GatlingGun");
   EXPECT_FALSE(Active("Canvas/btnFocus")) << "not shown again for the Gatling gun";
   EXPECT_EQ(Sprite("Canvas/weaponIcon"), "icon_gatling");
-  EXPECT_EQ(Label("Canvas/equipName"), "assault-Rifle") << "the Gatling gun has no label of its own";
+  EXPECT_EQ(Label("Canvas/equipName"), "GATLING GUN") << "the label names the weapon in hand";
 }
 
 TEST_F(CombatTest, NextDuringAReloadChangesNothing) {
@@ -163,7 +164,7 @@ TEST_F(CombatTest, SlotButtonsFitTheFocusAndAutoFireButtonsToTheSlotWeapon) {
   Click("Canvas/slot2");
   EXPECT_FALSE(Active("Canvas/btnFocus"));
   EXPECT_EQ(InHand(), "3Shotgun");
-  EXPECT_EQ(Label("Canvas/equipName"), "shot-gun");
+  EXPECT_EQ(Label("Canvas/equipName"), "SHOTGUN");
 }
 
 TEST_F(CombatTest, WeaponPanelPausesUnlocksOwnedWeaponsAndDrawsHalfASecondAfterResuming) {
@@ -209,7 +210,7 @@ TEST_F(CombatTest, MeleeLevelStartsWithoutFocusAndGrenadeAndShowsOnlyMeleeWeapon
   EXPECT_TRUE(Active("Canvas/daggerGrenade"));
   // The crosshair holder starts after the switcher in this scene: the knife still hides it.
   EXPECT_FALSE(Get("Canvas/crosshair").GetComponent<Image>()->Enabled());
-  EXPECT_EQ(Label("Canvas/equipName"), "Knif");
+  EXPECT_EQ(Label("Canvas/equipName"), "KNIFE");
   Click("Canvas/btnWeapons");
   EXPECT_TRUE(Active("Canvas/weaponPanel/weapon9"));
   EXPECT_FALSE(Active("Canvas/weaponPanel/weapon3"));
@@ -225,12 +226,12 @@ TEST_F(CombatTest, EveryDrawWritesTheLabelShowsTheCrosshairAndSetsTheTrackingRea
     bool crosshairDrawn;
     float reach;
   } cases[] = {
-      {"1Knife", "Knif", false, 1.25f},
-      {"2Pistol", "cz-75", true, -1},
-      {"4AssaultRifle", "assault-Rifle", true, -1},
-      {"3Shotgun", "shot-gun", true, -1},
-      {"9Kriss_Vector", nullptr, true, -1},
-      {"1Knife", "Knif", false, 1.25f},
+      {"1Knife", "KNIFE", false, 1.25f},
+      {"2Pistol", "PISTOL", true, -1},
+      {"4AssaultRifle", "ASSAULT RIFLE", true, -1},
+      {"3Shotgun", "SHOTGUN", true, -1},
+      {"11GrenadeLauncherGun123", "GRENADE LAUNCHER", true, -1},
+      {"1Knife", "KNIFE", false, 1.25f},
       {"5GrenadeThrow", nullptr, false, 0},  // a throw leaves label and crosshair as they were
   };
   for (const Case& c : cases) {

@@ -84,11 +84,14 @@ TEST(SaveRecord, LoadoutNamesAreOwnedThroughTheCatalogue) {
     const char* key;  // owning this makes the name owned; nullptr: owned on the first run
   };
   for (Case c : {Case{"2Pistol", nullptr}, Case{"4AssaultRifle", nullptr}, Case{"3Shotgun", "isShotGun"},
-                 Case{"7GatlingGun", "isGatling"}, Case{"7GatlingGun", "isHMG"}, Case{"8AssaultSniper", "isM249"},
-                 Case{"11GrenadeLauncherGun123", "isGrenadeLauncher"}, Case{"1Knife", "Knife"}}) {
+                 Case{"7GatlingGun", "isGatling"}, Case{"6HeavyMachineGun", "isHMG"}, Case{"5AK47", "isAK47"},
+                 Case{"8M249", "isM249"}, Case{"8AssaultSniper", "isM249"},
+                 Case{"11GrenadeLauncherGun123", "isGrenadeLauncher"}, Case{"1Knife", "Knife"},
+                 Case{"1Sword", "Sword"}}) {
     SCOPED_TRACE(std::string(c.name) + " by " + (c.key ? c.key : "first run"));
     if (c.key) {
-      for (const char* k : {"isShotGun", "isGatling", "isHMG", "isM249", "isGrenadeLauncher", "Knife"})
+      for (const char* k : {"isShotGun", "isGatling", "isHMG", "isAK47", "isM249", "isGrenadeLauncher", "Knife",
+                            "Sword"})
         store.SetInt(k, 0);
       EXPECT_FALSE(IsWeaponNameOwned(store, c.name));
       store.SetInt(c.key, 1);
@@ -97,6 +100,9 @@ TEST(SaveRecord, LoadoutNamesAreOwnedThroughTheCatalogue) {
   }
   EXPECT_FALSE(IsWeaponNameOwned(store, "")) << "an empty slot";
   EXPECT_FALSE(IsWeaponNameOwned(store, "5GrenadeThrow")) << "a throw is no loadout weapon";
+  store.SetInt("isGatling", 0);
+  store.SetInt("isHMG", 1);
+  EXPECT_FALSE(IsWeaponNameOwned(store, "7GatlingGun")) << "the heavy machine gun is a gun of its own";
 }
 
 // The catalogue's level names are the names the shipped level draws each number by.

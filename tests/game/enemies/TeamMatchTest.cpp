@@ -37,6 +37,7 @@ class TeamMatchTest : public GameSceneTest {
   // the sides are out.
   bool Play(int mode, int tdm = 0, const std::function<void(EnemySpawnerTDM&)>& tweak = {}) {
     MenuSelection(mode, 1, 1, tdm);
+    skipped = false;
     if (!engine->Scenes().LoadSceneNow("Env_1")) {
       ADD_FAILURE() << engine->Scenes().LastLoadError();
       return false;

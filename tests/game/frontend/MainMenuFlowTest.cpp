@@ -1,4 +1,6 @@
 // The consent screen and the main menu's panels, driven by clicks.
+#include "game/core/ControlSettings.h"
+#include "platform/input/Input.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
@@ -255,6 +257,52 @@ TEST_F(MainMenuFlow, SoundAndAutoFireToggles) {
   EXPECT_TRUE(Get("menuMusic").GetComponent<AudioSource>()->mute);
   EXPECT_EQ(Sprite("settingsPanel/BtnOnSoundClick"), "toggle_off");
   EXPECT_FLOAT_EQ(Get("sensitivityHandler").GetComponent<Slider>()->value, 0.6f);
+}
+
+// The settings' controls: INVERT Y toggles and is stored; a key row waits for the next key and
+// stores it, a key another control had changes places with it, Esc gives up, DEFAULTS puts
+// every key back; the keys are read again when the settings open.
+TEST_F(MainMenuFlow, ControlsScreenRebindsKeysAndInvertY) {
+  OpenMenuFresh();
+  Click("btnSetting");
+  EXPECT_EQ(Sprite("settingsPanel/BtnOnInvertYClick"), "toggle_off");
+  Click("BtnOnInvertYClick");
+  EXPECT_EQ(Store().GetInt(kInvertYKey), 1);
+  EXPECT_EQ(Sprite("settingsPanel/BtnOnInvertYClick"), "toggle_on");
+
+  Click("BtnControls");
+  ASSERT_TRUE(Active("controlsPanel"));
+  Input& in = engine->Get<Input>();
+  auto press = [&](const char* key) {
+    in.KeyDown(key);
+    Frame();
+    in.KeyUp(key);
+    Frame();
+  };
+  EXPECT_EQ(Label("controlsPanel/caption7"), "RELOAD");
+  EXPECT_EQ(Label("controlsPanel/key7/label"), "R");
+  Click("controlsPanel/key7");
+  EXPECT_EQ(Label("controlsPanel/key7/label"), "PRESS A KEY");
+  press("G");
+  EXPECT_EQ(Label("controlsPanel/key7/label"), "G");
+  EXPECT_EQ(Label("controlsPanel/key8/label"), "R") << "the grenade takes reload's old key";
+  EXPECT_EQ(Store().GetString("key_Reload"), "G");
+  EXPECT_EQ(Store().GetString("key_Grenade"), "R");
+
+  Click("controlsPanel/key5");  // sprint
+  press("Escape");
+  EXPECT_EQ(Label("controlsPanel/key5/label"), "SHIFT") << "Esc gives up";
+
+  // Read again at the next opening, from the store.
+  in.ResetKeyBindings();
+  Click("controlsPanel/ok");
+  Click("settingsPanel/BtnCloseSettings");
+  Click("btnSetting");
+  Click("BtnControls");
+  EXPECT_EQ(Label("controlsPanel/key7/label"), "G");
+  Click("controlsPanel/defaults");
+  EXPECT_EQ(Label("controlsPanel/key7/label"), "R");
+  EXPECT_EQ(Store().GetString("key_Reload"), "R");
 }
 
 TEST_F(MainMenuFlow, RewardedCashCountsUpInRealTime) {

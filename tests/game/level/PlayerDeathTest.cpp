@@ -161,7 +161,8 @@ TEST_F(PlayerDeathTest, DeathOpensTheResultAfterOneAndAHalfSecondsAndStopsTimeAt
 
     Seconds(0.5);
     EXPECT_EQ(TimeScale(), 0.0f);
-    EXPECT_TRUE(Active("Canvas/MissionFailed")) << "the display shows the failed screen too";
+    EXPECT_EQ(Active("Canvas/MissionFailed"), !c.failedHiddenAt15)
+        << "the display shows the failed screen too, except under free mode's own panel";
     Seconds(5);  // one death, one failed-screen call: nothing piles up while frozen
     Get("Canvas/MissionFailed").SetActive(false);
     engine->GetTime().timeScale = 1;

@@ -368,4 +368,31 @@ TEST(AutopilotDecision, AFingerComesOffWhenTheGoalIsTakenBack) {
   EXPECT_FALSE(d.goalDone) << "no goal to be done with";
 }
 
+// A look that found no spot is not repeated every frame: it fights on without cover and
+// looks again only after a pause.
+TEST(AutopilotDecision, AFailedLookForCoverWaitsBeforeTheNext) {
+  Senses s = BaseSenses();
+  Mind mind;
+  See(s, 7, {0, 0, 11});
+  s.weapon.inMagazine = 0;
+  autopilot::Draw draw = [] { return 0.5f; };
+  int looks = 0, frames = 0;
+  for (double end = s.now + 1.0; s.now < end; s.now += s.dt, ++frames) {
+    const Mind before = mind;
+    Decision d = autopilot::Decide(s, autopilot::Tuning{}, mind, draw);
+    if (d.lookForCover) {
+      ++looks;
+      s.cover = {true, false, {}};  // nowhere to hide
+      mind = before;
+      d = autopilot::Decide(s, autopilot::Tuning{}, mind, draw);
+    }
+    EXPECT_FALSE(d.lookForCover);
+    EXPECT_FALSE(d.inCover);
+    s.cover = {};
+    s.target = 7;
+  }
+  EXPECT_GE(looks, 5) << "it keeps looking while the fight goes on";
+  EXPECT_LE(looks, 11) << "but not every frame (" << frames << " frames)";
+}
+
 }  // namespace outpost::test
