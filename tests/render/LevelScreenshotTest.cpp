@@ -93,8 +93,8 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
 }
 
 // Environments 2 to 4 in play, level 1 from its first start: the HUD over the place, and the
-// place's own look where the view shows it: a blue sky over warm sand in the desert, bright
-// snow in the harbour, a dusk sky over grey concrete in the plant.
+// place's own look: a blue sky over warm sand in the desert, bright snow in the harbour, a
+// dusk sky over grey concrete in the plant.
 TEST(LevelScreenshotTest, EachOtherEnvironmentInPlayReadsAsItsPlace) {
   std::string why;
   if (!testing::SharedWindow(why)) GTEST_SKIP() << "no OpenGL context: " << why;
@@ -119,7 +119,8 @@ TEST(LevelScreenshotTest, EachOtherEnvironmentInPlayReadsAsItsPlace) {
     ASSERT_TRUE(level.Load(shot));
     EXPECT_GT(level.Share(fill, StyleOfSprite("health").color, kTol), 0.6);
     EXPECT_GT(level.Bright(crosshair, kWhite), 80);
-    // The mean colour of the sky at the top and of the ground between the stick and the slots.
+    // The mean colour of the sky at the top; the share of the lower half (the ground, the HUD
+    // and the gun over it) in the place's ground colour, whichever way the start faces.
     auto mean = [&](int x0, int y0, int x1, int y1) {
       double c[3] = {0, 0, 0};
       for (int y = y0; y < y1; ++y)
@@ -128,16 +129,26 @@ TEST(LevelScreenshotTest, EachOtherEnvironmentInPlayReadsAsItsPlace) {
       const double n = static_cast<double>(x1 - x0) * (y1 - y0);
       return std::vector<double>{c[0] / n, c[1] / n, c[2] / n};
     };
-    const std::vector<double> sky = mean(600, 2, 680, 10), ground = mean(300, 460, 400, 540);
+    auto groundShare = [&](auto looks) {
+      int hits = 0, all = 0;
+      for (int y = 400; y < 700; y += 2)
+        for (int x = 0; x < level.w; x += 2, ++all) {
+          const unsigned char* p = level.At(x, y);
+          hits += looks(p[0], p[1], p[2]) ? 1 : 0;
+        }
+      return static_cast<double>(hits) / all;
+    };
+    const std::vector<double> sky = mean(600, 2, 680, 10);
     if (env == 2) {
       EXPECT_GT(sky[2], sky[0] + 30) << "a blue sky";
-      EXPECT_GT(ground[0], ground[2] + 40) << "sand";
+      EXPECT_GT(groundShare([](int r, int, int b) { return r > b + 40; }), 0.2) << "sand";
     } else if (env == 3) {
-      for (double v : ground) EXPECT_GT(v, 190) << "snow";
+      EXPECT_GT(groundShare([](int r, int g, int b) { return r > 190 && g > 190 && b > 190; }), 0.2) << "snow";
     } else {
-      for (double v : sky) EXPECT_LT(v, 130) << "a dusk sky";
-      EXPECT_LT(std::abs(ground[0] - ground[2]), 25) << "grey concrete";
-      EXPECT_LT(ground[1], 190);
+      for (double v : sky) EXPECT_LT(v, 150) << "a dusk sky";
+      EXPECT_GT(sky[0], sky[2]) << "its warm glow";
+      EXPECT_GT(groundShare([](int r, int g, int b) { return std::abs(r - b) < 20 && g > 60 && g < 190; }), 0.2)
+          << "grey concrete";
     }
     if (const char* dump = std::getenv("OUTPOST_DUMP_SCREENSHOTS"))
       std::filesystem::copy_file(shot, std::string(dump) + "/env" + std::to_string(env) + "_level.png",

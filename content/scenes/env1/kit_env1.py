@@ -133,8 +133,8 @@ def _dagger_template(g):
 
 # Hens peck about the square; two civilians walk the north and east avenues (x, y, z).
 HENS = [
-    ("hen_0", [(8, 0, 8), (10, 0, -6), (4, 0, 11)]),
-    ("hen_1", [(-8, 0, 9), (-11, 0, -4), (-5, 0, -11)]),
+    ("hen_0", [(6, 0, 6), (10, 0, -6), (4, 0, 11)]),  # clear of the planters (a waypoint in one is off the mesh)
+    ("hen_1", [(-6, 0, 10.5), (-11, 0, -4), (-5, 0, -11)]),
 ]
 CIVILIANS = [
     ("civilian_0", [(0, 0, 20), (2, 0, 31), (-3, 0, 26)]),

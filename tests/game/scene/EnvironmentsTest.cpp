@@ -128,7 +128,7 @@ TEST_P(Environments, EveryLevelFitsItsTables) {
 }
 
 // No point where a body stands is off the mesh (spawn points, starts, both sides' team points,
-// every layout's generator spots and devices), and from every spawn point a full path leads to
+// the walkers' waypoints, every layout's generator spots and devices), and from every spawn point a full path leads to
 // every start and into each building and up onto the high ground.
 TEST_P(Environments, NavigationCoversEveryPointAndTheWalkableGround) {
   ASSERT_TRUE(Play(0, 1));
@@ -140,6 +140,10 @@ TEST_P(Environments, NavigationCoversEveryPointAndTheWalkableGround) {
     ASSERT_NE(Find(root), nullptr) << root;
     for (const auto& p : Find(root)->Children()) stands.emplace_back(p->Path(), p->Position());
   }
+  // The harmless walkers' waypoints.
+  if (Entity* walkers = Find("TownsfolkWaypoints"))
+    for (const auto& w : walkers->Children())
+      for (const auto& p : w->Children()) stands.emplace_back(p->Path(), p->Position());
   ForEach(*Find("LevelPlacementManager"), [&](const Entity& e) {
     if (e.Name() == "point" || e.Name() == "start") stands.emplace_back(e.Path(), e.Position());
     for (const char* cls : {"BombAdjuster", "TargetPassDetector", "KeyCollectionScript", "LootScript",
