@@ -238,9 +238,10 @@ def hand_made_layouts(have_barrel):
     ]))
     # 6: a bomb in the barracks; 7: two, under the water tower and in the vehicle park; 8: a
     # waypoint chain to the command post; 9: the mess hut's door; 10: a boss of its own kind by
-    # the trucks. Each has its crates; 6, 8 and 9 a soldier more after some kills.
+    # the east track. Each has its crates; 6 and 9 a soldier more after some kills (8 none: the
+    # chain crosses open ground, where a melee runner has no cover).
     for level, start, spots, late in [
-            (6, 2, [6, 9], (30.0, 0, 14.0)), (7, 0, [7], None), (8, 4, [8, 10], (-28, 0, -20.5)),
+            (6, 2, [6, 9], (30.0, 0, 14.0)), (7, 0, [7], None), (8, 2, [8, 10], None),
             (9, 3, [11], (-18, 0, 36)), (10, 1, [6, 8], None)]:
         p = f"{LPM}/Level{level}"
         extras = [barrel(f"barrel_{i}", BARREL_SPOTS[k], have_barrel) for i, k in enumerate(spots)]
