@@ -111,7 +111,9 @@ TEST(LevelScreenshotTest, EachOtherEnvironmentInPlayReadsAsItsPlace) {
     InstallPlatformModules(headless);
     ASSERT_TRUE(headless.Scenes().LoadSceneNow(scene)) << headless.Scenes().LastLoadError();
     const ScreenRectPx fill = RectOf(headless, "Canvas/HUD/healthBar/fill"), crosshair = RectOf(headless, "Canvas/crosshair");
-    std::ofstream(dir + "/script.txt") << "wait 1.2\nclick Canvas/introSkip/skip\nwait 1.5\n";
+    // The skip button shows 1 s into the arrival scene (5 s): a script waits in real time, and a
+    // busy machine draws fewer frames, so it waits well past the second.
+    std::ofstream(dir + "/script.txt") << "wait 2.5\nclick Canvas/introSkip/skip\nwait 1.5\n";
     ASSERT_EQ(RunGame({"--scene", scene, "--data", dir + "/save" + scene, "--script", dir + "/script.txt",
                        "--screenshot", shot, "--no-vsync"}),
               0);
