@@ -47,9 +47,10 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
   std::string dir = ::testing::TempDir() + "outpost-level-shot-" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  // Level 1 opens with the soldiers' arrival, whose skip button shows 1 s in; the crosshair
-  // is back 1 s after the skip; the result labels count up in real time.
-  std::ofstream(dir + "/script.txt") << "wait 1.2\n"
+  // Level 1 opens with the soldiers' arrival, whose skip button shows 1 s in (a script waits in
+  // real time, and a busy machine draws fewer frames: it waits well past the second); the
+  // crosshair is back 1 s after the skip; the result labels count up in real time.
+  std::ofstream(dir + "/script.txt") << "wait 2.5\n"
                                         "click Canvas/introSkip/skip\n"
                                         "wait 1.5\n"
                                         "screenshot " << dir << "/level.png\n"
