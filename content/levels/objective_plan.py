@@ -1,6 +1,6 @@
 """What each campaign level of 1 to 100 asks of the player besides its kills: the one plan that
-content/levels/generate_level_tables.py (the bomb tables) and content/scenes/env1/generate_env1.py
-(the layouts) both follow, so the tables and the layouts always agree. docs/levels.md has the
+content/levels/generate_level_tables.py (the bomb tables) and the level scenes' builder
+content/scenes/common/level_scene.py (the layouts of every environment) both follow, so the tables and the layouts always agree. docs/levels.md has the
 rules. Deterministic: no randomness, no clock.
 
 Kinds:

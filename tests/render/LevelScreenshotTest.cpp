@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,76 @@ TEST(LevelScreenshotTest, Env1InPlayAndItsMissionCompleteScreenDrawWhereTheirLay
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(dir + "/complete.png", std::string(dump) + "/env1_complete.png",
                                std::filesystem::copy_options::overwrite_existing);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Environments 2 to 4 in play, level 1 from its first start: the HUD over the place, and the
+// place's own look: a blue sky over warm sand in the desert, bright snow in the harbour, a
+// dusk sky over grey concrete in the plant.
+TEST(LevelScreenshotTest, EachOtherEnvironmentInPlayReadsAsItsPlace) {
+  std::string why;
+  if (!testing::SharedWindow(why)) GTEST_SKIP() << "no OpenGL context: " << why;
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  RegisterGameClasses();
+  std::string dir = ::testing::TempDir() + "outpost-env-shots-" + std::to_string(::getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (int env = 2; env <= 4; ++env) {
+    SCOPED_TRACE("Env_" + std::to_string(env));
+    const std::string scene = "Env_" + std::to_string(env), shot = dir + "/" + scene + ".png";
+    Engine headless;
+    InstallPlatformModules(headless);
+    ASSERT_TRUE(headless.Scenes().LoadSceneNow(scene)) << headless.Scenes().LastLoadError();
+    const ScreenRectPx fill = RectOf(headless, "Canvas/HUD/healthBar/fill"), crosshair = RectOf(headless, "Canvas/crosshair");
+    // The skip button shows 1 s into the arrival scene (5 s): a script waits in real time, and a
+    // busy machine draws fewer frames, so it waits well past the second.
+    std::ofstream(dir + "/script.txt") << "wait 2.5\nclick Canvas/introSkip/skip\nwait 1.5\n";
+    ASSERT_EQ(RunGame({"--scene", scene, "--data", dir + "/save" + scene, "--script", dir + "/script.txt",
+                       "--screenshot", shot, "--no-vsync"}),
+              0);
+    Shot level;
+    ASSERT_TRUE(level.Load(shot));
+    EXPECT_GT(level.Share(fill, StyleOfSprite("health").color, kTol), 0.6);
+    EXPECT_GT(level.Bright(crosshair, kWhite), 80);
+    // The mean colour of the sky at the top; the share of the lower half (the ground, the HUD
+    // and the gun over it) in the place's ground colour, whichever way the start faces.
+    auto mean = [&](int x0, int y0, int x1, int y1) {
+      double c[3] = {0, 0, 0};
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          for (int i = 0; i < 3; ++i) c[i] += level.At(x, y)[i];
+      const double n = static_cast<double>(x1 - x0) * (y1 - y0);
+      return std::vector<double>{c[0] / n, c[1] / n, c[2] / n};
+    };
+    auto groundShare = [&](auto looks) {
+      int hits = 0, all = 0;
+      for (int y = 400; y < 700; y += 2)
+        for (int x = 0; x < level.w; x += 2, ++all) {
+          const unsigned char* p = level.At(x, y);
+          hits += looks(p[0], p[1], p[2]) ? 1 : 0;
+        }
+      return static_cast<double>(hits) / all;
+    };
+    const std::vector<double> sky = mean(600, 2, 680, 10);
+    if (env == 2) {
+      EXPECT_GT(sky[2], sky[0] + 30) << "a blue sky";
+      EXPECT_GT(groundShare([](int r, int, int b) { return r > b + 40; }), 0.2) << "sand";
+    } else if (env == 3) {
+      // Lit and textured, snow reads as near-white with a cold cast; level 1 starts beside a
+      // container, which fills part of the lower half.
+      EXPECT_GT(groundShare([](int r, int g, int b) { return r > 170 && g > 170 && b > 170 && b >= r; }), 0.06)
+          << "snow";
+    } else {
+      for (double v : sky) EXPECT_LT(v, 150) << "a dusk sky";
+      EXPECT_GT(sky[0], sky[2]) << "its warm glow";
+      EXPECT_GT(groundShare([](int r, int g, int b) { return std::abs(r - b) < 20 && g > 60 && g < 190; }), 0.08)
+          << "grey concrete";
+    }
+    if (const char* dump = std::getenv("OUTPOST_DUMP_SCREENSHOTS"))
+      std::filesystem::copy_file(shot, std::string(dump) + "/env" + std::to_string(env) + "_level.png",
+                                 std::filesystem::copy_options::overwrite_existing);
   }
   std::filesystem::remove_all(dir);
 }

@@ -133,8 +133,8 @@ def _dagger_template(g):
 
 # Hens peck about the square; two civilians walk the north and east avenues (x, y, z).
 HENS = [
-    ("hen_0", [(8, 0, 8), (10, 0, -6), (4, 0, 11)]),
-    ("hen_1", [(-8, 0, 9), (-11, 0, -4), (-5, 0, -11)]),
+    ("hen_0", [(6, 0, 6), (10, 0, -6), (4, 0, 11)]),  # clear of the planters (a waypoint in one is off the mesh)
+    ("hen_1", [(-6, 0, 10.5), (-11, 0, -4), (-5, 0, -11)]),
 ]
 CIVILIANS = [
     ("civilian_0", [(0, 0, 20), (2, 0, 31), (-3, 0, 26)]),
@@ -167,7 +167,11 @@ def _harmless(g, name, points, human):
     return g.obj(name, comps, kids, position=points[0]), marks
 
 
-def place(g, objects, templates):
+def place(g, objects, templates, spots=None):
+    """`spots` gives another place's own: "smoke" (the grenades lying about), "vane" (where the
+    weather vane turns, None for none), "hens" and "civilians" (walkers and their waypoints);
+    the town's are the default."""
+    spots = spots or {}
     hud = _find(objects, "Canvas/HUD")
     kids = hud["children"]
     i = next(n for n, o in enumerate(kids) if o["name"] == "grenades")
@@ -199,18 +203,20 @@ def place(g, objects, templates):
         g.obj(f"grenade_{n}", [g.comp("BoxCollider", size=[0.3, 0.3, 0.3]), g.comp("ThrownGrenade", fuse=1e9),
                                g.comp("SpinLogic")],  # turning slowly, to catch the eye
               tag="SmokeGrenade", position=p)
-        for n, p in enumerate(SMOKE_SPOTS)]))
+        for n, p in enumerate(spots.get("smoke", SMOKE_SPOTS))]))
     templates.append(_dagger_template(g))
     # A thrown grenade is gone 3.5 s after the throw whatever becomes of its fuse.
     grenade = next(t for t in templates if t["name"] == "Grenade")
     grenade["components"].append(g.comp("GrenadeDestroyer"))
     # The weather vane on the fountain: a few gusts in the first 6 s, then a steady breeze.
-    objects.append(g.obj("WeatherVane", [g.comp("Rotator", speed=1, curve=[
-        {"time": 0, "value": 0.2}, {"time": 2, "value": 1.5}, {"time": 4, "value": -0.6}, {"time": 6, "value": 0.2}])],
-        position=(0, 3.2, 0)))
+    vane = spots.get("vane", (0, 3.2, 0))
+    if vane:
+        objects.append(g.obj("WeatherVane", [g.comp("Rotator", speed=1, curve=[
+            {"time": 0, "value": 0.2}, {"time": 2, "value": 1.5}, {"time": 4, "value": -0.6},
+            {"time": 6, "value": 0.2}])], position=vane))
 
-    walkers = [_harmless(g, name, points, False) for name, points in HENS]
-    walkers += [_harmless(g, name, points, True) for name, points in CIVILIANS]
+    walkers = [_harmless(g, name, points, False) for name, points in spots.get("hens", HENS)]
+    walkers += [_harmless(g, name, points, True) for name, points in spots.get("civilians", CIVILIANS)]
     objects.append(g.obj("Townsfolk", children=[w for w, _ in walkers]))
     objects.append(g.obj("TownsfolkWaypoints", children=[m for _, m in walkers]))
     gun_clips = [(shot, 0.4) for _, shot, _ in GUN_CLIPS]

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,8 +44,9 @@ class AutoplayTest : public ::testing::Test {
   }
 
   // `open`: the highest campaign level the save has unlocked before the run (0: a fresh save).
-  Session Play(AutoplayOptions o, uint64_t seed = 7, int open = 0) {
+  Session Play(AutoplayOptions o, uint64_t seed = 7, int open = 0, const std::string& contentDir = "") {
     EngineConfig cfg;
+    if (!contentDir.empty()) cfg.contentDir = contentDir;
     cfg.headless = true;
     cfg.seed = seed;
     cfg.dataDir = dir.string();
@@ -238,20 +240,63 @@ TEST_F(AutoplayTest, ATeamMatchWithoutAResultEndsAtMaxSeconds) {
 }
 
 // An environment whose scene holds no level leaves the run in the menu, which says why; the
-// run names that cause and plays nothing.
+// run names that cause and plays nothing. The game's content with "Env_2" emptied:
 TEST_F(AutoplayTest, AnEnvironmentWithoutLevelsIsReportedWithItsCause) {
+  namespace fs = std::filesystem;
+  const fs::path content = dir.string() + "-content", real = OUTPOST_CONTENT_DIR;
+  fs::remove_all(content);
+  fs::create_directories(content / "scenes");
+  for (const auto& entry : fs::directory_iterator(real))
+    if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(real / "scenes"))
+    if (entry.is_regular_file()) fs::create_symlink(entry.path(), content / "scenes" / entry.path().filename());
+  fs::remove(content / "scenes" / "Env_2.json");
+  std::ofstream(content / "scenes" / "Env_2.json") << R"({"name": "Env_2", "objects": []})";
   for (int mode : {0, 3}) {
     AutoplayOptions o;
     o.mode = mode;
     o.env = 2;
-    Session s = Play(o);
+    Session s = Play(o, 7, 0, content.string());
     EXPECT_EQ(s.status, 2) << "mode " << mode;
     EXPECT_NE(s.err.find("environment 2 did not load: Env_2 cannot be played: it holds no level yet"), std::string::npos)
         << s.err;
     EXPECT_TRUE(s.lines.empty());
     std::filesystem::remove_all(dir);
   }
+  fs::remove_all(content);
 }
+
+// Each of the other environments from the menu's own buttons, in every mode, from a fresh save:
+// level 1 of the campaign and of the melee levels, free mode, a team battle and a team
+// deathmatch each come to a result in that environment's scene (no timeout).
+class EnvironmentAutoplay : public AutoplayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EnvironmentAutoplay, EveryModeEndsWithAResult) {
+  const int env = GetParam();
+  for (int mode = 0; mode <= 4; ++mode) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    AutoplayOptions o;
+    o.mode = mode;
+    o.env = env;
+    o.maxSeconds = 600;
+    Session s = Play(o);
+    ASSERT_EQ(s.status, 0) << s.err;
+    ASSERT_EQ(s.lines.size(), 1u);
+    const Json& r = s.lines[0];
+    EXPECT_EQ(r["env"], env);
+    const std::string result = r["result"];
+    if (mode == 0 || mode == 2)
+      EXPECT_TRUE(result == "complete" || result == "failed") << r.dump();
+    else if (mode == 4)
+      EXPECT_EQ(result, "free-mode-over") << r.dump();
+    else
+      EXPECT_TRUE(result == "won" || result == "lost" || result == "draw" || result == "failed") << r.dump();
+    std::filesystem::remove_all(dir);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, EnvironmentAutoplay, ::testing::Values(2, 3, 4),
+                         [](const auto& p) { return "Env_" + std::to_string(p.param); });
 
 // A level that is still locked in the list cannot be chosen: the run says so.
 TEST_F(AutoplayTest, ALockedLevelIsRefused) {

@@ -161,9 +161,7 @@ TEST_F(LevelList, MatchTypeStartsATeamMatchInTheChosenEnvironment) {
   EXPECT_EQ(Store().GetInt("EW"), 4);
   EXPECT_TRUE(Active("battleModePanel/TDMType(2)/selected"));
   WaitSeconds(1.0);
-  // Environment 3 holds no level yet: the menu says so about the scene it was asked for.
-  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
-  EXPECT_EQ(Label("genericDialog/message"), "Env_3 cannot be played: it holds no level yet");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_3") << "the scene of the environment chosen";
   EXPECT_EQ(Holder().selectedEnvID, 4) << "team matches report environment 4";
   EXPECT_EQ(Holder().selectedLevelID, 1);
   EXPECT_EQ(Holder().tdmID, 2);
@@ -221,15 +219,12 @@ class QuickPlay : public LevelList, public ::testing::WithParamInterface<QuickPl
 TEST_P(QuickPlay, StartsALevelOfTheLastEnvironment) {
   const QuickPlayCase& c = GetParam();
   OpenMenuFresh();
-  if (c.played == 1) {
+  if (c.played) {
     OpenList(0, c.played);
     Click("BtnPlay");
     WaitSeconds(1.0);
-    ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
+    ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_" + std::to_string(c.played));
     ASSERT_TRUE(engine->Scenes().LoadSceneNow("MainMenu"));  // back from the level
-  } else if (c.played) {
-    // Environments 2 to 4 hold no level yet: the menu remembers one as a load of it would.
-    engine->Get<MainMenuMemory>().lastEnvID = c.played;
   }
   const int cash = Store().GetInt("currentCash");
   Click("OnPlayGame");
@@ -249,10 +244,7 @@ TEST_P(QuickPlay, StartsALevelOfTheLastEnvironment) {
     Click("TDMType(0)");
   }
   WaitSeconds(1.0);
-  if (c.env == 1)
-    EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
-  else
-    EXPECT_TRUE(Active("genericDialog")) << "its level load was tried: the environment holds none yet";
+  EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_" + std::to_string(c.env));
   EXPECT_EQ(Store().GetInt("currentCash"), cash) << "no menu visit paid on the way";
 }
 
@@ -287,10 +279,11 @@ TEST_F(LevelList, OnlyOwnedWeaponsReachTheLevel) {
   EXPECT_EQ(Holder().selectedWeaponOneName, "4AssaultRifle");
 }
 
-// Environment 1 opens in every mode. The others hold no level yet: the load is refused, the
-// player stays on the screen where the choice was made, nothing of a new menu visit happens,
-// and a message says why until OK closes it.
-TEST_F(LevelList, EveryEnvironmentOpensALevelOrSaysWhyNot) {
+// Every environment opens in every mode from the menu's own buttons: the level list's PLAY in
+// modes 0 and 2, a match type in the others; the environment's scene replaces the menu with
+// the player in it and the mode's start under way. (A scene that cannot give a level is
+// refused with its reason: LevelSceneCheckTest.)
+TEST_F(LevelList, EveryEnvironmentOpensALevelInEveryMode) {
   OpenMenuFresh();
   for (int mode = 0; mode <= 4; ++mode)
     for (int env = 1; env <= 4; ++env) {
@@ -302,7 +295,6 @@ TEST_F(LevelList, EveryEnvironmentOpensALevelOrSaysWhyNot) {
       Click("OnEnvSelection(" + std::to_string(env) + ")");
       WaitSeconds(0.25);
       const bool list = UserStatsHolder::IsLevelListMode(mode);
-      const int cash = Store().GetInt("currentCash");
       if (list)
         Click("BtnPlay");
       else
@@ -311,19 +303,13 @@ TEST_F(LevelList, EveryEnvironmentOpensALevelOrSaysWhyNot) {
       EXPECT_EQ(Holder().modeID, mode);
       EXPECT_EQ(Holder().selectedEnvID, list ? env : 4);
       EXPECT_EQ(Holder().selectedLevelID, 1);
-      if (env == 1) {
-        EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_1");
-        continue;
-      }
-      const std::string scene = "Env_" + std::to_string(env);
-      ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "MainMenu");
-      EXPECT_FALSE(Active("loadingScreen"));
-      EXPECT_TRUE(Active(list ? "levelSelectionPanel" : "battleModePanel")) << "where the choice was made";
-      EXPECT_EQ(Store().GetInt("currentCash"), cash) << "no new visit of the menu";
-      ASSERT_TRUE(Active("genericDialog"));
-      EXPECT_EQ(Label("genericDialog/message"), scene + " cannot be played: it holds no level yet");
-      Click("genericDialog/BtnCloseGenericDialog");
-      EXPECT_FALSE(Active("genericDialog"));
+      ASSERT_EQ(engine->Scenes().ActiveScene()->Name(), "Env_" + std::to_string(env));
+      const bool team = mode == 1 || mode == 3;
+      // The single-player set comes alive at 0.5 s; a team match shows its loading screen first.
+      Entity* shown = engine->Scenes().ActiveScene()->FindPath(team ? "Canvas/loadingMulti" : "SinglePlayerSet");
+      ASSERT_NE(shown, nullptr);
+      EXPECT_TRUE(shown->ActiveInHierarchy());
+      EXPECT_NE(engine->Scenes().ActiveScene()->FindPath("Player"), nullptr);
     }
 }
 
