@@ -49,19 +49,52 @@ std::unique_ptr<Scene> SceneBuilder::Build(const std::string& name, int buildInd
     error = "content/scenes/" + name + ".json: no such scene file";
     return nullptr;
   }
-  return BuildFromText(name, buildIndex, text, "content/scenes/" + name + ".json", error);
+  file_ = "content/scenes/" + name + ".json";
+  std::string parseError;
+  std::shared_ptr<const Json> parsed = Parse(file, std::move(text), parseError);
+  if (!parsed) {
+    error = file_ + ": not valid JSON: " + parseError;
+    return nullptr;
+  }
+  return BuildParsed(name, buildIndex, *parsed, error);
+}
+
+std::shared_ptr<const Json> SceneBuilder::Parse(const std::string& file, std::string&& text, std::string& error) {
+  auto parse = [&](const std::string& t, std::string& err) -> std::shared_ptr<const Json> {
+    try {
+      return std::make_shared<const Json>(Json::parse(t));
+    } catch (const std::exception& e) {
+      err = e.what();
+      return nullptr;
+    }
+  };
+  if (!cache_) return parse(text, error);
+  auto it = cache_->files.find(file);
+  if (it == cache_->files.end() || it->second.text != text) {
+    SceneFileCache::Entry entry;
+    entry.json = parse(text, entry.error);
+    entry.text = std::move(text);
+    it = cache_->files.insert_or_assign(file, std::move(entry)).first;
+  }
+  error = it->second.error;
+  return it->second.json;
 }
 
 std::unique_ptr<Scene> SceneBuilder::BuildFromText(const std::string& name, int buildIndex, const std::string& text,
                                                    const std::string& file, std::string& error) {
   file_ = file;
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const std::exception& e) {
-    error = file_ + ": not valid JSON: " + e.what();
+  std::string parseError;
+  std::shared_ptr<const Json> parsed = Parse(file, std::string(text), parseError);
+  if (!parsed) {
+    error = file_ + ": not valid JSON: " + parseError;
     return nullptr;
   }
+  return BuildParsed(name, buildIndex, *parsed, error);
+}
+
+std::unique_ptr<Scene> SceneBuilder::BuildParsed(const std::string& name, int buildIndex, const Json& root,
+                                                 std::string& error) {
+  const std::string& file = file_;
   if (!root.is_object()) {
     error = file_ + ": a scene file holds one JSON object";
     return nullptr;
@@ -116,33 +149,51 @@ void SceneBuilder::BuildSections(const Json& root, const std::string& name, Scen
   for (auto& step : deferred_) step();
 }
 
-bool SceneBuilder::ExpandPrefab(const Json& desc, Json& out, const std::string& path, int depth) {
-  out = desc;
-  if (!desc.contains("prefab")) return true;
+const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const std::string& path, int depth) {
+  if (!desc.contains("prefab")) return &desc;
   if (depth > 8) {
     Fail(path, "prefabs nest too deep");
-    return false;
+    return nullptr;
   }
   const Json& p = desc["prefab"];
   if (!p.is_string() || !IsSafeName(p.get<std::string>())) {
     Fail(path, "\"prefab\" must name a file of content/prefabs/");
-    return false;
+    return nullptr;
   }
+  const std::string& prefab = p.get_ref<const std::string&>();
   std::string text;
-  std::string file = engine_.Config().contentDir + "/prefabs/" + p.get<std::string>() + ".json";
+  std::string file = engine_.Config().contentDir + "/prefabs/" + prefab + ".json";
   if (!ReadFile(file, text)) {
-    Fail(path, "no prefab content/prefabs/" + p.get<std::string>() + ".json");
-    return false;
+    Fail(path, "no prefab content/prefabs/" + prefab + ".json");
+    return nullptr;
   }
-  Json base;
-  try {
-    base = Json::parse(text);
-  } catch (const std::exception& e) {
-    Fail(path, "prefab " + p.get<std::string>() + " is not valid JSON: " + e.what());
-    return false;
+  std::string parseError;
+  std::shared_ptr<const Json> base = Parse(file, std::move(text), parseError);
+  if (!base) {
+    Fail(path, "prefab " + prefab + " is not valid JSON: " + parseError);
+    return nullptr;
   }
-  Json expanded;
-  if (!ExpandPrefab(base, expanded, path, depth + 1)) return false;
+  // The prefab's own prefabs, expanded once per parse of its file.
+  SceneFileCache::Expanded* kept = nullptr;
+  if (cache_) {
+    auto it = cache_->prefabs.find(prefab);
+    if (it != cache_->prefabs.end() && it->second.source == base) kept = &it->second;
+  }
+  Json expandedBase;
+  const Json* baseDesc = kept ? &kept->expanded : nullptr;
+  if (!baseDesc) {
+    Json inner;
+    const Json* e = ExpandPrefab(*base, inner, path, depth + 1);
+    if (!e) return nullptr;
+    expandedBase = *e;
+    if (cache_) {
+      SceneFileCache::Expanded& entry = cache_->prefabs[prefab];
+      entry.source = base;
+      entry.expanded = expandedBase;
+    }
+    baseDesc = &expandedBase;
+  }
+  Json expanded = *baseDesc;
   // The object's own keys replace the prefab's; its components and children come after them.
   for (auto it = desc.begin(); it != desc.end(); ++it) {
     if (it.key() == "prefab") continue;
@@ -153,8 +204,8 @@ bool SceneBuilder::ExpandPrefab(const Json& desc, Json& out, const std::string& 
     }
   }
   expanded.erase("prefab");
-  out = expanded;
-  return true;
+  storage = std::move(expanded);
+  return &storage;
 }
 
 void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent, bool isTemplate,
@@ -167,8 +218,10 @@ void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent
     Fail(path, "an object is a JSON record");
     return;
   }
-  Json desc;
-  if (!ExpandPrefab(rawDesc, desc, path, depth)) return;
+  Json storage;
+  const Json* expandedDesc = ExpandPrefab(rawDesc, storage, path, depth);
+  if (!expandedDesc) return;
+  const Json& desc = *expandedDesc;
   if (!desc.contains("name") || !desc["name"].is_string() || desc["name"].get<std::string>().empty()) {
     Fail(path, "every object needs a \"name\"");
     return;

@@ -15,7 +15,8 @@
 
 namespace outpost {
 
-SceneLoader::SceneLoader(Engine& engine, const std::string& contentDir) : engine_(engine) {
+SceneLoader::SceneLoader(Engine& engine, const std::string& contentDir)
+    : engine_(engine), fileCache_(std::make_unique<SceneFileCache>()) {
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   persistent_->loaded_ = true;
   // The build list gives every scene its index.
@@ -46,7 +47,7 @@ std::vector<Scene*> SceneLoader::LoadedScenes() const {
 }
 
 std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, std::string& error) {
-  SceneBuilder builder(engine_);
+  SceneBuilder builder(engine_, fileCache_.get());
   auto scene = builder.Build(name, BuildIndexOf(name), error);
   if (!scene) return nullptr;
   // The rules of what a scene must hold come before the systems build physics and

@@ -21,6 +21,7 @@ namespace outpost {
 class Component;
 class Engine;
 class Scene;
+struct SceneFileCache;
 struct StringHash;
 
 // An asynchronous scene load. Progress rises while the scene is read and built and reaches
@@ -99,6 +100,7 @@ class SceneLoader {
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
   std::string lastLoadError_;
   std::unordered_set<std::string> sections_;
+  std::unique_ptr<SceneFileCache> fileCache_;  // scene and prefab files as parsed
   Event<const Scene&, std::string&> checks_;  // each fills the reason while it is empty
 };
 

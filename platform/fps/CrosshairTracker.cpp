@@ -1,5 +1,7 @@
 #include "platform/fps/CrosshairTracker.h"
 
+#include <algorithm>
+
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
 #include "platform/fps/FpsCamera.h"
@@ -59,9 +61,16 @@ void CrosshairTracker::Tick() {
     };
     // What the crosshair's centre is on comes first: the sphere alone would catch the edge
     // of the cover a head peeks over and miss the head the shot would hit.
+    // The sphere touches whatever stopped the ray no later than the ray did, so its sweep
+    // ends there (plus its radius for rounding): a short sweep tests only what is near the
+    // view instead of everything along the whole reach.
     FpsHit hit;
-    if (fps::Raycast(GetEngine(), view->Position(), view->Forward(), distance, self, hit)) target = hostile(hit);
-    if (!target && fps::SphereCast(GetEngine(), view->Position(), radius, view->Forward(), distance, self, hit))
+    float sweep = distance;
+    if (fps::Raycast(GetEngine(), view->Position(), view->Forward(), distance, self, hit)) {
+      target = hostile(hit);
+      sweep = std::min(distance, hit.distance + radius);
+    }
+    if (!target && fps::SphereCast(GetEngine(), view->Position(), radius, view->Forward(), sweep, self, hit))
       target = hostile(hit);
   }
   if (!target) {

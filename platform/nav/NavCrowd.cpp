@@ -20,6 +20,9 @@ constexpr unsigned char kAvoidanceQuality = 2;
 // Avoidance quality by distance to the focus, metres: within the first, kAvoidanceQuality;
 // then one step cheaper per band; beyond the last, no avoidance sampling at all.
 constexpr float kQualityBands[] = {15, 30, 45};
+constexpr uint64_t kFarShortcutEvery = 4;
+// The neighbour search's reach in agent radii: near, and past the second band.
+constexpr float kQueryRadii = 12, kFarQueryRadii = 6;
 }  // namespace
 
 struct NavCrowd::Impl {
@@ -84,7 +87,7 @@ struct NavCrowd::Impl {
     p.height = std::max(in.height, 0.1f);
     p.maxAcceleration = std::max(in.acceleration, 0.0f);
     p.maxSpeed = stopped ? 0.0f : std::max(in.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = p.radius * kQueryRadii;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -288,6 +291,16 @@ void NavCrowd::Update(float dt) {
       ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     else
       ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    // Beyond the first band the shortcut along the path (a ray over the mesh each time) is
+    // looked for on one update in kFarShortcutEvery, agents taking turns; the path is as
+    // straight a few frames later.
+    const bool shortcut = band == 0 || (c.updates + i) % kFarShortcutEvery == 0;
+    if (shortcut)
+      ag->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    else
+      ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+    // Past the second band neighbours are only kept apart: a smaller circle finds them.
+    ag->params.collisionQueryRange = ag->params.radius * (band >= 2 ? kFarQueryRadii : kQueryRadii);
   }
   c.crowd->update(dt, nullptr);
   ++c.updates;

@@ -61,7 +61,9 @@ class NavCrowd {
 
   // Avoidance by distance to the point that matters (where the player is): full quality
   // within 15 m, cheaper out to 30 m, the cheapest out to 45 m, and farther only keeping
-  // apart from the others. Without a focus every agent avoids at full quality.
+  // apart from the others. Beyond 15 m an agent looks for a shortcut along its path on one
+  // update in four, and beyond 30 m it searches for neighbours within half the reach. Without
+  // a focus every agent avoids at full quality.
   void SetAvoidanceFocus(Vec3 point);
   void ClearAvoidanceFocus();
 

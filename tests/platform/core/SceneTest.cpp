@@ -123,6 +123,35 @@ TEST_F(SceneTest, PrefabsAndSceneSwitchAtTheEndOfTheFrame) {
   EXPECT_EQ(crate->GetComponent<Quiet>()->value, 7);
 }
 
+// Scene and prefab files are parsed once per engine; a file edited between loads is read anew,
+// and a prefab placed twice gives each object its own overrides.
+TEST_F(SceneTest, ALoadAgainSeesEditedSceneAndPrefabFiles) {
+  Write("scenes/Second.json", R"J({"name": "Second", "objects": [{"name": "A", "prefab": "Crate", "position": [1, 0, 0]},
+    {"name": "B", "prefab": "Crate", "components": [{"type": "TestRecorder", "label": "b"}]}]})J");
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second"));
+  Scene* scene = engine->Scenes().ActiveScene();
+  ASSERT_NE(scene->FindPath("A"), nullptr);
+  ASSERT_NE(scene->FindPath("B"), nullptr);
+  EXPECT_EQ(scene->FindPath("A")->Position(), (Vec3{1, 0, 0}));
+  EXPECT_EQ(scene->FindPath("A")->GetComponent<Recorder>(), nullptr) << "B's extra component stays B's";
+  EXPECT_NE(scene->FindPath("B")->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(scene->FindPath("B")->GetComponent<Quiet>()->value, 7);
+
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second")) << "the same files again";
+  EXPECT_EQ(engine->Scenes().ActiveScene()->FindPath("B")->GetComponent<Quiet>()->value, 7);
+
+  Write("prefabs/Crate.json", R"J({"name": "Crate", "tag": "Crate", "components": [{"type": "TestQuiet", "value": 9}]})J");
+  Write("scenes/Second.json", R"J({"name": "Second", "objects": [{"name": "C", "prefab": "Crate"}]})J");
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second"));
+  scene = engine->Scenes().ActiveScene();
+  EXPECT_EQ(scene->FindPath("A"), nullptr);
+  ASSERT_NE(scene->FindPath("C"), nullptr);
+  EXPECT_EQ(scene->FindPath("C")->GetComponent<Quiet>()->value, 9);
+
+  Write("prefabs/Crate.json", "{not json");
+  EXPECT_FALSE(engine->Scenes().LoadSceneNow("Second")) << "a prefab broken since is refused, not served from before";
+}
+
 TEST_F(SceneTest, AsyncLoadReportsProgressUpToNineTenthsThenSwitches) {
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
   auto load = engine->Scenes().LoadSceneAsync("Second");
