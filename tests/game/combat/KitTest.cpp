@@ -66,15 +66,6 @@ class KitTest : public GameSceneTest {
     const double end = engine->GetTime().time + s - 1e-6;
     for (int i = 0; i < 100000 && engine->GetTime().time < end; ++i) Frame();
   }
-  // Frames until a voice of a clip whose name holds `part` sounds, at most `seconds`.
-  bool Heard(const std::string& part, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      Frame();
-      for (const AudioVoice& v : engine->Get<AudioSystem>().LastMix().voices)
-        if (v.clip && v.clip->name.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
 };
 
 // One press spends one grenade; the button is off while its bar refills, a pause holds the
