@@ -340,6 +340,25 @@ TEST_F(KitTest, TheAutoplayUsesMedKitsTheScopeAndGrenades) {
   EXPECT_EQ(Store().GetInt("GrenadeCounter"), 1) << "a grenade at the group";
 }
 
+// A gun with no round left, in the magazine or in reserve: the autoplay presses the previous
+// weapon button, as a player would, and the walk draws the pistol.
+TEST_F(KitTest, TheAutoplayDrawsAnotherWeaponWhenTheGunRunsDry) {
+  Store().SetInt("EW", 4);  // the armoury's MP5, where the weapon walk starts
+  Play(0);
+  Seconds(0.6);  // the MP5's equip time
+  ASSERT_EQ(Weapons().CurrentWeaponName(), "4AssaultRifle");
+  KitUse kit;
+  kit.Step(*engine);
+  Seconds(0.6);
+  EXPECT_EQ(Weapons().CurrentWeaponName(), "4AssaultRifle") << "rounds left: it keeps the gun";
+  WeaponAmmo* ammo = Weapons().AmmoOf("4AssaultRifle");
+  ASSERT_NE(ammo, nullptr);
+  ammo->inMagazine = ammo->reserve = 0;
+  kit.Step(*engine);
+  Seconds(0.6);
+  EXPECT_EQ(Weapons().CurrentWeaponName(), "2Pistol");
+}
+
 // Each catalogue number draws a weapon of its own in the town, and no two weapons share
 // their figures.
 TEST_F(KitTest, EveryCatalogueWeaponIsItsOwn) {
