@@ -27,7 +27,9 @@ constexpr int kCashStep = 500;
 
 // Lock icon elements and the flags that hide them: the keys of the save record, and beside
 // them the ownership keys of the tiles the icons sit on (a shotgun or Kriss Vector bought
-// with cash writes only those).
+// with cash writes only those). "isSniper" and "isGrenadeLauncher" are read-only flags of the
+// save record: no purchase or reward of the game writes them (they stay 0 on a save made
+// here), so icons 3 and 6 go with their tiles' own keys.
 struct LockIcon {
   int element;
   const char* key;

@@ -8,6 +8,8 @@
 #include "game/level/LevelManagerScript.h"
 #include "platform/ai/TeamMember.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
 #include "platform/fps/FpsCamera.h"
 #include "platform/fps/FpsQueries.h"
@@ -78,6 +80,8 @@ void KitUse::Step(Engine& engine) {
     if (Press(melee ? grenades->daggerGrenade.get() : grenades->btnGrenade.get())) nextThrow_ = now + kThrowPause;
   }
 
+  SwitchFromDryGun(engine, *holder, now);
+
   // The scope: the zoom button with the sniper rifle in hand and the nearest soldier far off.
   LevelManagerScript* shell = LevelManagerScript::instance.Get(engine);
   const bool want = holder->CurrentWeaponName() == "8AssaultSniper" && nearest >= kScopeFrom && nearest < 1e8f;
@@ -86,6 +90,22 @@ void KitUse::Step(Engine& engine) {
     else shell->OutFocus();
     scoped_ = want;
   }
+}
+
+}  // namespace outpost
+
+namespace outpost {
+
+void KitUse::SwitchFromDryGun(Engine& engine, WeaponHolder& holder, double now) {
+  if (now < nextSwitch_ || holder.IsReloading() || holder.IsEquipping() || holder.IsThrowing()) return;
+  const WeaponDefinition* def = holder.CurrentDefinition();
+  if (!def || def->magazine <= 0) return;  // a blade or a throw: nothing to run out of
+  const WeaponAmmo* ammo = holder.AmmoOf(def->name);
+  if (!ammo || ammo->inMagazine > 0 || ammo->reserve > 0) return;
+  Scene* scene = engine.Scenes().ActiveScene();
+  Entity* prev = scene ? scene->FindPath("Canvas/HUD/Controls/btnPrevWeapon") : nullptr;
+  if (prev && prev->ActiveInHierarchy()) Press(prev->GetComponent<Button>());
+  nextSwitch_ = now + kSwitchPause;
 }
 
 }  // namespace outpost

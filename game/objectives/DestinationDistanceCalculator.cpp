@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/core/UserStatsHolder.h"
 #include "game/objectives/CampaignObjectives.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -10,8 +11,15 @@
 namespace outpost {
 
 void DestinationDistanceCalculator::OnCreate() {
-  // Its read-out sits on the layout's HUD, apart from it: it goes too.
-  if (HideOutsideCampaign(*this, "DestinationDistanceCalculator") && dis) dis->GetEntity()->SetActive(false);
+  if (CampaignObjectivesPlayed(GetEngine())) return;
+  // It rides on the door whose opening plays its sounds: outside the campaign the door stays
+  // shut where it stands, and only the read-out (on the layout's HUD, apart from it) goes.
+  GetEngine().LogOnce("DestinationDistanceCalculator.mode",
+                      "DestinationDistanceCalculator: mode " + std::to_string(UserStatsHolder::ModeOf(GetEngine())) +
+                          " plays no campaign objective; the distance read-out of " + GetEntity()->Path() +
+                          " is hidden");
+  SetEnabled(false);
+  if (dis) dis->GetEntity()->SetActive(false);
 }
 
 void DestinationDistanceCalculator::OnStart() { instance.Set(this); }

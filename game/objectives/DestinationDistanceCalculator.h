@@ -1,7 +1,8 @@
 #pragma once
 // The distance read-out to a destination: every frame its label shows the metres between two
 // objects (the player and where it must go), and it plays the door level's sounds for
-// animation events and controls.
+// animation events and controls. Outside the campaign and melee levels it switches itself
+// off and hides its label, leaving its object (a door) where it is.
 #include <string>
 
 #include "platform/core/Registry.h"

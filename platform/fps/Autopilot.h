@@ -18,8 +18,10 @@
 //     within reach (heading for where the target runs, zig-zagging from afar, aiming at the
 //     body); after each charge it lies in wait, hidden, for the next one to come close;
 //   - under fire it strafes; it takes cover from the enemies in sight while it reloads, when
-//     its health is low, or when several shoot at it; it reloads an empty magazine at once
-//     and a partly empty one when no enemy is in view;
+//     its health is low, or when several shoot at it, and from a single one that keeps hitting
+//     it while it has no shot (or it moves in to where the body shows); it reloads an empty
+//     magazine at once and a partly empty one when no enemy is in view; with no round left
+//     at all it neither fights nor hunts, but hides or backs away;
 //   - in the crosshair's automatic fire mode (CrosshairTracker::autoFire, set by the game)
 //     the tracker pulls the trigger, so it only aims.
 // With nobody in sight it walks along the navigation mesh to the nearest enemy.

@@ -11,6 +11,9 @@ namespace {
 constexpr float kUnderFire = 1.2f;
 // Seconds from a look for cover that found none to the next look.
 constexpr double kNoCoverRetry = 0.1;
+// Seconds under fire without a shot it would take before it stops trading and moves: to
+// cover, or to where it gets a line.
+constexpr double kNoLineSeconds = 1.5;
 
 float WrapDelta(float d) {
   d = std::fmod(d + 180.0f, 360.0f);
@@ -159,6 +162,8 @@ class Decider {
       m_.reloadHeld = 1;
     }
     outOfRounds_ = w.reloading || empty_ || wantReload;
+    // Nothing left to load: it cannot fight with this weapon at all.
+    dry_ = w.counted && w.held && w.inMagazine <= 0 && w.reserve <= 0 && !w.reloading;
   }
 
   // A visible head when the weapon lands there often enough, else the body; it fires when a
@@ -194,16 +199,22 @@ class Decider {
     wantFire_ = sight_ && w.held && !w.thrown && m_.seenFor >= m_.reaction && chance_ >= needed_ &&
                 dist_ <= strikeReach_ && !outOfRounds_ && !w.equipping;
     d_.wantFire = wantFire_;
+    // Only a gun in hand counts: a blade charges, a throw is over in a moment.
+    const bool gun = w.held && !w.thrown && !h_.melee;
+    if (wantFire_ || !sight_ || !gun) m_.lineAt = now_;
+    noLine_ = sight_ && gun && underFire_ && now_ - m_.lineAt > kNoLineSeconds;
   }
 
   // Where it goes; false when it needs a fresh look for cover first.
   bool MoveAndCover() {
-    // Cover from the enemies in sight while out of rounds, at low health, or under heavy fire.
-    // One enemy alone is fought out.
+    // Cover from the enemies in sight while out of rounds, at low health, or under heavy fire;
+    // from one enemy alone when it has been hit for a while without a shot of its own (one
+    // it cannot hit is not traded with in the open).
     size_t enemiesInSight = s_.seen.size();
     bool wantCover = enemiesInSight > 0 && !h_.melee &&
-                     (outOfRounds_ || (enemiesInSight >= 2 &&
-                                       (low_ || (underFire_ && m_.hurtCount >= 3 && s_.health < t_.coverHealth))));
+                     (outOfRounds_ || (noLine_ && s_.health < t_.coverHealth) ||
+                      (enemiesInSight >= 2 &&
+                       (low_ || (underFire_ && m_.hurtCount >= 3 && s_.health < t_.coverHealth))));
     if (wantCover) m_.coverUntil = std::max(m_.coverUntil, now_ + 0.8);
     covering_ = enemiesInSight > 0 && !h_.melee && (wantCover || now_ < m_.coverUntil);
     if (!covering_) m_.hasCover = false;
@@ -241,9 +252,22 @@ class Decider {
       CoverStep step = TakeCover();
       if (step == CoverStep::Look) return false;
       if (step == CoverStep::Taken) {
-        d_.status = outOfRounds_ ? "reloading in cover" : "taking cover";
+        d_.status = dry_ ? "out of rounds" : outOfRounds_ ? "reloading in cover" : "taking cover";
         return true;
       }
+    }
+    if (dry_) {
+      // Nothing to fight with and no cover near: away from the enemy, swerving.
+      d_.move = Toward(side * (0.5f * Zig(0.5f, 1.0f)) - toward);
+      d_.status = "breaking off";
+      return true;
+    }
+    if (noLine_ && !sight_->bodyVisible && flatDist > 3) {
+      // Only a head shows and it cannot hit it: closer, to where the body shows.
+      d_.move = Along(tpos, false);
+      Swerve(side * (0.5f * Zig(0.4f, 0.8f)));
+      d_.status = "getting a line";
+      return true;
     }
     if (flatDist > h_.fightRange + 1.5f) {
       d_.move = Along(tpos, false);
@@ -345,7 +369,9 @@ class Decider {
     // With a knife, after a charge it lies in wait for the next one to come close: a soldier
     // seen from afar backs away and shoots all the way.
     if (h_.melee && anyEnemy && m_.waitUntil <= 0) m_.waitUntil = now_ + t_.ambushSeconds;
-    if (outOfRounds_ && anyEnemy) {
+    if (dry_ && anyEnemy) {
+      d_.status = "out of rounds";  // it does not go looking for a fight it cannot have
+    } else if (outOfRounds_ && anyEnemy) {
       d_.status = "reloading";
     } else if (h_.melee && anyEnemy && now_ < m_.waitUntil && !underFire_) {
       d_.status = "lying in wait";
@@ -443,7 +469,7 @@ class Decider {
   const double now_;
   const float dt_;
   Decision d_;
-  bool underFire_ = false, low_ = false, empty_ = false, outOfRounds_ = false;
+  bool underFire_ = false, low_ = false, empty_ = false, outOfRounds_ = false, dry_ = false, noLine_ = false;
   const Sighting* sight_ = nullptr;
   float chance_ = 0, dist_ = 0, strikeReach_ = 0, needed_ = 0;
   bool wantFire_ = false, covering_ = false, wantSprint_ = false;

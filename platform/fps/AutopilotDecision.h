@@ -63,6 +63,7 @@ struct Mind {
   Vec3 cover{};
   double coverCheck = 0;                   // the next look for cover
   double coverUntil = 0;                   // it stays in cover at least until then
+  double lineAt = 0;                       // the last moment it had a shot it would take (or nobody in sight)
   double waitUntil = 0;                    // melee: it lies in wait until then (0: not since its last charge)
   double zigUntil = 0;
   float zigSign = 1;                       // the side it strafes or zig-zags to

@@ -19,6 +19,8 @@
 #include "game/GameClasses.h"
 #include "game/core/UserStatsHolder.h"
 #include "platform/PlatformModules.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -139,6 +141,21 @@ class GameSceneTest : public ::testing::Test {
   }
 
   SettingsStore& Store() { return engine->Store(); }
+
+  // The voice of a clip whose name holds `part` in the last frame's mix, or nullptr.
+  const AudioVoice* Sounding(const std::string& part) {
+    for (const AudioVoice& v : engine->Get<AudioSystem>().LastMix().voices)
+      if (v.clip && v.clip->name.find(part) != std::string::npos) return &v;
+    return nullptr;
+  }
+  // Frames until a clip whose name holds `part` sounds, at most `seconds`.
+  bool Heard(const std::string& part, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      Frame();
+      if (Sounding(part)) return true;
+    }
+    return false;
+  }
 
   // Logged() and LoggedCount() read the lines logged since the last mark.
   void MarkLog() { logMark = DebugLog().Lines().size(); }

@@ -835,23 +835,29 @@ def door_parts(level, door_name):
     zone = obj("doorZone", [comp("BoxCollider", isTrigger=True, size=[3, 2, 3], enabled=False), comp(
         "DoorOpeningScript", progressBar=f"{L}/hud/door/bar", Level6_UI=f"{L}/hud/door", door=f"{L}/door",
         levelCompleteScreen="Canvas/MissionComplete")], position=(zx, 1, zz))
+    # The door carries the distance read-out's calculator and its audio source, so the opening
+    # animation's events play the door's sounds: the lock, the creak, the music of the way in.
     door = obj("door", [comp("BoxCollider", size=[3.0, 2.6, 0.3], center=[0, 1.3, 0]),
                         comp("Animator", defaultState="closed", states=[
                             {"name": "closed", "clip": "door_closed", "length": 1.0, "loop": True},
-                            {"name": "open", "clip": "door_open", "length": 1.2}],
-                             transitions=[{"from": "closed", "to": "open", "trigger": "isOpen"}])],
+                            {"name": "open", "clip": "door_open", "length": 1.2,
+                             "events": [{"time": 0, "function": "DoorOpenSound"},
+                                        {"time": 0.1, "function": "doorOpenClip"},
+                                        {"time": 1.1, "function": "doorBG"}]}],
+                             transitions=[{"from": "closed", "to": "open", "trigger": "isOpen"}]),
+                        comp("AudioSource", playOnAwake=False),
+                        comp("DestinationDistanceCalculator", startPoint="Player", endPoint=f"{L}/doorZone",
+                             dis=f"{L}/hud/doorDistance", source=f"{L}/door", enterSoundEffect="door_enter_click",
+                             doorOpenSound="door_open_click", doorClip="door_creak_click",
+                             doorOpenBG="door_open_music_loop")],
                position=(dx, 0, dz), rotation=(0, yaw, 0))
-    distance = obj("doorDistance", [comp("AudioSource", playOnAwake=False), comp(
-        "DestinationDistanceCalculator", startPoint="Player", endPoint=f"{L}/doorZone", dis=f"{L}/hud/doorDistance",
-        source=f"{L}/doorDistance", enterSoundEffect="door_enter_click", doorOpenSound="door_open_click",
-        doorClip="door_creak_click", doorOpenBG="door_open_music_loop")])
     hud = [obj("door", [rect((0, -190), (420, 70), TOP), image("stats", HUD_TINT)], [
                label_obj("caption", "STAY HERE TO OPEN THE DOOR", (0, 14), (400, 30), font=18),
                obj("bar", [rect((0, -16), (380, 18)), comp("Image", sprite="bar", fillAmount=1,
                                                           fillMethod="horizontal", raycastTarget=False)])],
                active=False),
            label_obj("doorDistance", "", (0, -130), (220, 34), TOP, font=22)]
-    return [zone, door, distance], hud
+    return [zone, door], hud
 
 
 def key_parts(level, xz):

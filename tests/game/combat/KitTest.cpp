@@ -66,15 +66,6 @@ class KitTest : public GameSceneTest {
     const double end = engine->GetTime().time + s - 1e-6;
     for (int i = 0; i < 100000 && engine->GetTime().time < end; ++i) Frame();
   }
-  // Frames until a voice of a clip whose name holds `part` sounds, at most `seconds`.
-  bool Heard(const std::string& part, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      Frame();
-      for (const AudioVoice& v : engine->Get<AudioSystem>().LastMix().voices)
-        if (v.clip && v.clip->name.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
 };
 
 // One press spends one grenade; the button is off while its bar refills, a pause holds the
@@ -347,6 +338,25 @@ TEST_F(KitTest, TheAutoplayUsesMedKitsTheScopeAndGrenades) {
   Frame();
   EXPECT_FALSE(Get("Player").GetComponentInChildren<FpsCamera>(true)->IsZooming());
   EXPECT_EQ(Store().GetInt("GrenadeCounter"), 1) << "a grenade at the group";
+}
+
+// A gun with no round left, in the magazine or in reserve: the autoplay presses the previous
+// weapon button, as a player would, and the walk draws the pistol.
+TEST_F(KitTest, TheAutoplayDrawsAnotherWeaponWhenTheGunRunsDry) {
+  Store().SetInt("EW", 4);  // the armoury's MP5, where the weapon walk starts
+  Play(0);
+  Seconds(0.6);  // the MP5's equip time
+  ASSERT_EQ(Weapons().CurrentWeaponName(), "4AssaultRifle");
+  KitUse kit;
+  kit.Step(*engine);
+  Seconds(0.6);
+  EXPECT_EQ(Weapons().CurrentWeaponName(), "4AssaultRifle") << "rounds left: it keeps the gun";
+  WeaponAmmo* ammo = Weapons().AmmoOf("4AssaultRifle");
+  ASSERT_NE(ammo, nullptr);
+  ammo->inMagazine = ammo->reserve = 0;
+  kit.Step(*engine);
+  Seconds(0.6);
+  EXPECT_EQ(Weapons().CurrentWeaponName(), "2Pistol");
 }
 
 // Each catalogue number draws a weapon of its own in the town, and no two weapons share

@@ -539,7 +539,8 @@ TEST_F(Env1SceneTest, EveryDeviceCanBeWalkedToFromEveryStartOfItsLevel) {
 }
 
 // Free mode and the team matches never show a campaign objective, whatever level number the
-// selection still carries: no device in play, no bomb icon, no key count, no distance.
+// selection still carries: no device in play, no bomb icon, no key count, no distance (the
+// door that carries the distance read-out stays, shut, with the read-out switched off).
 TEST_F(Env1SceneTest, FreeModeAndTeamMatchesShowNoCampaignObjective) {
   for (int mode : {1, 3, 4}) {
     for (int level : {8, 12}) {  // a waypoint chain to a bomb; a key and a door; crates in both
@@ -553,7 +554,8 @@ TEST_F(Env1SceneTest, FreeModeAndTeamMatchesShowNoCampaignObjective) {
         for (const char* cls : {"BombAdjuster", "BombTriggerScript", "TargetPassDetector", "NavigationManager",
                                 "KeyCollectionScript", "LootScript", "DoorOpeningScript",
                                 "DestinationDistanceCalculator"})
-          if (Part(const_cast<Entity*>(&e), cls)) shown.push_back(e.Path() + " (" + cls + ")");
+          if (Component* c = Part(const_cast<Entity*>(&e), cls); c && c->Enabled())
+            shown.push_back(e.Path() + " (" + cls + ")");
       });
       EXPECT_TRUE(shown.empty()) << shown.front();
       for (const auto& icon : Find("Canvas/HUD/bombs")->Children())

@@ -148,6 +148,42 @@ TEST(AutopilotDecision, WhatItDoesAboutWhatItSees) {
          Hurt(s, m, 20);
        },
        {"firing", Kind::Stand, Button::Press}},
+      {"hit for seconds by one enemy it has no shot at: takes cover",
+       [&](Senses& s, Mind& m) {
+         See(s, 7, {0, 0, 11});
+         Track(s, m, 40);
+         m.lineAt = s.now - 2;
+         Hurt(s, m, 60);
+         s.cover = {true, true, kCoverSpot};
+       },
+       {"taking cover", Kind::Toward, Button::Leave, false, true}},
+      {"the same with only its head in sight and no cover: moves in to where the body shows",
+       [](Senses& s, Mind& m) {
+         See(s, 7, {0, 0, 11});
+         s.seen.front().bodyVisible = false;
+         Track(s, m, 40);
+         m.lineAt = s.now - 2;
+         Hurt(s, m, 60);
+         s.cover = {true, false, {}};
+       },
+       {"getting a line", Kind::Path},
+       [](const Senses& s, const Decision& d) { EXPECT_EQ(d.move.destination, s.seen.front().position); }},
+      {"no round left at all, an enemy in sight, no cover: breaks off away from it",
+       [](Senses& s, Mind& m) {
+         See(s, 7, {0, 0, 11});
+         Track(s, m);
+         s.weapon.inMagazine = s.weapon.reserve = 0;
+         s.cover = {true, false, {}};
+       },
+       {"breaking off", Kind::Toward},
+       [](const Senses&, const Decision& d) { EXPECT_LT(d.move.direction.z, 0); }},
+      {"no round left at all, nobody in sight: does not go hunting",
+       [](Senses& s, Mind&) {
+         s.enemies = 2;
+         s.nearestEnemy = {20, 0, 5};
+         s.weapon.inMagazine = s.weapon.reserve = 0;
+       },
+       {"out of rounds", Kind::Stand}},
       {"knife, an enemy close by: charges straight at it, walking",
        [](Senses& s, Mind& m) {
          Hold(s, kKnife);
