@@ -12,11 +12,12 @@ light icons read on light and dark panels alike. Edges are smoothed by 4x4 super
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no cache folder next to the content
+sys.path.insert(0, os.path.dirname(HERE))
+import pngfiles  # noqa: E402
 SS = 4  # samples per pixel side
 
 
@@ -151,19 +152,11 @@ def picture(w, h, layers, outline=None, background=None):
 
 
 def png_bytes(w, h, canvas):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            r, g, b, a = canvas[y * w + x]
-            raw += bytes((int(round(min(255, max(0, r)))), int(round(min(255, max(0, g)))),
-                          int(round(min(255, max(0, b)))), int(round(min(1, max(0, a)) * 255))))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    return png
+    # Colours are 0..255 and alpha 0..1 on the canvas.
+    def byte(v, top):
+        return int(round(min(top, max(0, v)) * (255 / top)))
+    return pngfiles.png_bytes(w, h, [(byte(r, 255), byte(g, 255), byte(b, 255), byte(a, 1))
+                                     for r, g, b, a in canvas])
 
 
 # --- the pictures ----------------------------------------------------------------------
@@ -418,26 +411,11 @@ PICTURES["reward_m249"] = PICTURES["weapon_8"]
 
 
 def main():
-    check = "--check" in sys.argv
-    stale = []
-    for name in sorted(PICTURES):
-        w, h, canvas = PICTURES[name]()
-        path = os.path.join(HERE, name + ".png")
-        png = png_bytes(w, h, canvas)
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != png:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-            continue
-        with open(path, "wb") as f:
-            f.write(png)
-        print(name + ".png", w, "x", h)
-    for path in stale:
-        print(f"{path} is stale: run {sys.argv[0]}", file=sys.stderr)
-    return 1 if stale else 0
+    def pictures():
+        for name in sorted(PICTURES):
+            w, h, canvas = PICTURES[name]()
+            yield os.path.join(HERE, name + ".png"), name, w, h, png_bytes(w, h, canvas)
+    return pngfiles.write_or_check(pictures())
 
 
 if __name__ == "__main__":

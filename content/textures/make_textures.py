@@ -15,11 +15,12 @@ that the surface's own colour is multiplied into (so one concrete serves every b
 colour), where it is 0 the texel is the colour drawn (mortar, paint, camouflage blots).
 """
 import os
-import struct
 import sys
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no cache folder next to the content
+sys.path.insert(0, os.path.dirname(HERE))
+import pngfiles  # noqa: E402
 N = 256  # texels a side
 
 
@@ -370,19 +371,10 @@ def effects():
 # --- PNG ---------------------------------------------------------------------------------
 
 def png_bytes(w, h, texels):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            (r, g, b), a = texels[y * w + x]
-            raw += bytes((int(round(clamp(r) * 255)), int(round(clamp(g) * 255)),
-                          int(round(clamp(b) * 255)), int(round(clamp(a) * 255))))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    return png
+    # Texels are ((r, g, b), a) in 0..1.
+    def byte(v):
+        return int(round(clamp(v) * 255))
+    return pngfiles.png_bytes(w, h, [(byte(r), byte(g), byte(b), byte(a)) for (r, g, b), a in texels])
 
 
 def outputs():
@@ -393,25 +385,8 @@ def outputs():
 
 
 def main():
-    check = "--check" in sys.argv
-    stale = []
-    for name, w, h, texels in outputs():
-        path = os.path.join(HERE, name + ".png")
-        png = png_bytes(w, h, texels)
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != png:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-            continue
-        with open(path, "wb") as f:
-            f.write(png)
-        print(name + ".png", w, "x", h)
-    for path in stale:
-        print(f"{path} is stale: run {sys.argv[0]}", file=sys.stderr)
-    return 1 if stale else 0
+    return pngfiles.write_or_check((os.path.join(HERE, name + ".png"), name, w, h, png_bytes(w, h, texels))
+                                   for name, w, h, texels in outputs())
 
 
 if __name__ == "__main__":
