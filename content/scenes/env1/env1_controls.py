@@ -178,3 +178,4 @@ def add_controls(objects):
         fields["medKitButton"] = med_kits[0]
     shell = _find(objects, LM)
     shell["components"].append({"type": "DeviceControls", **fields})
+    __import__("access_level").add(objects)  # hold fire, subtitles, the hit marks' arrows

@@ -17,6 +17,8 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no cache folder beside the scene data
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "MainMenu.json")
 PANEL = "graphicsPanel"
@@ -153,6 +155,7 @@ def build(scene):
         kids[names.index(PANEL)] = graphics_panel()
     else:
         kids.insert(names.index("controlsPanel") + 1, graphics_panel())
+    __import__("access_menu").add(canvas, button, call)  # the accessibility screen and its button
     return scene
 
 
