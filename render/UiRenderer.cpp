@@ -15,6 +15,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "render/TextFit.h"
 #include "platform/ui/Toggle.h"
 #include "render/SpriteStyles.h"
 
@@ -111,6 +112,7 @@ void UiRenderer::Begin(int width, int height) {
 
 void UiRenderer::Draw(Engine& engine, int width, int height) {
   images_.SetFolder(engine.Config().contentDir + "/images");
+  textScale_ = TextScale::FromStore(engine);
   Begin(width, height);
   std::vector<Canvas*> canvases;
   for (Canvas* c : engine.Objects().FindComponents<Canvas>())
@@ -332,6 +334,15 @@ bool UiRenderer::DrawSkinned(const std::string& sprite, const Button* button, co
 void UiRenderer::DrawText(const Text& t, const ScreenRectPx& r) {
   int align = t.alignment == TextAlignment::Center ? 1 : t.alignment == TextAlignment::Right ? 2 : 0;
   float size = std::isfinite(t.fontSize) && t.fontSize > 0 ? std::min(t.fontSize, 400.0f) : 28.0f;
+  if (textScale_ > 1 && font_) {
+    FittedLabel& f = fitted_[&t];
+    if (f.text != t.text || f.size != size || f.width != r.w || f.height != r.h || f.scale != textScale_) {
+      f = {t.text, size, r.w, r.h, textScale_, FittedTextSize(*font_, t.text, size, textScale_, r.w, r.h)};
+    }
+    size = f.fitted;
+    // Labels come and go with scenes: forget them all now and then rather than track each.
+    if (fitted_.size() > 4096) fitted_.clear();
+  }
   Label(r, t.text, size, t.color, align);
 }
 
