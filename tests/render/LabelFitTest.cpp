@@ -1,6 +1,7 @@
 // Every label of every scene fits its box, no two siblings lie over each other and no slider
 // is covered by a picture of its own, at the
-// reference 1280×720 and on a wide phone's 2340×1080: each scene of the build list is loaded
+// reference 1280×720 and on a wide phone's 2340×1080, at each text size the player may
+// choose (labels grown as the renderer grows them): each scene of the build list is loaded
 // headless and run a second (so the texts code writes at the start are there), then every
 // object, shown or not, is measured with the font the renderer draws with and wrapped the way
 // it wraps.
@@ -13,10 +14,13 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/GameClasses.h"
 #include "game/armoury/InventoryHandler.h"
+#include "game/audio/SubtitleLines.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/WeaponCatalogue.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Codec.h"
@@ -24,6 +28,7 @@
 #include "platform/core/World.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -32,6 +37,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "render/FontAtlas.h"
+#include "render/TextFit.h"
 #include "render/UiViewport.h"
 #include "tests/render/RenderTestWindow.h"
 
@@ -148,6 +154,31 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
                       ASSERT_NE(cap, nullptr);
                       cap->GetComponent<Button>()->Press();  // 60 -> none: the longest label
                     }});
+  states.push_back({"MainMenu", "the accessibility screen open with its longest choices", [](Engine& engine) {
+                      Scene& scene = *engine.Scenes().ActiveScene();
+                      Entity* panel = scene.FindPath("Canvas/accessPanel");
+                      ASSERT_NE(panel, nullptr);
+                      panel->SetActive(true);
+                      for (const char* b : {"BtnPalette", "BtnHoldFire", "BtnTextSize", "BtnTextSize"}) {
+                        Entity* button = scene.FindPath(std::string("Canvas/accessPanel/") + b);
+                        ASSERT_NE(button, nullptr) << b;
+                        button->GetComponent<Button>()->Press();
+                      }
+                    }});
+  // The widest subtitle, on the level's subtitle line.
+  std::string widest;
+  for (const SubtitleLine& l : SubtitleLines()) {
+    const std::string line = std::string(l.speaker) + ": " + l.text;
+    if (font->Measure(line, 22) > font->Measure(widest, 22)) widest = line;
+  }
+  states.push_back({"Env_1", "the widest subtitle showing", [widest](Engine& engine) {
+                      engine.Store().SetInt(kSubtitlesKey, 1);
+                      Entity* box = engine.Scenes().ActiveScene()->FindPath("Canvas/subtitles");
+                      Entity* line = engine.Scenes().ActiveScene()->FindPath("Canvas/subtitles/line");
+                      ASSERT_TRUE(box && line);
+                      box->SetActive(true);
+                      line->GetComponent<Text>()->SetText(widest);
+                    }});
   states.push_back({"MainMenu", "the grenade pack chosen in the armoury", [](Engine& engine) {
                       auto* shop = engine.Objects().FindComponent<InventoryHandler>(true);
                       ASSERT_NE(shop, nullptr);
@@ -155,6 +186,7 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
                       shop->OnWeaponClick(kGrenadePack);
                     }});
   int labels = 0;
+  int menuLabels = 0, menuGrown = 0;  // the main menu's labels at the largest size, and those drawn 20 % bigger
   for (const State& state : states) {
     const std::string& name = state.scene;
     SCOPED_TRACE(name + (state.what ? std::string(", ") + state.what : std::string()));
@@ -168,8 +200,11 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
       for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60);
     }
 
-    for (auto [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{2340.0f, 1080.0f}}) {
+    for (auto [w, h, percent] : {std::tuple{1280.0f, 720.0f, kTextSizes[0]}, std::tuple{2340.0f, 1080.0f, kTextSizes[0]},
+                                 std::tuple{1280.0f, 720.0f, kTextSizes[1]}, std::tuple{2340.0f, 1080.0f, kTextSizes[2]}}) {
+      SCOPED_TRACE("text size " + std::to_string(percent) + "%");
       const UiViewport view = UiViewport::Fit(w, h);
+      const float textScale = static_cast<float>(percent) / 100.0f;
       std::vector<Entity*> stack;
       for (auto& root : engine.Scenes().ActiveScene()->Roots()) stack.push_back(root.get());
       while (!stack.empty()) {
@@ -185,7 +220,13 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
           EXPECT_FALSE(std::regex_match(text->text, std::regex("[0-9]+[A-Z][A-Za-z0-9_]*")))
               << e->Path() << " shows \"" << text->text << "\"";
           const Rect box = Scaled(rect->ScreenRect(), view);
-          const float size = text->fontSize * view.scale;
+          const ScreenRectPx ref = rect->ScreenRect();
+          const float fitted = FittedTextSize(*font, text->text, text->fontSize, textScale, ref.w, ref.h);
+          if (percent == kTextSizes.back() && name == "MainMenu" && !state.step) {
+            ++menuLabels;
+            menuGrown += fitted >= 1.2f * text->fontSize;
+          }
+          const float size = fitted * view.scale;
           const Fit fit = Wrap(*font, text->text, size, box.x1 - box.x0);
           // Glyphs may reach a pixel past the pen's advance; lines stand one line height apart,
           // and the last line's descent may overhang by a little.
@@ -236,6 +277,8 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
     }
   }
   EXPECT_GT(labels, 200);
+  // The largest text size is felt: most of the menu's labels are drawn a fifth bigger or more.
+  EXPECT_GT(menuGrown * 2, menuLabels) << menuGrown << " of " << menuLabels << " labels grew";
 }
 
 }  // namespace

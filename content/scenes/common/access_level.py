@@ -14,10 +14,12 @@ HUD = "Canvas/HUD"
 CTRL = "Canvas/HUD/Controls"
 LM = "LevelManager"
 FIRE_BUTTONS = ("btnFire1", "btnFire2")
-# Side, arrow, where it stands from the centre (reference px): clear of the aiming area's
-# 768 x 360 px round the crosshair.
-ARROWS = [("front", "\u25b2", (0, 205)), ("right", "\u25b6", (410, 0)), ("back", "\u25bc", (0, -205)),
-          ("left", "\u25c0", (-410, 0))]
+# Side, arrow, where it stands from the centre (reference px): just outside the aiming area's
+# 768 x 360 px round the crosshair, clear of the edge controls; the back arrow beside the
+# weapon picture under the crosshair.
+ARROWS = [("front", "\u25b2", (0, 202)), ("right", "\u25b6", (406, 24)), ("back", "\u25bc", (-130, -202)),
+          ("left", "\u25c0", (-406, 24))]
+ARROW_SIZE = 40
 ARROW_TINT = (1, 0.92, 0.85, 0)  # near white over the red veil; DamageFeedback sets the strength
 
 
@@ -48,8 +50,8 @@ def add(objects):
     damage = _find(hud["children"], "damage")
     damage["children"] += [
         {"name": "arrow_" + side, "components": [
-            _rect(pos, (44, 44)),
-            {"type": "Text", "text": arrow, "fontSize": 34, "alignment": "center", "color": list(ARROW_TINT)}]}
+            _rect(pos, (ARROW_SIZE, ARROW_SIZE)),
+            {"type": "Text", "text": arrow, "fontSize": 30, "alignment": "center", "color": list(ARROW_TINT)}]}
         for side, arrow, pos in ARROWS]
     feedback = next(c for c in hud["components"] if c["type"] == "DamageFeedback")
     feedback["markShapes"] = [f"{HUD}/damage/arrow_{side}" for side, _, _ in ARROWS]
