@@ -35,9 +35,9 @@ SidePalette SidePalette::FromStore(Engine& engine) {
   const auto stored = engine.Store().FindInt(kKey);
   if (!stored || *stored == 0) return Standard();
   if (*stored == 1) return ColourBlind();
-  engine.LogOnce("SidePalette." + std::to_string(*stored),
-                 std::string("SidePalette: stored ") + kKey + " " + std::to_string(*stored) +
-                     " is no palette; drawn with the standard one");
+  engine.LogOnce("SidePalette." + std::to_string(*stored), std::string("SidePalette: stored ") + kKey + " " +
+                                                               std::to_string(*stored) +
+                                                               " is no palette; drawn with the standard one");
   return Standard();
 }
 

@@ -40,12 +40,12 @@ WrappedText WrapText(FontAtlas& font, std::string_view text, float size, float b
   return fit;
 }
 
-float FittedTextSize(FontAtlas& font, std::string_view text, float size, float scale, float boxWidth,
-                     float boxHeight) {
+float FittedTextSize(FontAtlas& font, std::string_view text, float size, float scale, float boxWidth, float boxHeight) {
   if (!(scale > 1.0f) || text.empty()) return size;
   auto fits = [&](float s) {
     const WrappedText w = WrapText(font, text, s, boxWidth);
-    return w.width <= boxWidth && static_cast<float>(w.lines) * font.LineHeight() * s / FontAtlas::kBaseSize <= boxHeight;
+    return w.width <= boxWidth &&
+           static_cast<float>(w.lines) * font.LineHeight() * s / FontAtlas::kBaseSize <= boxHeight;
   };
   const float most = size * std::min(scale, 4.0f);
   if (fits(most)) return most;
@@ -64,9 +64,9 @@ float TextScale::FromStore(Engine& engine) {
   if (!stored) return 1.0f;
   const int percent = std::clamp(*stored, kMinPercent, kMaxPercent);
   if (percent != *stored)
-    engine.LogOnce("TextScale." + std::to_string(*stored), std::string("TextScale: stored ") + kKey + " " +
-                                                              std::to_string(*stored) + " is outside 100..150; drawn at " +
-                                                              std::to_string(percent) + "%");
+    engine.LogOnce("TextScale." + std::to_string(*stored),
+                   std::string("TextScale: stored ") + kKey + " " + std::to_string(*stored) +
+                       " is outside 100..150; drawn at " + std::to_string(percent) + "%");
   return static_cast<float>(percent) / 100.0f;
 }
 

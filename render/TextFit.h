@@ -25,8 +25,7 @@ WrappedText WrapText(FontAtlas& font, std::string_view text, float size, float b
 // The size a label of `size` px is drawn at in a box of `boxWidth`×`boxHeight` px with the
 // text grown by `scale` (1 = as made): the largest size up to size × scale at which its
 // wrapped lines fit the box, and never below `size`.
-float FittedTextSize(FontAtlas& font, std::string_view text, float size, float scale, float boxWidth,
-                     float boxHeight);
+float FittedTextSize(FontAtlas& font, std::string_view text, float size, float scale, float boxWidth, float boxHeight);
 
 struct TextScale {
   static constexpr const char* kKey = "a11yTextSize";  // int: percent, 100..150

@@ -31,9 +31,9 @@ class Subtitles : public Component {
  private:
   void Hide();
   const SubtitleLine* current_ = nullptr;
-  double heardAt_ = 0;     // when the current voice was first heard, game time
-  double voiceTime_ = 0;   // its playback position last frame, s: a smaller one is the sound again
-  double hideAt_ = 0;      // game time the line may go once its sound has ended
+  double heardAt_ = 0;    // when the current voice was first heard, game time
+  double voiceTime_ = 0;  // its playback position last frame, s: a smaller one is the sound again
+  double hideAt_ = 0;     // game time the line may go once its sound has ended
 };
 
 }  // namespace outpost

@@ -11,9 +11,9 @@ namespace outpost {
 int StoredPalette(Engine& engine) {
   const int p = engine.Store().GetInt(kPaletteKey);
   if (p >= 0 && p < kPaletteChoices) return p;
-  engine.LogOnce(std::string(kPaletteKey) + "/" + std::to_string(p),
-                 std::string("AccessibilitySettings: stored \"") + kPaletteKey + "\" " + std::to_string(p) +
-                     " is no palette; the standard one is used");
+  engine.LogOnce(std::string(kPaletteKey) + "/" + std::to_string(p), std::string("AccessibilitySettings: stored \"") +
+                                                                         kPaletteKey + "\" " + std::to_string(p) +
+                                                                         " is no palette; the standard one is used");
   return 0;
 }
 

@@ -22,9 +22,9 @@ void AccessibilitySettingsScreen::ShowChoice(Text* label, const std::vector<std:
                                              int choice) {
   if (!label) return;
   if (choice < 0 || choice >= static_cast<int>(texts.size())) {
-    GetEngine().LogOnce(std::string(kWho) + "." + field,
-                        std::string(kWho) + "." + field + ": no text for choice " + std::to_string(choice) + " (has " +
-                            std::to_string(texts.size()) + ")");
+    GetEngine().LogOnce(std::string(kWho) + "." + field, std::string(kWho) + "." + field + ": no text for choice " +
+                                                             std::to_string(choice) + " (has " +
+                                                             std::to_string(texts.size()) + ")");
     return;
   }
   label->SetText(texts[static_cast<size_t>(choice)]);

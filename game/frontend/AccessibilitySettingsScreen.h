@@ -20,12 +20,13 @@ class AccessibilitySettingsScreen : public Component {
   void OnEnable() override;
 
   Ref<Text> paletteLabel;                    // the palette button's label
-  std::vector<std::string> paletteTexts{"COLOURS STANDARD", "COLOURS COLOUR-BLIND"};  // by palette
   Ref<Image> btnSubtitles;                   // the subtitles button's picture
   std::vector<std::string> btnOnOffSprites;  // [0] off picture, [1] on picture
   Ref<Text> textSizeLabel;                   // "TEXT SIZE 125%"
   Ref<Text> fireLabel;                       // the fire-button choice's label
-  std::vector<std::string> fireTexts{"FIRE BUTTON TAP", "FIRE BUTTON HOLD"};  // tap, hold
+  // The palette button's label by palette, the fire button's by way (tap, hold).
+  std::vector<std::string> paletteTexts{"COLOURS STANDARD", "COLOURS COLOUR-BLIND"};
+  std::vector<std::string> fireTexts{"FIRE BUTTON TAP", "FIRE BUTTON HOLD"};
 
   void BtnOnPaletteClick();
   void BtnOnSubtitlesClick();

@@ -24,9 +24,9 @@ struct Pair {
   Color a, b;
 };
 std::vector<Pair> PairsOf(const SidePalette& p) {
-  return {{"enemy/companion", p.enemy, p.companion},        {"enemy/pickup", p.enemy, p.pickup},
-          {"companion/pickup", p.companion, p.pickup},       {"boss/companion", p.boss, p.companion},
-          {"boss/pickup", p.boss, p.pickup},                 {"accents", p.enemyAccent, p.companionAccent}};
+  return {{"enemy/companion", p.enemy, p.companion},   {"enemy/pickup", p.enemy, p.pickup},
+          {"companion/pickup", p.companion, p.pickup}, {"boss/companion", p.boss, p.companion},
+          {"boss/pickup", p.boss, p.pickup},           {"accents", p.enemyAccent, p.companionAccent}};
 }
 // The smallest distance of any pair under any kind (and with full colour vision).
 std::pair<float, std::string> Closest(const SidePalette& p) {
@@ -35,7 +35,8 @@ std::pair<float, std::string> Closest(const SidePalette& p) {
     const float normal = ColourDistance(pair.a, pair.b);
     if (normal < worst.first) worst = {normal, std::string(pair.what) + " (full colour vision)"};
     for (int k = 0; k < 3; ++k) {
-      const float d = ColourDistance(SimulateColourBlindness(pair.a, kKinds[k]), SimulateColourBlindness(pair.b, kKinds[k]));
+      const float d =
+          ColourDistance(SimulateColourBlindness(pair.a, kKinds[k]), SimulateColourBlindness(pair.b, kKinds[k]));
       if (d < worst.first) worst = {d, std::string(pair.what) + " under " + kKindNames[k]};
     }
   }

@@ -36,14 +36,10 @@ TEST_F(AccessibilityScreen, EachButtonStoresItsChoiceAtOnceAndShowsIt) {
     const char* shown;  // the label (or, for subtitles, the picture) after the press
   };
   const Press presses[] = {
-      {"BtnPalette", kPaletteKey, 1, "COLOURS COLOUR-BLIND"},
-      {"BtnPalette", kPaletteKey, 0, "COLOURS STANDARD"},
-      {"BtnSubtitles", kSubtitlesKey, 1, "toggle_on"},
-      {"BtnSubtitles", kSubtitlesKey, 0, "toggle_off"},
-      {"BtnTextSize", kTextSizeKey, 125, "TEXT SIZE 125%"},
-      {"BtnTextSize", kTextSizeKey, 150, "TEXT SIZE 150%"},
-      {"BtnTextSize", kTextSizeKey, 100, "TEXT SIZE 100%"},
-      {"BtnHoldFire", kHoldFireKey, 1, "FIRE BUTTON HOLD"},
+      {"BtnPalette", kPaletteKey, 1, "COLOURS COLOUR-BLIND"}, {"BtnPalette", kPaletteKey, 0, "COLOURS STANDARD"},
+      {"BtnSubtitles", kSubtitlesKey, 1, "toggle_on"},        {"BtnSubtitles", kSubtitlesKey, 0, "toggle_off"},
+      {"BtnTextSize", kTextSizeKey, 125, "TEXT SIZE 125%"},   {"BtnTextSize", kTextSizeKey, 150, "TEXT SIZE 150%"},
+      {"BtnTextSize", kTextSizeKey, 100, "TEXT SIZE 100%"},   {"BtnHoldFire", kHoldFireKey, 1, "FIRE BUTTON HOLD"},
       {"BtnHoldFire", kHoldFireKey, 0, "FIRE BUTTON TAP"},
   };
   for (const Press& p : presses) {

@@ -133,7 +133,7 @@ TEST_F(AccessibilityInLevel, SubtitlesFollowTheVoiceWhileTheSettingIsOn) {
 // once per pull too, and stops at the release. The choice applies at once, mid-level.
 TEST_F(AccessibilityInLevel, TheFireButtonFiresPerTapOrWhileHeldAsChosen) {
   ASSERT_TRUE(Play());
-  Seconds(1);  // the start weapon is drawn
+  Seconds(1);                             // the start weapon is drawn
   Click("Canvas/HUD/Controls/fireMode");  // a level starts in auto fire: tap fire shows the buttons
   ASSERT_TRUE(Active("Canvas/HUD/Controls/btnFire1"));
   In().NoteDevice(InputDevice::Touch);
@@ -189,7 +189,9 @@ TEST_F(AccessibilityInLevel, TheSideOfAHitReadsByItsArrow) {
   RecordShot(*engine, at + right * 12.0f + Vec3{0, 1.5f, 0}, at + Vec3{0, 1.2f, 0}, nullptr, true);
   player.GetComponent<PlayerDamageHandler>()->Damage(10);
   Frame();
-  auto arrow = [&](const char* side) { return Get(std::string("Canvas/HUD/damage/arrow_") + side).GetComponent<Text>(); };
+  auto arrow = [&](const char* side) {
+    return Get(std::string("Canvas/HUD/damage/arrow_") + side).GetComponent<Text>();
+  };
   EXPECT_EQ(arrow("right")->text, "\u25b6");
   EXPECT_GT(arrow("right")->color.a, 0.9f);
   for (const char* side : {"front", "back", "left"}) EXPECT_EQ(arrow(side)->color.a, 0.0f) << side;
