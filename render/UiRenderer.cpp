@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
@@ -154,6 +155,11 @@ void UiRenderer::DrawEntity(Engine& engine, Entity& e, bool root) {
 
 void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
   Button* button = EnabledOn<Button>(e);
+  // A button held rather than tapped (the FIRE buttons' hold fire) keeps its button's look,
+  // darkened while a finger holds it.
+  const HoldButton* hold = EnabledOn<HoldButton>(e);
+  if (!button && hold) button = e.GetComponent<Button>();
+  const bool pressed = (button && button->pressed) || (hold && hold->held);
   Selectable* selectable = e.GetComponent<Selectable>();
   bool greyed = selectable && selectable->Enabled() && !selectable->interactable;
 
@@ -172,7 +178,7 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
       }
     }
     if (button && greyed) c = Times(c, button->disabledColor);
-    if (button && button->pressed) c = Shade(c, 0.72f);
+    if (pressed) c = Shade(c, 0.72f);
     float fill = Clamp01(std::isfinite(image->fillAmount) ? image->fillAmount : 1.0f);
     if (picture) {
       UseTexture(picture->texture);
