@@ -10,7 +10,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
+#include "game/core/AccessibilitySettings.h"
 #include "render/SidePalette.h"
+#include "render/TextFit.h"
 
 namespace outpost::render {
 namespace {
@@ -79,6 +81,14 @@ TEST(SidePalette, TheColourBlindPaletteKeepsSidesAndPickupsApartUnderEveryKind) 
   EXPECT_GE(safe, 40) << "closest: " << safeWhat;
   const auto [standard, standardWhat] = Closest(SidePalette::Standard());
   EXPECT_LT(standard, 25) << "closest: " << standardWhat;
+}
+
+// The renderer reads the keys the menu's accessibility screen writes, over the same range.
+TEST(SidePalette, TheRendererReadsTheKeysTheSettingsScreenWrites) {
+  EXPECT_STREQ(SidePalette::kKey, kPaletteKey);
+  EXPECT_STREQ(TextScale::kKey, kTextSizeKey);
+  EXPECT_EQ(TextScale::kMinPercent, kTextSizes.front());
+  EXPECT_EQ(TextScale::kMaxPercent, kTextSizes.back());
 }
 
 TEST(SidePalette, TheStoredChoiceIsDrawnAndAStrayValueIsTheStandardOne) {
