@@ -884,6 +884,9 @@ def boss_of_its_own(level, spot, have_barrel):
     when it (or the player) walks into the kick zone next to it."""
     L = f"{LPM}/Level{level}"
     (bx, bz), (rx, rz) = spot
+    # The first of its kind (level 10) hits one shot in four, a knife fighter closing in on it
+    # too; its aim steadies with the level number, to 0.4 on level 100.
+    accuracy = round(0.25 + 0.15 * (level - 10) / 90, 3)
     boss = obj("bossOfItsOwn", [
         comp("CapsuleCollider", radius=0.45, height=2.0, center=[0, 1.0, 0]),
         comp("Rigidbody", isKinematic=True, mass=90),
@@ -897,7 +900,7 @@ def boss_of_its_own(level, spot, have_barrel):
         comp("TeamMember", team=1, aimOffset=[0, 1.4, 0]),
         comp("SurfaceIdentifier", surface="Flesh", impactEffect="@BossBlood", effectLifetime=1),
         comp("BossAIScript", Player="Player", health=30, DeathSound="boss_death_voice", AttackDistance=10,
-             FollowDistance=20, AttackProbability=0.5, HitAccuracy=0.4, DamagePoints=2,
+             FollowDistance=20, AttackProbability=0.5, HitAccuracy=accuracy, DamagePoints=2,
              GunSound="boss_rifle_shot")], position=(bx, 0, bz), tag="Boss")
     kick = obj("bossKick", [comp("BoxCollider", isTrigger=True, size=[2.5, 2, 2.5]),
                             comp("BossKick", explosion="@KickBlast", barrel=f"{L}/kickBarrel", duration=1.0)],
