@@ -1602,8 +1602,8 @@ def add_prefab_clips(data):
 
 
 def check_clearance(data):
-    """Points where bodies stand (player starts, spawns, generator spots, barrels, placed soldiers)
-    keep 0.45 m from every solid piece whose height range they share."""
+    """Points where bodies stand (player starts, spawns, generator spots, barrels, placed soldiers,
+    the staged figures) keep 0.45 m from every solid piece whose height range they share."""
     import math
     pieces = [b for b in GEOMETRY["boxes"] + GEOMETRY["ramps"] if b.get("nav", True)]
     bad = []
@@ -1620,6 +1620,11 @@ def check_clearance(data):
                 bad.append(f"{where} at ({x}, {y}, {z}) is inside or against '{b['name']}'")
                 return
 
+    def staged(o, name):
+        # The staged intros' figures and the dance's models stand in the place too: a figure
+        # inside a parked jeep or a snow drift shows through it.
+        return name.startswith(("Intro/", "Dance/")) and any(c["type"] == "Animator" for c in o.get("components", []))
+
     def walk(o, path, origin):
         pos = o.get("position", [0, 0, 0])
         at = [origin[i] + pos[i] for i in range(3)]
@@ -1629,7 +1634,7 @@ def check_clearance(data):
             clear(name, at[0], at[1] - 1 if at[1] >= 0.99 else at[1], at[2])  # a zone stands 1 m up over its floor
         stands = o.get("prefab") in ("Barrel", "EnemySoldier", "Soldier", "BossSoldier") or \
             name.startswith(("SpawnPoints/", "PlayerPoints/", f"{TEAM}/EnemyPoints/", f"{TEAM}/CompanionPoints/")) or \
-            o["name"] in ("start", "point")
+            o["name"] in ("start", "point") or staged(o, name)
         if stands and "position" in o:
             clear(name, *at)
         for ch in o.get("children", []):

@@ -279,7 +279,7 @@ FIXED_SITES = {1: ("warehouse", "lot"), 2: "store", 3: "warehouse", 4: ("alley",
 FIXED_DOORS = {9: "apartments", 12: "office"}
 CAPTIVE_SPOT = (-22.0, 28.0)
 # Where the intro's staged scenes and the dance stand, from the square (0, 0).
-STAGING = {"intro": (0, 0), "dance": (0, 0)}
+STAGING = {"intro": (1.5, 0), "dance": (0, 0)}  # the arrivals clear of the parked car
 BUILD = build_town
 HAND_MADE_LAYOUTS = hand_made_layouts
 PLACE_TEAM = ENV1_TEAM

@@ -283,7 +283,7 @@ CAPTIVE_SPOT = (-22.0, 26.0)  # level 11: tied up in the barracks
 
 AMBIENCE = {"loop": "desert_wind_ambience"}
 FINAL_TEXT = "You held the outpost through all 100 levels. Well done, soldier!"
-STAGING = {"intro": (0, 0), "dance": (0, 0)}
+STAGING = {"intro": (1.5, 0), "dance": (0, 0)}  # the arrivals clear of the parked jeep
 
 ENV2_TEAM = {
     # The enemy side comes in on the north berm track, the player's side on the south one: the

@@ -36,7 +36,7 @@ FIRST_GENERATED = 11  # levels 1..10 are hand-made
 
 # Where things stand, in metres (x east, z north, y up).
 PLAYER_POINTS = [  # the first five serve levels 1..10: in the container yard
-    (0, 0, -8), (-9, 0, 2), (9, 0, -3), (3, 0, 8.5), (-7, 0, -8),
+    (0, 0, -8), (-9, 0, 2), (9, 0, -3), (3, 0, 8.5), (-4, 0, -4.5),
     (0, 0, -22), (22, 0, 1), (-22, 0, -1),
 ]
 SPAWN_POINTS = [  # (position, yaw facing the yard); the first six take the first batch
@@ -269,7 +269,7 @@ CAPTIVE_SPOT = (26.0, 21.0)  # level 11: held in the warehouse
 
 AMBIENCE = {"loop": "harbour_gulls_ambience"}
 FINAL_TEXT = "You cleared the harbour through all 100 levels. Well done, soldier!"
-STAGING = {"intro": (0, 0), "dance": (0, 0)}
+STAGING = {"intro": (0, 3.5), "dance": (0, 0)}  # the arrivals clear of the north drift
 
 ENV3_TEAM = {
     # The enemy side comes in by the north fence, the player's side along the quay: the sides

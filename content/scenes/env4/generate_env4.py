@@ -268,7 +268,7 @@ CAPTIVE_SPOT = (-22.0, 26.0)  # level 11: held in the compressor hall
 
 AMBIENCE = {"loop": "plant_machinery_hum_loop"}
 FINAL_TEXT = "You shut the plant down through all 100 levels. Well done, soldier!"
-STAGING = {"intro": (0, 0), "dance": (0, 0)}
+STAGING = {"intro": (1.5, 0), "dance": (0, 0)}  # the arrivals clear of the parked truck
 
 ENV4_TEAM = {
     # The enemy side comes in on the north wall road, the player's side on the south one: the
