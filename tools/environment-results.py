@@ -29,15 +29,16 @@ def span(text):
     return list(range(int(lo), int(hi or lo) + 1))
 
 
-def run(binary, env, mode, level, seed, max_seconds):
+def run(binary, content, env, mode, level, seed, max_seconds):
     """One level from a fresh, unlocked save: its JSON line, or a line that says why not."""
     data = tempfile.mkdtemp(prefix="outpost-results-")
+    where = ["--content", content] if content else []
     try:
-        subprocess.run([binary, "--headless", "--data", data, "--script", "-"], input=UNLOCK, text=True,
+        subprocess.run([binary, "--headless", "--data", data, *where, "--script", "-"], input=UNLOCK, text=True,
                        capture_output=True, check=True)
         out = subprocess.run([binary, "--headless", "--autoplay", "--mode", str(mode), "--env", str(env), "--level",
-                              str(level), "--seed", str(seed), "--max-seconds", str(max_seconds), "--data", data],
-                             text=True, capture_output=True)
+                              str(level), "--seed", str(seed), "--max-seconds", str(max_seconds), "--data", data,
+                              *where], text=True, capture_output=True)
         lines = [l for l in out.stdout.splitlines() if l.startswith("{")]
         if not lines:
             return {"env": env, "mode": mode, "level": level, "seed": seed, "result": "no result",
@@ -58,6 +59,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--max-seconds", type=int, default=600)
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "app", "outpost-strike"))
+    ap.add_argument("--content", help="the scene data folder to play (default: the game's own)")
     ap.add_argument("--per-level", action="store_true")
     ap.add_argument("--json", help="also write every run's line to this file")
     a = ap.parse_args()
@@ -68,7 +70,7 @@ def main():
     modes = [int(m) for m in a.modes.split(",")]
     jobs = [(e, m, l, s) for e in envs for m in modes for l in levels for s in seeds]
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        lines = list(pool.map(lambda j: run(a.binary, *j, a.max_seconds), jobs))
+        lines = list(pool.map(lambda j: run(a.binary, a.content, *j, a.max_seconds), jobs))
     if a.json:
         with open(a.json, "w", encoding="utf-8") as f:
             f.writelines(json.dumps(l) + "\n" for l in lines)

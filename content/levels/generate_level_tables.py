@@ -31,9 +31,12 @@ def has_boss(level):
 
 
 def first_batch(level):
-    # Two soldiers at first, one more every ten levels, at most six at once; always fewer
-    # than the level's ordinary soldiers, so replacements (and the boss) still come.
-    n = min(2 + (level - 1) // 10, 6)
+    # One soldier at a time in levels 1-9 (each death brings the next one in from the edge,
+    # so a first level lasts about a minute), one more every ten levels from 10, at most six at
+    # once; always fewer than the level's ordinary soldiers, so replacements (and the boss)
+    # still come. Level 10's batch is also that of every level a player goes on to from it with
+    # the next-level button (the spawner sizes it by the level chosen in the list).
+    n = min(1 + level // 10, 6)
     ordinary = soldiers_at_least(level) - (1 if has_boss(level) else 0)
     return max(1, min(n, ordinary - 1))
 

@@ -884,6 +884,9 @@ def boss_of_its_own(level, spot, have_barrel):
     when it (or the player) walks into the kick zone next to it."""
     L = f"{LPM}/Level{level}"
     (bx, bz), (rx, rz) = spot
+    # The first of its kind (level 10) hits one shot in four, a knife fighter closing in on it
+    # too; its aim steadies with the level number, to 0.4 on level 100.
+    accuracy = round(0.25 + 0.15 * (level - 10) / 90, 3)
     boss = obj("bossOfItsOwn", [
         comp("CapsuleCollider", radius=0.45, height=2.0, center=[0, 1.0, 0]),
         comp("Rigidbody", isKinematic=True, mass=90),
@@ -897,7 +900,7 @@ def boss_of_its_own(level, spot, have_barrel):
         comp("TeamMember", team=1, aimOffset=[0, 1.4, 0]),
         comp("SurfaceIdentifier", surface="Flesh", impactEffect="@BossBlood", effectLifetime=1),
         comp("BossAIScript", Player="Player", health=30, DeathSound="boss_death_voice", AttackDistance=10,
-             FollowDistance=20, AttackProbability=0.5, HitAccuracy=0.4, DamagePoints=2,
+             FollowDistance=20, AttackProbability=0.5, HitAccuracy=accuracy, DamagePoints=2,
              GunSound="boss_rifle_shot")], position=(bx, 0, bz), tag="Boss")
     kick = obj("bossKick", [comp("BoxCollider", isTrigger=True, size=[2.5, 2, 2.5]),
                             comp("BossKick", explosion="@KickBlast", barrel=f"{L}/kickBarrel", duration=1.0)],
@@ -1599,8 +1602,8 @@ def add_prefab_clips(data):
 
 
 def check_clearance(data):
-    """Points where bodies stand (player starts, spawns, generator spots, barrels, placed soldiers)
-    keep 0.45 m from every solid piece whose height range they share."""
+    """Points where bodies stand (player starts, spawns, generator spots, barrels, placed soldiers,
+    the staged figures) keep 0.45 m from every solid piece whose height range they share."""
     import math
     pieces = [b for b in GEOMETRY["boxes"] + GEOMETRY["ramps"] if b.get("nav", True)]
     bad = []
@@ -1617,6 +1620,11 @@ def check_clearance(data):
                 bad.append(f"{where} at ({x}, {y}, {z}) is inside or against '{b['name']}'")
                 return
 
+    def staged(o, name):
+        # The staged intros' figures and the dance's models stand in the place too: a figure
+        # inside a parked jeep or a snow drift shows through it.
+        return name.startswith(("Intro/", "Dance/")) and any(c["type"] == "Animator" for c in o.get("components", []))
+
     def walk(o, path, origin):
         pos = o.get("position", [0, 0, 0])
         at = [origin[i] + pos[i] for i in range(3)]
@@ -1626,7 +1634,7 @@ def check_clearance(data):
             clear(name, at[0], at[1] - 1 if at[1] >= 0.99 else at[1], at[2])  # a zone stands 1 m up over its floor
         stands = o.get("prefab") in ("Barrel", "EnemySoldier", "Soldier", "BossSoldier") or \
             name.startswith(("SpawnPoints/", "PlayerPoints/", f"{TEAM}/EnemyPoints/", f"{TEAM}/CompanionPoints/")) or \
-            o["name"] in ("start", "point")
+            o["name"] in ("start", "point") or staged(o, name)
         if stands and "position" in o:
             clear(name, *at)
         for ch in o.get("children", []):

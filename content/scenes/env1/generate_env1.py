@@ -195,29 +195,31 @@ def dress_town():
 def hand_made_layouts(have_barrel):
     L = []
     # 1: a first fight in the square; a barrel by the south crates to show what barrels do.
-    L.append(layout(1, PLAYER_POINTS[0], [
+    # Two bomb sites, the warehouse and the parking lot.
+    L.append(with_objectives(1, PLAYER_POINTS[0], [
         barrel("barrel_0", (6.7, 0, -12.6), have_barrel),
-    ]))
-    # 2: one more soldier walks in from the NE alley 25 s in.
+    ], have_barrel))
+    # 2: one more soldier walks in from the NE alley 25 s in. A waypoint chain to the store.
     p = f"{LPM}/Level2"
-    L.append(layout(2, PLAYER_POINTS[1], [
+    L.append(with_objectives(2, PLAYER_POINTS[1], [
         generator(p, "alleyGenerator", (27.5, 0, 19.5), time_s=25, style=1, idle=3),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[1], have_barrel),
-    ]))
+    ], have_barrel))
     # 3: two soldiers wait in the warehouse and wake when the player reaches its east door.
+    # The bomb site is in there.
     p = f"{LPM}/Level3"
-    L.append(layout(3, PLAYER_POINTS[2], [
+    L.append(with_objectives(3, PLAYER_POINTS[2], [
         ambush(p, "warehouseAmbush", (-14.5, 1, 19.5), (3, 2, 4),
                [((-20, 0, 24), 1), ((-26, 0, 18), 1)]),
         barrel("barrel_0", (-14.5, 0, 18.5), have_barrel),
         barrel("barrel_1", LAYOUT_BARREL_SPOTS[2], have_barrel),
-    ]))
-    # 4: after the second kill a soldier appears on the garage roof.
+    ], have_barrel))
+    # 4: after the second kill a soldier appears on the garage roof. Two bomb sites, the alley and the yard.
     p = f"{LPM}/Level4"
-    L.append(layout(4, PLAYER_POINTS[3], [
+    L.append(with_objectives(4, PLAYER_POINTS[3], [
         generator(p, "roofGenerator", (27, 4, -27), kill_count=2, style=1, idle=1),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[3], have_barrel),
-    ]))
+    ], have_barrel))
     # 5 (boss level): a soldier waits at the far end of the SW alley behind the store for a
     # player who goes in; barrels line the south avenue.
     p = f"{LPM}/Level5"
@@ -273,11 +275,11 @@ ENV1_TEAM = {
 AMBIENCE = {"loop": "town_ambience", "extra": "town_birds"}  # the second one from "Env_Data/Env_1_Data"
 FINAL_TEXT = "You cleared all 100 levels of the town. Well done, soldier!"
 # The hand-made objective levels' spots: bomb sites by level, doors by level, the captive.
-FIXED_SITES = {6: "warehouse", 7: ("alley", "lot"), 8: "store"}
+FIXED_SITES = {1: ("warehouse", "lot"), 2: "store", 3: "warehouse", 4: ("alley", "yard"), 6: "warehouse", 7: ("alley", "lot"), 8: "store"}
 FIXED_DOORS = {9: "apartments", 12: "office"}
 CAPTIVE_SPOT = (-22.0, 28.0)
 # Where the intro's staged scenes and the dance stand, from the square (0, 0).
-STAGING = {"intro": (0, 0), "dance": (0, 0)}
+STAGING = {"intro": (1.5, 0), "dance": (0, 0)}  # the arrivals clear of the parked car
 BUILD = build_town
 HAND_MADE_LAYOUTS = hand_made_layouts
 PLACE_TEAM = ENV1_TEAM

@@ -183,10 +183,11 @@ def place(g, objects, templates, spots=None):
     offer.setdefault("components", []).append(g.comp("RewardedVideoToRefileHealtScript"))
 
     # Melee levels: one stab drops a soldier (health 5), 12 the boss (60, about 6 s of
-    # stabbing); the soldiers' guns deal 60 % of their damage to the runner with the knife.
+    # stabbing); the soldiers' guns deal 30 % of their damage to the runner with the knife, who
+    # crosses open ground to every one of them (at 60 % the autopilot lost most levels from 8 on).
     bootstrap = _component(_find(objects, "Bootstrap"), "StartGame")
     bootstrap["meleeStrikeDamage"] = 5
-    bootstrap["meleeSoldierGunScale"] = 0.6
+    bootstrap["meleeSoldierGunScale"] = 0.3
 
     switcher = _component(_find(objects, "Player"), "SwtichingWeaponsScript")
     switcher["weaponsID"] = list(WEAPON_NAMES)

@@ -206,28 +206,31 @@ def dress_outpost():
 def hand_made_layouts(have_barrel):
     L = []
     # 1: a first fight on the parade ground; a drum by the south crates to show what drums do.
-    L.append(layout(1, PLAYER_POINTS[0], [
+    # Two bomb sites, the barracks and the vehicle park.
+    L.append(with_objectives(1, PLAYER_POINTS[0], [
         barrel("barrel_0", (6.2, 0, -11.0), have_barrel),
-    ]))
-    # 2: one more soldier walks in from behind the tents 25 s in.
+    ], have_barrel))
+    # 2: one more soldier walks in from behind the tents 25 s in. A waypoint chain to the command post.
     p = f"{LPM}/Level2"
-    L.append(layout(2, PLAYER_POINTS[1], [
+    L.append(with_objectives(2, PLAYER_POINTS[1], [
         generator(p, "tentGenerator", (30.0, 0, 14.0), time_s=25, style=1, idle=3),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[1], have_barrel),
-    ]))
+    ], have_barrel))
     # 3: two soldiers wait in the barracks and wake when the player reaches its east door.
+    # The bomb site is in there.
     p = f"{LPM}/Level3"
-    L.append(layout(3, PLAYER_POINTS[2], [
+    L.append(with_objectives(3, PLAYER_POINTS[2], [
         ambush(p, "barracksAmbush", (-14.5, 1, 19.5), (3, 2, 4), [((-20, 0, 24), 1), ((-26, 0, 20), 1)]),
         barrel("barrel_0", (-14.5, 0, 17.5), have_barrel),
         barrel("barrel_1", LAYOUT_BARREL_SPOTS[2], have_barrel),
-    ]))
+    ], have_barrel))
     # 4: after the second kill a soldier appears on the bastion's platform.
+    # Two bomb sites, the water tower and the radio mast.
     p = f"{LPM}/Level4"
-    L.append(layout(4, PLAYER_POINTS[3], [
+    L.append(with_objectives(4, PLAYER_POINTS[3], [
         generator(p, "bastionGenerator", (28, 3, -27), kill_count=2, style=1, idle=1),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[3], have_barrel),
-    ]))
+    ], have_barrel))
     # 5 (boss level): a soldier waits in the command post for a player who goes in; drums
     # line the south track.
     p = f"{LPM}/Level5"
@@ -274,13 +277,13 @@ CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.5), (-3.0, 27.0), (-1.5, -24.0), (27.0, -
                (-24.0, -20.5), (18.5, -31.0), (-36.0, 26.0)]
 BOSS_SPOTS = [((18.0, -22.5), (13.5, -24.5)), ((19.0, 2.5), (22.0, -2.5)), ((-10.0, 16.0), (-16.0, 11.0))]  # boss, drum
 
-FIXED_SITES = {6: "barracks", 7: ("tower", "park"), 8: "post"}
+FIXED_SITES = {1: ("barracks", "park"), 2: "post", 3: "barracks", 4: ("tower", "mast"), 6: "barracks", 7: ("tower", "park"), 8: "post"}
 FIXED_DOORS = {9: "mess", 12: "stores"}
 CAPTIVE_SPOT = (-22.0, 26.0)  # level 11: tied up in the barracks
 
 AMBIENCE = {"loop": "desert_wind_ambience"}
 FINAL_TEXT = "You held the outpost through all 100 levels. Well done, soldier!"
-STAGING = {"intro": (0, 0), "dance": (0, 0)}
+STAGING = {"intro": (1.5, 0), "dance": (0, 0)}  # the arrivals clear of the parked jeep
 
 ENV2_TEAM = {
     # The enemy side comes in on the north berm track, the player's side on the south one: the

@@ -36,7 +36,7 @@ FIRST_GENERATED = 11  # levels 1..10 are hand-made
 
 # Where things stand, in metres (x east, z north, y up).
 PLAYER_POINTS = [  # the first five serve levels 1..10: in the container yard
-    (0, 0, -8), (-9, 0, 2), (9, 0, -3), (3, 0, 8.5), (-7, 0, -8),
+    (0, 0, -8), (-9, 0, 2), (9, 0, -3), (3, 0, 8.5), (-4, 0, -4.5),
     (0, 0, -22), (22, 0, 1), (-22, 0, -1),
 ]
 SPAWN_POINTS = [  # (position, yaw facing the yard); the first six take the first batch
@@ -194,27 +194,30 @@ def dress_harbour():
 def hand_made_layouts(have_barrel):
     L = []
     # 1: a first fight in the yard; a drum by the south container to show what drums do.
-    L.append(layout(1, PLAYER_POINTS[0], [
+    # Two bomb sites, the stacks and the quay crane.
+    L.append(with_objectives(1, PLAYER_POINTS[0], [
         barrel("barrel_0", (9.0, 0, -14.6), have_barrel),
-    ]))
-    # 2: one more soldier walks in from behind the warehouse 25 s in.
+    ], have_barrel))
+    # 2: one more soldier walks in from behind the warehouse 25 s in. A waypoint chain to the loading dock.
     p = f"{LPM}/Level2"
-    L.append(layout(2, PLAYER_POINTS[1], [
+    L.append(with_objectives(2, PLAYER_POINTS[1], [
         generator(p, "laneGenerator", (30.0, 0, 11.5), time_s=25, style=1, idle=3),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[1], have_barrel),
-    ]))
+    ], have_barrel))
     # 3: two soldiers wait in the warehouse and wake when the player reaches its west door.
+    # The bomb site is in there.
     p = f"{LPM}/Level3"
-    L.append(layout(3, PLAYER_POINTS[2], [
+    L.append(with_objectives(3, PLAYER_POINTS[2], [
         ambush(p, "warehouseAmbush", (14.5, 1, 23), (3, 2, 4), [((22, 0, 24), 1), ((27, 0, 21), 1)]),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[0], have_barrel),
-    ]))
+    ], have_barrel))
     # 4: after the second kill a soldier appears on top of the north-west stacks.
+    # Two bomb sites, the stacks and the harbour office.
     p = f"{LPM}/Level4"
-    L.append(layout(4, PLAYER_POINTS[3], [
+    L.append(with_objectives(4, PLAYER_POINTS[3], [
         generator(p, "stackGenerator", (-24, 2.6, 29.5), kill_count=2, style=1, idle=1),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[3], have_barrel),
-    ]))
+    ], have_barrel))
     # 5 (boss level): a soldier waits in the harbour office for a player who goes in; drums
     # along the south lane.
     p = f"{LPM}/Level5"
@@ -260,13 +263,13 @@ CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.5), (-3.0, 27.0), (-1.5, -24.0), (27.0, -
                (-13.0, -20.0), (19.5, -31.0), (-36.0, 26.0)]
 BOSS_SPOTS = [((14.0, -18.5), (10.0, -20.0)), ((-10.0, 16.0), (-16.0, 10.5)), ((19.0, 2.5), (22.0, -2.5))]  # boss, drum
 
-FIXED_SITES = {6: "warehouse", 7: ("stacks", "crane"), 8: "office"}
+FIXED_SITES = {1: ("stacks", "crane"), 2: "dock", 3: "warehouse", 4: ("stacks", "office"), 6: "warehouse", 7: ("stacks", "crane"), 8: "office"}
 FIXED_DOORS = {9: "coldstore", 12: "substation"}
 CAPTIVE_SPOT = (26.0, 21.0)  # level 11: held in the warehouse
 
 AMBIENCE = {"loop": "harbour_gulls_ambience"}
 FINAL_TEXT = "You cleared the harbour through all 100 levels. Well done, soldier!"
-STAGING = {"intro": (0, 0), "dance": (0, 0)}
+STAGING = {"intro": (0, 3.5), "dance": (0, 0)}  # the arrivals clear of the north drift
 
 ENV3_TEAM = {
     # The enemy side comes in by the north fence, the player's side along the quay: the sides

@@ -192,28 +192,31 @@ def dress_plant():
 def hand_made_layouts(have_barrel):
     L = []
     # 1: a first fight in the yard; a pressure tank by the south crates to show what tanks do.
-    L.append(layout(1, PLAYER_POINTS[0], [
+    # Two bomb sites, the compressor hall and the catwalk.
+    L.append(with_objectives(1, PLAYER_POINTS[0], [
         barrel("barrel_0", (6.2, 0, -12.0), have_barrel),
-    ]))
-    # 2: one more soldier walks in from behind the tank farm 25 s in.
+    ], have_barrel))
+    # 2: one more soldier walks in from behind the tank farm 25 s in. A waypoint chain to the control room.
     p = f"{LPM}/Level2"
-    L.append(layout(2, PLAYER_POINTS[1], [
+    L.append(with_objectives(2, PLAYER_POINTS[1], [
         generator(p, "tankGenerator", (30.0, 0, 11.0), time_s=25, style=1, idle=3),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[1], have_barrel),
-    ]))
+    ], have_barrel))
     # 3: two soldiers wait in the compressor hall and wake when the player reaches its east door.
+    # The bomb site is in there.
     p = f"{LPM}/Level3"
-    L.append(layout(3, PLAYER_POINTS[2], [
+    L.append(with_objectives(3, PLAYER_POINTS[2], [
         ambush(p, "hallAmbush", (-14.5, 1, 19.5), (3, 2, 4), [((-20, 0, 24), 1), ((-26, 0, 21), 1)]),
         barrel("barrel_0", (-14.5, 0, 17.0), have_barrel),
         barrel("barrel_1", LAYOUT_BARREL_SPOTS[2], have_barrel),
-    ]))
+    ], have_barrel))
     # 4: after the second kill a soldier appears on the catwalk's lookout.
+    # Two bomb sites, the tank farm and the cooling units.
     p = f"{LPM}/Level4"
-    L.append(layout(4, PLAYER_POINTS[3], [
+    L.append(with_objectives(4, PLAYER_POINTS[3], [
         generator(p, "catwalkGenerator", (30.5, 4, -16.5), kill_count=2, style=1, idle=1),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[3], have_barrel),
-    ]))
+    ], have_barrel))
     # 5 (boss level): a soldier waits in the control room for a player who goes in; tanks
     # along the south road.
     p = f"{LPM}/Level5"
@@ -259,13 +262,13 @@ CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.5), (-3.0, 27.0), (-1.5, -24.0), (27.0, -
                (-13.0, -20.0), (18.5, -31.0), (-36.0, 26.0)]
 BOSS_SPOTS = [((18.0, -24.5), (13.5, -25.5)), ((-10.0, 16.0), (-16.0, 11.5)), ((19.0, 2.5), (22.0, -2.5))]  # boss, tank
 
-FIXED_SITES = {6: "hall", 7: ("tanks", "catwalk"), 8: "control"}
+FIXED_SITES = {1: ("hall", "catwalk"), 2: "control", 3: "hall", 4: ("tanks", "cooling"), 6: "hall", 7: ("tanks", "catwalk"), 8: "control"}
 FIXED_DOORS = {9: "lab", 12: "boiler"}
 CAPTIVE_SPOT = (-22.0, 26.0)  # level 11: held in the compressor hall
 
 AMBIENCE = {"loop": "plant_machinery_hum_loop"}
 FINAL_TEXT = "You shut the plant down through all 100 levels. Well done, soldier!"
-STAGING = {"intro": (0, 0), "dance": (0, 0)}
+STAGING = {"intro": (1.5, 0), "dance": (0, 0)}  # the arrivals clear of the parked truck
 
 ENV4_TEAM = {
     # The enemy side comes in on the north wall road, the player's side on the south one: the

@@ -311,7 +311,7 @@ TEST_F(KitTest, EachGunIsHeardWithItsOwnSoundAndItsReload) {
 TEST_F(KitTest, TheAutoplayUsesMedKitsTheScopeAndGrenades) {
   Store().SetInt("KitCounter", 2);
   Store().SetInt("GrenadeCounter", 2);
-  Play(0);
+  Play(0, 11);  // a first batch of two
   KitUse kit;
   Health().SetHealth(40);
   kit.Step(*engine);

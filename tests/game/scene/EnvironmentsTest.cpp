@@ -175,7 +175,7 @@ TEST_P(Environments, NavigationCoversEveryPointAndTheWalkableGround) {
 // left its spawn point and still has a full path to the player (none stands stuck in a piece
 // of the place).
 TEST_P(Environments, TheFirstBatchWalksInAndCanReachThePlayer) {
-  ASSERT_TRUE(Play(0, 21));  // a first batch of four
+  ASSERT_TRUE(Play(0, 31));  // a first batch of four
   MyEnemySpawner& spawner = *MyEnemySpawner::instance.Last(*engine);
   ASSERT_EQ(spawner.enemies.size(), 4u);
   std::vector<Vec3> from;
