@@ -97,10 +97,10 @@ UiRenderer::~UiRenderer() {
   if (program_) glDeleteProgram(program_);
 }
 
-void UiRenderer::Begin(int width, int height) {
+void UiRenderer::Begin(int width, int height, const UiViewport& view) {
   width_ = width;
   height_ = height;
-  view_ = UiViewport::Fit(static_cast<float>(width), static_cast<float>(height));
+  view_ = view;
   vertices_.clear();
   segments_.clear();
   clipStack_.clear();
@@ -111,7 +111,12 @@ void UiRenderer::Begin(int width, int height) {
 
 void UiRenderer::Draw(Engine& engine, int width, int height) {
   images_.SetFolder(engine.Config().contentDir + "/images");
-  Begin(width, height);
+  // The layout follows the window drawn into: a window resized since the last frame, or a
+  // picture of another size, lays out for that size (the cut-outs stay as the platform gave).
+  UiScreen& screen = engine.Get<UiScreen>();
+  if (screen.WindowWidth() != static_cast<float>(width) || screen.WindowHeight() != static_cast<float>(height))
+    screen.SetWindow(static_cast<float>(width), static_cast<float>(height), screen.Insets());
+  Begin(width, height, UiViewport::Of(screen));
   std::vector<Canvas*> canvases;
   for (Canvas* c : engine.Objects().FindComponents<Canvas>())
     if (c->Enabled() && c->IsScreenSpace() && c->GetEntity() && c->GetEntity()->ActiveInHierarchy())
