@@ -179,6 +179,11 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
                       ASSERT_NE(cap, nullptr);
                       cap->GetComponent<Button>()->Press();  // 60 -> none: the longest label
                     }});
+  states.push_back({"MainMenu", "the touch layout screen open", [](Engine& engine) {
+                      Entity* screen = engine.Scenes().ActiveScene()->FindPath("TouchLayoutCanvas/touchLayoutPanel");
+                      ASSERT_NE(screen, nullptr);
+                      screen->SetActive(true);
+                    }});
   states.push_back({"MainMenu", "the grenade pack chosen in the armoury", [](Engine& engine) {
                       auto* shop = engine.Objects().FindComponent<InventoryHandler>(true);
                       ASSERT_NE(shop, nullptr);

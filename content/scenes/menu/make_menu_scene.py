@@ -8,6 +8,9 @@
   Canvas/graphicsPanel, a screen of the menu's canvas like the controls screen: shadows on or
   off, the render scale (a slider, 50..100 %), the frame-rate cap (a button stepping 30, 60,
   none) and OK; GraphicsSettingsScreen on the panel stores each change at once.
+- The controls screen gets TOUCH LAYOUT between DEFAULTS and OK, which opens the touch layout
+  screen over a copy of Env_1's HUD (common/touch_layout_screen.py): run the level
+  generators first when the HUD changes.
 
 Run from anywhere: python3 content/scenes/menu/make_menu_scene.py. Running it again
 changes nothing; with --check it writes nothing and fails when the scene is not what it
@@ -19,6 +22,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "MainMenu.json")
+LEVEL = os.path.join(HERE, "..", "Env_1.json")  # the HUD the touch layout screen previews
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+import touch_layout_screen  # noqa: E402
 PANEL = "graphicsPanel"
 
 
@@ -153,6 +160,9 @@ def build(scene):
         kids[names.index(PANEL)] = graphics_panel()
     else:
         kids.insert(names.index("controlsPanel") + 1, graphics_panel())
+    with open(LEVEL, encoding="utf-8") as f:
+        level = json.load(f)
+    touch_layout_screen.add_to_menu(scene["objects"], level["objects"][find(level["objects"], "Canvas")]["children"])
     return scene
 
 
