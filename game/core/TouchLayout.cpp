@@ -38,12 +38,20 @@ float Third(float centre, float length) {
 
 bool IsAnchor(float a) { return a == 0 || a == 0.5f || a == 1; }
 
+// A number within ±kLimit, read as a double first: a larger one does not fit a float.
+constexpr double kLimit = 1e6;
+bool ReadNumber(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  if (!(v >= -kLimit && v <= kLimit)) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
 bool ReadVec(const Json& j, const char* key, Vec2& out) {
   auto it = j.find(key);
-  if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-    return false;
-  out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-  return std::isfinite(out.x) && std::isfinite(out.y);
+  return it != j.end() && it->is_array() && it->size() == 2 && ReadNumber((*it)[0], out.x) &&
+         ReadNumber((*it)[1], out.y);
 }
 
 }  // namespace
@@ -173,12 +181,11 @@ bool TouchLayout::Decode(std::string_view text, const TouchLayout& defaults, Tou
     if (!ReadVec(c, "anchor", p.anchor) || !IsAnchor(p.anchor.x) || !IsAnchor(p.anchor.y) ||
         !ReadVec(c, "offset", p.offset) || std::fabs(p.offset.x) > 4096 || std::fabs(p.offset.y) > 4096 ||
         !ReadVec(c, "size", p.size) || p.size.x <= 0 || p.size.y <= 0 || p.size.x > kMaxSide ||
-        p.size.y > kMaxSide || !c.contains("opacity") || !c["opacity"].is_number()) {
+        p.size.y > kMaxSide) {
       why = "\"" + id + "\" has a place or size out of range";
       return false;
     }
-    p.opacity = c["opacity"].get<float>();
-    if (!(p.opacity >= kMinOpacity && p.opacity <= 1)) {
+    if (!c.contains("opacity") || !ReadNumber(c["opacity"], p.opacity) || !(p.opacity >= kMinOpacity && p.opacity <= 1)) {
       why = "\"" + id + "\" has an opacity out of range";
       return false;
     }
