@@ -303,11 +303,13 @@ bool UiRenderer::DrawSkinned(const std::string& sprite, const Button* button, co
     }
     case UiSkin::Backdrop: {
       // The outpost at dusk, dimmed towards the screen's own colour: opaque, dark enough for
-      // white labels, and one full-screen layer (a software rasteriser pays for each).
+      // white labels, and one full-screen layer (a software rasteriser pays for each). It
+      // covers the whole window, the display's cut-outs round the safe area too.
       const SpriteTexture* t = images_.Find(kBackdropPicture);
       if (!t || !t->texture) return false;
       UseTexture(t->texture);
-      Quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, {0.4f + c.r, 0.4f + c.g, 0.42f + c.b, c.a});
+      const float w = static_cast<float>(width_) / view_.scale, h = static_cast<float>(height_) / view_.scale;
+      Quad(0, 0, w, h, 0, 0, 1, 1, {0.4f + c.r, 0.4f + c.g, 0.42f + c.b, c.a});
       UseTexture(0);
       return true;
     }

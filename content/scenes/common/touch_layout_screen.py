@@ -8,7 +8,8 @@ called by menu/make_menu_scene.py).
   RESET, MIRROR, DONE and a message line). The box stands where the aiming area is, and no
   control may go under it.
 - In a level: the weapon slots grow to the smallest touch size (about 7 mm), the grenade
-  buttons hold to the screen's corner like the other edge controls, TouchLayoutApplier on the
+  buttons hold to the screen's corner like the other edge controls, the full-screen shades
+  and fades reach under the display's cut-outs, TouchLayoutApplier on the
   HUD plays the stored layout, a notice says when a stored one cannot be used, and the pause
   menu opens the screen (DONE goes back to it).
 - In the menu: the controls screen opens it, between DEFAULTS and OK.
@@ -237,11 +238,24 @@ def _corner_grenades(canvas_children):
         _set_rect(b, anchor=(1, 0))
 
 
+def _bleed_veils(canvas_children):
+    """Full-screen pictures of the canvas with nothing inside (shades, fades, covers) reach
+    under the display's cut-outs too, so no strip round the safe area stays undimmed."""
+    for o in canvas_children:
+        rects = [c for c in o.get("components", []) if c["type"] == "UiRect"]
+        if o.get("children") or not rects or not any(c["type"] == "Image" for c in o["components"]):
+            continue
+        r = rects[0]
+        if r.get("anchorMin") == [0, 0] and r.get("anchorMax") == [1, 1] and r.get("size") == [0, 0]:
+            r["bleed"] = True
+
+
 def add_to_level(objects):
     canvas = _find(objects, C)
     kids = canvas["children"]
     _grow_slots(kids)
     _corner_grenades(kids)
+    _bleed_veils(kids)
 
     hud = _at(kids, HUD)
     notice = {"name": "layoutNotice", "active": False,
