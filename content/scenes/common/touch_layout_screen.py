@@ -199,7 +199,7 @@ def editor_panel(canvas_children, done_calls, me=ME):
     preview = {"name": "preview", "components": [_stretch(), editor], "children": fixed + controls}
     # The shade covers the whole screen; the preview lies in the safe area, as the HUD does.
     backdrop = {"name": "backdrop", "components": [_stretch(bleed=True), {"type": "Image", "sprite": "shade",
-                                                                           "color": [0.04, 0.06, 0.09, 0.88]}]}
+                                                                           "color": [0.04, 0.06, 0.09, 0.96]}]}
     return {"name": PANEL, "active": False, "components": [_stretch()], "children": [backdrop, preview, tools]}
 
 
