@@ -49,7 +49,12 @@ void TouchLayoutApplier::Apply() {
   }
   usingDefault_ = !why.empty() || text.empty();
   hud_.Apply(layout);
-  engine.Get<Input>().SetStickOnRight(layout.StickOnRight(frame));
+  const bool right = layout.StickOnRight(frame);
+  engine.Get<Input>().SetStickOnRight(right);
+  if (moveHint) {
+    if (sceneHint_.empty()) sceneHint_ = moveHint->text;
+    moveHint->SetText(right ? std::string("Drag right to move, left to look") : sceneHint_);
+  }
   if (why.empty()) return;
   DebugLog().Write(std::string(kWho) + ": stored \"" + key + "\" " + why + "; the default layout is used");
   if (noticeText) noticeText->SetText("Touch layout " + std::to_string(slot) + " " + why + ". The default layout is on.");
@@ -66,6 +71,7 @@ void TouchLayoutApplier::Reflect(ClassBuilder<TouchLayoutApplier>& c) {
   c.Field("fixedNames", &TouchLayoutApplier::fixedNames);
   c.Field("notice", &TouchLayoutApplier::notice);
   c.Field("noticeText", &TouchLayoutApplier::noticeText);
+  c.Field("moveHint", &TouchLayoutApplier::moveHint);
   c.Op("Apply", &TouchLayoutApplier::Apply);
 }
 

@@ -26,6 +26,7 @@ class TouchLayoutApplier : public Component {
   std::vector<std::string> fixedNames;  // how the player reads each of `fixed`
   Ref<Entity> notice;                   // shown while the default stands in for a broken layout
   Ref<Text> noticeText;                 // its label: what went wrong
+  Ref<Text> moveHint;                   // the level's "drag left to move" line: says right when mirrored
 
   // Reads the layout in play and applies it (the layout screen's close button calls it).
   void Apply();
@@ -40,6 +41,7 @@ class TouchLayoutApplier : public Component {
   TouchControls hud_;
   bool usingDefault_ = true;
   double noticeUntil_ = 0;  // real time
+  std::string sceneHint_;   // moveHint's text as the scene gives it
 };
 
 }  // namespace outpost

@@ -265,7 +265,8 @@ def add_to_level(objects):
     applier = {"type": "TouchLayoutApplier",
                "controlIds": [cid for cid, _ in CONTROLS], "controls": [p for _, p in CONTROLS],
                "fixed": [p for p, _ in FIXED], "fixedNames": [n for _, n in FIXED],
-               "notice": f"{C}/layoutNotice", "noticeText": f"{C}/layoutNotice/text"}
+               "notice": f"{C}/layoutNotice", "noticeText": f"{C}/layoutNotice/text",
+               "moveHint": f"{C}/controlsHint"}
     hud["components"].append(applier)
 
     # The pause menu's column makes room for a fourth button.

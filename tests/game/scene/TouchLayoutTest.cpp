@@ -244,6 +244,7 @@ TEST_F(TouchLayoutTest, TheStoredLayoutReachesTheLevelsHud) {
   EXPECT_NEAR(hud.y, reload.y, 0.01f);
   EXPECT_GT(RectOf("Canvas/HUD/moveStick").Center().x, frame.w / 2);
   EXPECT_TRUE(engine->Get<Input>().StickOnRight());
+  EXPECT_EQ(Label("Canvas/controlsHint"), "Drag right to move, left to look");
   EXPECT_NEAR(Get("Canvas/HUD/Controls/btnReload/label").GetComponent<Text>()->color.a, 0.4f, 0.01f);
 
   // A wider phone keeps the mirrored controls at their edges.
