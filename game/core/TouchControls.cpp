@@ -35,7 +35,8 @@ void TouchControls::Capture(const std::string& who, Engine& engine, const std::v
     // Held to the point the scene anchors it to, so a default layout moves with the screen's
     // edges as the scene means it to.
     const Vec2 a = rect->anchorMin;
-    if (rect->anchorMin == rect->anchorMax && (a.x == 0 || a.x == 0.5f || a.x == 1) && (a.y == 0 || a.y == 0.5f || a.y == 1)) {
+    if (rect->anchorMin == rect->anchorMax && (a.x == 0 || a.x == 0.5f || a.x == 1) &&
+        (a.y == 0 || a.y == 0.5f || a.y == 1)) {
       const Vec2 centre{p.anchor.x * frame.w + p.offset.x, p.anchor.y * frame.h + p.offset.y};
       p.anchor = a;
       p.offset = {centre.x - a.x * frame.w, centre.y - a.y * frame.h};

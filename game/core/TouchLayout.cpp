@@ -16,9 +16,9 @@ struct Named {
   const char* name;
 };
 constexpr Named kNames[] = {
-    {"stick", "MOVE STICK"}, {"fire1", "FIRE"},          {"fire2", "LEFT FIRE"},   {"aim", "AIM"},
-    {"crouch", "CROUCH"},    {"reload", "RELOAD"},       {"grenade", "GRENADE"},   {"smoke", "SMOKE"},
-    {"medkit", "MED KIT"},   {"weapon1", "WEAPON 1"},    {"weapon2", "WEAPON 2"},  {"prevWeapon", "PREVIOUS WEAPON"},
+    {"stick", "MOVE STICK"},       {"fire1", "FIRE"},       {"fire2", "LEFT FIRE"},  {"aim", "AIM"},
+    {"crouch", "CROUCH"},          {"reload", "RELOAD"},    {"grenade", "GRENADE"},  {"smoke", "SMOKE"},
+    {"medkit", "MED KIT"},         {"weapon1", "WEAPON 1"}, {"weapon2", "WEAPON 2"}, {"prevWeapon", "PREVIOUS WEAPON"},
     {"nextWeapon", "NEXT WEAPON"},
 };
 
@@ -180,12 +180,12 @@ bool TouchLayout::Decode(std::string_view text, const TouchLayout& defaults, Tou
     p.id = id;
     if (!ReadVec(c, "anchor", p.anchor) || !IsAnchor(p.anchor.x) || !IsAnchor(p.anchor.y) ||
         !ReadVec(c, "offset", p.offset) || std::fabs(p.offset.x) > 4096 || std::fabs(p.offset.y) > 4096 ||
-        !ReadVec(c, "size", p.size) || p.size.x <= 0 || p.size.y <= 0 || p.size.x > kMaxSide ||
-        p.size.y > kMaxSide) {
+        !ReadVec(c, "size", p.size) || p.size.x <= 0 || p.size.y <= 0 || p.size.x > kMaxSide || p.size.y > kMaxSide) {
       why = "\"" + id + "\" has a place or size out of range";
       return false;
     }
-    if (!c.contains("opacity") || !ReadNumber(c["opacity"], p.opacity) || !(p.opacity >= kMinOpacity && p.opacity <= 1)) {
+    if (!c.contains("opacity") || !ReadNumber(c["opacity"], p.opacity) ||
+        !(p.opacity >= kMinOpacity && p.opacity <= 1)) {
       why = "\"" + id + "\" has an opacity out of range";
       return false;
     }

@@ -24,11 +24,11 @@ namespace outpost {
 class SettingsStore;
 
 struct TouchPlace {
-  std::string id;      // which control: one of TouchLayout::kIds
-  Vec2 anchor{};       // the safe area's point it holds to, y up: each of x, y is 0, 0.5 or 1
-  Vec2 offset{};       // its centre from that point, reference px, y up
-  Vec2 size{};         // reference px
-  float opacity = 1;   // kMinOpacity..1
+  std::string id;     // which control: one of TouchLayout::kIds
+  Vec2 anchor{};      // the safe area's point it holds to, y up: each of x, y is 0, 0.5 or 1
+  Vec2 offset{};      // its centre from that point, reference px, y up
+  Vec2 size{};        // reference px
+  float opacity = 1;  // kMinOpacity..1
 };
 
 // A control the layout cannot move, which the movable ones must keep off (the pause button,
@@ -41,8 +41,8 @@ struct FixedRect {
 struct TouchLayout {
   std::vector<TouchPlace> controls;
 
-  static constexpr const char* kIds[] = {"stick",  "fire1",   "fire2",   "aim",        "crouch",    "reload", "grenade",
-                                         "smoke",  "medkit",  "weapon1", "weapon2",    "prevWeapon", "nextWeapon"};
+  static constexpr const char* kIds[] = {"stick", "fire1",  "fire2",   "aim",     "crouch",     "reload",    "grenade",
+                                         "smoke", "medkit", "weapon1", "weapon2", "prevWeapon", "nextWeapon"};
   static constexpr int kSlots = 3;
   static constexpr const char* kSlotKey = "touchLayoutSlot";
   static constexpr float kMinOpacity = 0.2f;

@@ -42,7 +42,8 @@ void TouchLayoutEditor::Load() {
                        "; the default layout is shown");
       Say("Layout " + std::to_string(slot) + " was damaged: the default layout is shown");
     } else if (std::string problem = stored.Problem(Frame(), FixedRects()); !problem.empty()) {
-      Say("Layout " + std::to_string(slot) + " does not fit this screen (" + problem + "): the default layout is shown");
+      Say("Layout " + std::to_string(slot) + " does not fit this screen (" + problem +
+          "): the default layout is shown");
     } else {
       layout_ = std::move(stored);
     }

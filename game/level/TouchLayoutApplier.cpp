@@ -57,7 +57,8 @@ void TouchLayoutApplier::Apply() {
   }
   if (why.empty()) return;
   DebugLog().Write(std::string(kWho) + ": stored \"" + key + "\" " + why + "; the default layout is used");
-  if (noticeText) noticeText->SetText("Touch layout " + std::to_string(slot) + " " + why + ". The default layout is on.");
+  if (noticeText)
+    noticeText->SetText("Touch layout " + std::to_string(slot) + " " + why + ". The default layout is on.");
   if (Entity* shown = notice.get()) {
     shown->SetActive(true);
     noticeUntil_ = engine.GetTime().realtimeSinceStartup + kNoticeSeconds;

@@ -104,7 +104,8 @@ TEST_F(TouchLayoutTest, DraggingMovesAControlAndRefusesPlacesThatCannotBePlayed)
     const char* message;
   };
   const Refused refused[] = {
-      {"reload", {aim.Center().x - reload.Center().x, aim.Center().y - reload.Center().y},
+      {"reload",
+       {aim.Center().x - reload.Center().x, aim.Center().y - reload.Center().y},
        "Cannot move there: RELOAD is over AIM"},
       {"stick", {-stick.x - 60, 40}, "Cannot move there: MOVE STICK is off the screen"},
       {"medkit", {-400, -60}, "Cannot move there: MED KIT is over THE AIMING AREA"},
@@ -134,7 +135,7 @@ TEST_F(TouchLayoutTest, SlidersResizeAndFadeThePickedControl) {
 
   Drag("reload", {0, 0});
   EXPECT_FLOAT_EQ(Get(screen + "/tools/size").GetComponent<Slider>()->value, 1);  // the sliders show the pick
-  Slide("size", 0.6f);  // 58 px: under 7 mm
+  Slide("size", 0.6f);                                                            // 58 px: under 7 mm
   EXPECT_EQ(Message(), "Cannot resize: RELOAD is too small to touch");
   EXPECT_FLOAT_EQ(Get(screen + "/tools/size").GetComponent<Slider>()->value, 1);
   Slide("size", 1.6f);  // beyond the screen's edge and over the aim button beside it
@@ -143,8 +144,8 @@ TEST_F(TouchLayoutTest, SlidersResizeAndFadeThePickedControl) {
   // What was accepted is what the store keeps.
   TouchLayout stored;
   std::string why;
-  ASSERT_TRUE(TouchLayout::Decode(Stored(), engine->Objects().FindComponent<TouchLayoutEditor>(true)->Layout(), stored,
-                                  why))
+  ASSERT_TRUE(
+      TouchLayout::Decode(Stored(), engine->Objects().FindComponent<TouchLayoutEditor>(true)->Layout(), stored, why))
       << why;
   EXPECT_NEAR(stored.Find("stick")->size.x, stick.w * 0.8f, 0.01f);
   EXPECT_FLOAT_EQ(stored.Find("stick")->opacity, 0.5f);
@@ -192,11 +193,15 @@ TEST_F(TouchLayoutTest, ResetMirrorAndSlots) {
 // the notice.
 TEST_F(TouchLayoutTest, ABrokenStoredLayoutFallsBackToTheDefault) {
   const char* broken[] = {
-      "{\"version\":1,\"controls\":[",                                                              // cut short
-      "{\"version\":1,\"controls\":[{\"id\":\"jetpack\",\"anchor\":[0,0],\"offset\":[0,0],\"size\":[90,90],\"opacity\":1}]}",
-      "{\"version\":1,\"controls\":[{\"id\":\"fire1\",\"anchor\":[1,0],\"offset\":[-55,300],\"size\":[90,90],\"opacity\":1}]}",  // on RELOAD
-      "{\"version\":1,\"controls\":[{\"id\":\"aim\",\"anchor\":[0.3,0],\"offset\":[0,0],\"size\":[90,90],\"opacity\":1}]}",
-      "{\"version\":1,\"controls\":[{\"id\":\"aim\",\"anchor\":[1,0],\"offset\":[-160,300],\"size\":[90,90],\"opacity\":0}]}",
+      "{\"version\":1,\"controls\":[",  // cut short
+      "{\"version\":1,\"controls\":[{\"id\":\"jetpack\",\"anchor\":[0,0],\"offset\":[0,0],\"size\":[90,90],\"opacity\":"
+      "1}]}",
+      "{\"version\":1,\"controls\":[{\"id\":\"fire1\",\"anchor\":[1,0],\"offset\":[-55,300],\"size\":[90,90],"
+      "\"opacity\":1}]}",  // on RELOAD
+      "{\"version\":1,\"controls\":[{\"id\":\"aim\",\"anchor\":[0.3,0],\"offset\":[0,0],\"size\":[90,90],\"opacity\":1}"
+      "]}",
+      "{\"version\":1,\"controls\":[{\"id\":\"aim\",\"anchor\":[1,0],\"offset\":[-160,300],\"size\":[90,90],"
+      "\"opacity\":0}]}",
       "{\"version\":2,\"controls\":[]}",
   };
   for (const char* text : broken) {
@@ -263,8 +268,8 @@ TEST_F(TouchLayoutTest, TheDefaultAndItsMirrorFitEveryScreen) {
     float w, h;
     SafeInsets insets;
   };
-  for (const Device& d : {Device{1280, 720, {}}, Device{2340, 1080, {}}, Device{2778, 1284, {}},
-                          Device{2048, 1536, {}}, Device{2340, 1080, {132, 0, 0, 63}}}) {
+  for (const Device& d : {Device{1280, 720, {}}, Device{2340, 1080, {}}, Device{2778, 1284, {}}, Device{2048, 1536, {}},
+                          Device{2340, 1080, {132, 0, 0, 63}}}) {
     SCOPED_TRACE(std::to_string(d.w) + "x" + std::to_string(d.h));
     StartEngine();
     engine->Get<UiScreen>().SetWindow(d.w, d.h, d.insets);
