@@ -24,6 +24,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/fps/ShotTrace.h"
+#include "platform/store/SettingsStore.h"
 #include "render/FrameRenderer.h"
 #include "render/Gl.h"
 #include "render/RenderWindow.h"
@@ -184,7 +185,9 @@ BENCHMARK(BM_BusyLevelFrameWithShots)->ArgName("high")->Arg(0)->Arg(1)->Unit(ben
 }  // namespace
 
 // A menu frame: the main menu's opening screen (arg 0) or the armoury (arg 1), the 3D pass
-// empty, so the figure is the widgets' drawing: shaded faces, pictures, labels, the backdrop.
+// empty, so the figure is the widgets' drawing: shaded faces, pictures, labels, the backdrop;
+// at the player's text size (second arg, percent: above 100 every label is fitted to its box,
+// worked out again only when it changes).
 void BM_MenuFrame(benchmark::State& state) {
   if (!BenchWindow()) {
     state.SkipWithError("no GL context");
@@ -198,6 +201,7 @@ void BM_MenuFrame(benchmark::State& state) {
     state.SkipWithError(engine->Scenes().LastLoadError().c_str());
     return;
   }
+  engine->Store().SetInt("a11yTextSize", static_cast<int>(state.range(1)));
   for (int i = 0; i < 30; ++i) engine->RunFrame(1.0 / 60);
   if (state.range(0) == 1) {
     if (Entity* armoury = engine->Scenes().ActiveScene()->FindPath("Canvas/inventorySelectionPanel")) armoury->SetActive(true);
@@ -214,5 +218,11 @@ void BM_MenuFrame(benchmark::State& state) {
   times.Report(state);
   state.counters["uiQuads"] = static_cast<double>(renderer.LastWidgetQuads());
 }
-// Arg 0: the opening screen; 1: the armoury.
-BENCHMARK(BM_MenuFrame)->ArgName("armoury")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Args: the opening screen (0) or the armoury (1); the text size, percent.
+BENCHMARK(BM_MenuFrame)
+    ->ArgNames({"armoury", "text"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({0, 150})
+    ->Args({1, 150})
+    ->Unit(benchmark::kMillisecond);

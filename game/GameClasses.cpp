@@ -9,6 +9,7 @@
 #include "game/armoury/RewardedVideoOffer.h"
 #include "game/armoury/RewardedVideoToRefileHealtScript.h"
 #include "game/audio/ExplosionVoiceOver.h"
+#include "game/audio/Subtitles.h"
 #include "game/behaviours/BehaviourClasses.h"
 #include "game/audio/GamePlaySoundHandler.h"
 #include "game/audio/MMSoundHandler.h"
@@ -21,6 +22,7 @@
 #include "game/frontend/BtnCampaignAnimationController.h"
 #include "game/frontend/CombatStats.h"
 #include "game/frontend/ControlSettingsScreen.h"
+#include "game/frontend/AccessibilitySettingsScreen.h"
 #include "game/frontend/GraphicsSettingsScreen.h"
 #include "game/frontend/ConsentScript.h"
 #include "game/frontend/DailyRewardCalendar.h"
@@ -34,6 +36,7 @@
 #include "game/level/AmmoCounter.h"
 #include "game/level/CanvasDisabler.h"
 #include "game/level/DamageFeedback.h"
+#include "game/level/HoldToFire.h"
 #include "game/level/LevelClock.h"
 #include "game/level/DeviceControls.h"
 #include "game/level/EpisodeOneManagerScript.h"
@@ -80,6 +83,7 @@ void RegisterAll() {
   r.Add<EnviromentID>("EnviromentID");
   r.Add<ControlSettingsScreen>("ControlSettingsScreen");
   r.Add<GraphicsSettingsScreen>("GraphicsSettingsScreen");
+  r.Add<AccessibilitySettingsScreen>("AccessibilitySettingsScreen");
   r.Add<GameDataEnablerScript>("GameDataEnablerScript");
   r.Add<PlayerProfile>("PlayerProfile");
   r.Add<CombatStats>("CombatStats");
@@ -111,6 +115,7 @@ void RegisterAll() {
   r.Add<AmmoCounter>("AmmoCounter");
   r.Add<LevelClock>("LevelClock");
   r.Add<DamageFeedback>("DamageFeedback");
+  r.Add<HoldToFire>("HoldToFire");
   r.Add<LevelPlacementManager>("LevelPlacementManager");
   r.Add<LevelHandler>("LevelHandler");
   r.Add<LevelOneManager>("LevelOneManager");
@@ -128,6 +133,7 @@ void RegisterAll() {
   // Audio: the level's sound handler and the explosion shouts (the menu's is with the front end)
   r.Add<GamePlaySoundHandler>("GamePlaySoundHandler");
   r.Add<ExplosionVoiceOver>("ExplosionVoiceOver");
+  r.Add<Subtitles>("Subtitles");
 
   // Enemies (game/enemies) and player combat (game/combat)
   RegisterEnemyClasses();

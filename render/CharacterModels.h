@@ -22,8 +22,10 @@ enum class CharacterKind : uint8_t {
 constexpr int kHeroCount = 5;
 constexpr CharacterKind HeroKind(int n) { return static_cast<CharacterKind>(static_cast<int>(CharacterKind::Hero0) + n); }
 
-// Light at the outline, so a figure stands out from the cover behind it: by side.
-enum class RimTint : uint8_t { None, Warm, Enemy, Companion, Boss };
+// Light at the outline, so a figure stands out from the cover behind it: by side; a pickup
+// glows the same way. The side colours are the player's palette (render/SidePalette.h).
+enum class RimTint : uint8_t { None, Warm, Enemy, Companion, Boss, Pickup };
+constexpr int kRimTints = 6;
 
 // One piece of a drawn model, in the space of whatever holds it (figure space for a
 // character: metres, y up, +z forward, origin between the feet).

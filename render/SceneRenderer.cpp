@@ -41,7 +41,7 @@ layout(location = 7) in vec4 aParams;
 layout(location = 8) in vec2 aUv;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
-uniform vec3 uRim[5];
+uniform vec3 uRim[6];
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -317,10 +317,10 @@ Surface SurfaceOfLook(ObjectLook look) {
   }
 }
 
-// Rim tints by RimTint: none, warm white, the enemy's red-orange, the companions' cyan-blue,
-// the boss's gold.
-const float kRimColors[5][3] = {{0, 0, 0}, {0.55f, 0.5f, 0.42f}, {0.95f, 0.38f, 0.18f}, {0.25f, 0.7f, 1.0f},
-                                {1.0f, 0.75f, 0.2f}};
+// The rim tint that is no side's: warm white.
+constexpr Color kWarmRim{0.55f, 0.5f, 0.42f, 1};
+
+bool IsSmokePickup(const Entity* e) { return e && e->Tag() == "SmokeGrenade"; }
 
 }  // namespace
 
@@ -627,6 +627,8 @@ void SceneRenderer::AddFigures(Engine& engine, const std::vector<const Entity*>&
       continue;
     }
     PersonLook look = LookOf(posed.kind, e->Id());
+    if (posed.kind == CharacterKind::Enemy) look.accent = sides_.enemyAccent;
+    if (posed.kind == CharacterKind::Companion) look.accent = sides_.companionAccent;
     float distance = Length(posed.position - eye);
     Detail detail = DetailAt(distance);
     BuildPerson(look, posed.bones, detail, parts_);
@@ -664,12 +666,13 @@ void SceneRenderer::AddSolids(Engine& engine, const Entity* camera) {
       WeaponModelId id = it != heldGuns_.end() ? it->second : WeaponModelForName(p.object->Name(), -1);
       parts_.clear();
       AddWeaponParts(WeaponModelOf(id), {}, {}, 0, {}, parts_);
-      PutParts(parts_, ToGlm(p.object->Position(), p.object->Rotation(), Vec3::One()), RimTint::None, true, true);
+      PutParts(parts_, ToGlm(p.object->Position(), p.object->Rotation(), Vec3::One()), RimTint::Pickup, true, true);
       continue;
     }
     Surface s = SurfaceOfLook(p.look);
     MeshId mesh = p.look == ObjectLook::Crate && p.mesh == SolidMesh::Cube ? MeshId::Bevel : MeshOfSolid(p.mesh);
-    Put(mesh, ToGlm(p.position, p.rotation, p.size), p.color, s, -SurfaceTileMetres(s), RimTint::None, 0, true, true);
+    const RimTint rim = p.look == ObjectLook::Grenade && IsSmokePickup(p.object) ? RimTint::Pickup : RimTint::None;
+    Put(mesh, ToGlm(p.position, p.rotation, p.size), p.color, s, -SurfaceTileMetres(s), rim, 0, true, true);
   }
 }
 
@@ -702,7 +705,15 @@ void SceneRenderer::SetLightUniforms(GLuint program, const Palette& palette, Vec
               palette.ambientGround.b);
   glUniform3f(glGetUniformLocation(program, "uFog"), palette.fog.r, palette.fog.g, palette.fog.b);
   glUniform1f(glGetUniformLocation(program, "uFogDensity"), palette.fogDensity);
-  glUniform3fv(glGetUniformLocation(program, "uRim"), 5, &kRimColors[0][0]);
+  // By RimTint: none, warm, then the palette's enemy, companion, boss and pickup.
+  const Color tints[kRimTints] = {{0, 0, 0, 0}, kWarmRim, sides_.enemy, sides_.companion, sides_.boss, sides_.pickup};
+  float rims[kRimTints][3];
+  for (int i = 0; i < kRimTints; ++i) {
+    rims[i][0] = tints[i].r;
+    rims[i][1] = tints[i].g;
+    rims[i][2] = tints[i].b;
+  }
+  glUniform3fv(glGetUniformLocation(program, "uRim"), kRimTints, &rims[0][0]);
   glUniform1i(glGetUniformLocation(program, "uSurfaces"), 0);
   glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
   glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / ShadowMap::kSize);
@@ -844,6 +855,7 @@ void SceneRenderer::DrawBackdrop(int width, int height) {
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
   stats_ = {};
   quality_ = forced_ ? *forced_ : RenderQuality::FromStore(engine);
+  sides_ = SidePalette::FromStore(engine);
   glDisable(GL_SCISSOR_TEST);
   RefreshGeometry(engine);
   std::string sceneName = engine.Scenes().ActiveScene() ? engine.Scenes().ActiveScene()->Name() : std::string();

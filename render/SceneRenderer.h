@@ -42,6 +42,7 @@
 #include "render/SceneTarget.h"
 #include "render/ShadowMap.h"
 #include "render/ShotEffects.h"
+#include "render/SidePalette.h"
 
 namespace outpost {
 class Engine;
@@ -171,6 +172,7 @@ class SceneRenderer {
   ShadowMap shadow_;
   SceneTarget target_;
   RenderQuality quality_;
+  SidePalette sides_ = SidePalette::Standard();  // the player's side colours, read each frame
   std::optional<RenderQuality> forced_;
   std::vector<float> spriteVertices_;
   std::unordered_map<uint64_t, WeaponModelId> heldGuns_;  // gun objects seen in hands, by id

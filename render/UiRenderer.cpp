@@ -9,12 +9,14 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "render/TextFit.h"
 #include "platform/ui/Toggle.h"
 #include "render/SpriteStyles.h"
 
@@ -111,6 +113,7 @@ void UiRenderer::Begin(int width, int height, const UiViewport& view) {
 
 void UiRenderer::Draw(Engine& engine, int width, int height) {
   images_.SetFolder(engine.Config().contentDir + "/images");
+  textScale_ = TextScale::FromStore(engine);
   // The layout follows the window drawn into: a window resized since the last frame, or a
   // picture of another size, lays out for that size (the cut-outs stay as the platform gave).
   UiScreen& screen = engine.Get<UiScreen>();
@@ -157,6 +160,11 @@ void UiRenderer::DrawEntity(Engine& engine, Entity& e, bool root) {
 
 void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
   Button* button = EnabledOn<Button>(e);
+  // A button held rather than tapped (the FIRE buttons' hold fire) keeps its button's look,
+  // darkened while a finger holds it.
+  const HoldButton* hold = EnabledOn<HoldButton>(e);
+  if (!button && hold) button = e.GetComponent<Button>();
+  const bool pressed = (button && button->pressed) || (hold && hold->held);
   Selectable* selectable = e.GetComponent<Selectable>();
   bool greyed = selectable && selectable->Enabled() && !selectable->interactable;
 
@@ -175,7 +183,7 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
       }
     }
     if (button && greyed) c = Times(c, button->disabledColor);
-    if (button && button->pressed) c = Shade(c, 0.72f);
+    if (pressed) c = Shade(c, 0.72f);
     float fill = Clamp01(std::isfinite(image->fillAmount) ? image->fillAmount : 1.0f);
     if (picture) {
       UseTexture(picture->texture);
@@ -339,6 +347,15 @@ bool UiRenderer::DrawSkinned(const std::string& sprite, const Button* button, co
 void UiRenderer::DrawText(const Text& t, const ScreenRectPx& r) {
   int align = t.alignment == TextAlignment::Center ? 1 : t.alignment == TextAlignment::Right ? 2 : 0;
   float size = std::isfinite(t.fontSize) && t.fontSize > 0 ? std::min(t.fontSize, 400.0f) : 28.0f;
+  if (textScale_ > 1 && font_) {
+    FittedLabel& f = fitted_[&t];
+    if (f.text != t.text || f.size != size || f.width != r.w || f.height != r.h || f.scale != textScale_) {
+      f = {t.text, size, r.w, r.h, textScale_, FittedTextSize(*font_, t.text, size, textScale_, r.w, r.h)};
+    }
+    size = f.fitted;
+    // Labels come and go with scenes: forget them all now and then rather than track each.
+    if (fitted_.size() > 4096) fitted_.clear();
+  }
   Label(r, t.text, size, t.color, align);
 }
 

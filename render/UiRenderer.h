@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -76,6 +77,13 @@ class UiRenderer {
   bool DrawSkinned(const std::string& sprite, const Button* button, const ScreenRectPx& r, Color c);
   void NineSlice(const SpriteTexture& t, ScreenRectPx r, float border, Color c);
   float alpha_ = 1;  // the product of the CanvasGroups above the widget being drawn
+  float textScale_ = 1;  // the player's text size (render/TextFit.h), read each frame
+  // The last fitted size of each label, worked out again only when what it depends on changes.
+  struct FittedLabel {
+    std::string text;
+    float size = 0, width = 0, height = 0, scale = 0, fitted = 0;
+  };
+  std::unordered_map<const Text*, FittedLabel> fitted_;
   void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
   void Solid(ScreenRectPx r, Color c) { Rect(r, c); }
   void RadialFill(ScreenRectPx r, float amount, Color c, bool picture = false);

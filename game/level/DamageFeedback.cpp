@@ -8,6 +8,7 @@
 #include "platform/fps/PlayerDamageHandler.h"
 #include "platform/fps/ShotTrace.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace outpost {
 
@@ -64,6 +65,7 @@ void DamageFeedback::OnUpdate() {
   for (size_t i = 0; i < markAlpha.size(); ++i) {
     markAlpha[i] = std::max(0.0f, markAlpha[i] - fade);
     if (i < marks.size() && marks[i]) marks[i]->color.a = markAlpha[i];
+    if (i < markShapes.size() && markShapes[i]) markShapes[i]->color.a = markAlpha[i];
   }
 }
 
@@ -73,6 +75,7 @@ void DamageFeedback::Reflect(ClassBuilder<DamageFeedback>& c) {
   c.Field("look", &DamageFeedback::look);
   c.Field("flash", &DamageFeedback::flash);
   c.Field("marks", &DamageFeedback::marks);
+  c.Field("markShapes", &DamageFeedback::markShapes);
   c.Field("markSeconds", &DamageFeedback::markSeconds);
   c.Field("shotReach", &DamageFeedback::shotReach);
 }

@@ -1,11 +1,13 @@
 // Every label of every scene fits its box, no two siblings lie over each other and no slider
+// Every label of every scene fits its box, no two siblings lie over each other and no slider
 // is covered by a picture of its own, on screens from 4:3 to 21:9 (the reference 1280×720,
 // phones of 2340×1080 and 2778×1284, one with a notch and a gesture bar, a 2048×1536
-// tablet); a control anchored to an edge of the screen sits as far from that edge as the
-// reference layout puts it, inside the safe area, within thumb's reach. Each scene of the
-// build list is loaded headless and run a second (so the texts code writes at the start are
-// there), then every object, shown or not, is measured with the font the renderer draws with
-// and wrapped the way it wraps.
+// tablet) and at each text size the player may choose (labels grown as the renderer grows
+// them); a control anchored to an edge of the screen sits as far from that edge as the
+// reference layout puts it, inside the safe area. Each scene of the build list is loaded
+// headless and run a second (so the texts code writes at the start are there), then every
+// object, shown or not, is measured with the font the renderer draws with and wrapped the way
+// it wraps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,11 +17,14 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "game/GameClasses.h"
 #include "game/armoury/InventoryHandler.h"
+#include "game/audio/SubtitleLines.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/WeaponCatalogue.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Codec.h"
@@ -27,6 +32,7 @@
 #include "platform/core/World.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -36,6 +42,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiScreen.h"
 #include "render/FontAtlas.h"
+#include "render/TextFit.h"
 #include "render/UiViewport.h"
 #include "tests/render/RenderTestWindow.h"
 
@@ -184,6 +191,31 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
                       ASSERT_NE(screen, nullptr);
                       screen->SetActive(true);
                     }});
+  states.push_back({"MainMenu", "the accessibility screen open with its longest choices", [](Engine& engine) {
+                      Scene& scene = *engine.Scenes().ActiveScene();
+                      Entity* panel = scene.FindPath("Canvas/accessPanel");
+                      ASSERT_NE(panel, nullptr);
+                      panel->SetActive(true);
+                      for (const char* b : {"BtnPalette", "BtnHoldFire", "BtnTextSize", "BtnTextSize"}) {
+                        Entity* button = scene.FindPath(std::string("Canvas/accessPanel/") + b);
+                        ASSERT_NE(button, nullptr) << b;
+                        button->GetComponent<Button>()->Press();
+                      }
+                    }});
+  // The widest subtitle, on the level's subtitle line.
+  std::string widest;
+  for (const SubtitleLine& l : SubtitleLines()) {
+    const std::string line = std::string(l.speaker) + ": " + l.text;
+    if (font->Measure(line, 22) > font->Measure(widest, 22)) widest = line;
+  }
+  states.push_back({"Env_1", "the widest subtitle showing", [widest](Engine& engine) {
+                      engine.Store().SetInt(kSubtitlesKey, 1);
+                      Entity* box = engine.Scenes().ActiveScene()->FindPath("Canvas/subtitles");
+                      Entity* line = engine.Scenes().ActiveScene()->FindPath("Canvas/subtitles/line");
+                      ASSERT_TRUE(box && line);
+                      box->SetActive(true);
+                      line->GetComponent<Text>()->SetText(widest);
+                    }});
   states.push_back({"MainMenu", "the grenade pack chosen in the armoury", [](Engine& engine) {
                       auto* shop = engine.Objects().FindComponent<InventoryHandler>(true);
                       ASSERT_NE(shop, nullptr);
@@ -193,15 +225,20 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
   struct Screen {
     float w, h;
     SafeInsets insets;
+    int percent;  // text size
   };
   const Screen screens[] = {
-      {1280, 720, {}}, {2340, 1080, {}}, {2778, 1284, {}}, {2048, 1536, {}},
-      {2340, 1080, {132, 0, 0, 63}},  // a notch on the left, the gesture bar under
+      {1280, 720, {}, kTextSizes[0]},  {2340, 1080, {}, kTextSizes[0]},
+      {2778, 1284, {}, kTextSizes[0]}, {2048, 1536, {}, kTextSizes[0]},
+      {2340, 1080, {132, 0, 0, 63}, kTextSizes[0]},  // a notch on the left, the gesture bar under
+      {1280, 720, {}, kTextSizes[1]},  {2340, 1080, {}, kTextSizes[2]},
   };
-  // How far from the nearest edge it holds to a control (a widget pressed) may sit (reference px: half the
-  // reference height, about 34 mm on a phone), so a wider screen never strands it mid-screen.
+  // How far from the nearest edge it holds to a control (a widget pressed) may sit (reference
+  // px: half the reference height, about 34 mm on a phone), so a wider screen never strands it
+  // mid-screen.
   constexpr float kEdgeReach = 360;
   int labels = 0, edgeControls = 0;
+  int menuLabels = 0, menuGrown = 0;  // the main menu's labels at the largest size, and those drawn 20 % bigger
   for (const State& state : states) {
     const std::string& name = state.scene;
     SCOPED_TRACE(name + (state.what ? std::string(", ") + state.what : std::string()));
@@ -219,10 +256,13 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
     std::unordered_map<std::string, Gaps> designed;
     for (const Screen& screen : screens) {
       const float w = screen.w, h = screen.h;
+      const int percent = screen.percent;
+      SCOPED_TRACE("text size " + std::to_string(percent) + "%");
       UiScreen& device = engine.Get<UiScreen>();
       device.SetWindow(w, h, screen.insets);
       const UiViewport view = UiViewport::Of(device);
       const ScreenRectPx safe = device.SafeArea();
+      const float textScale = static_cast<float>(percent) / 100.0f;
       std::vector<Entity*> stack;
       for (auto& root : engine.Scenes().ActiveScene()->Roots()) stack.push_back(root.get());
       while (!stack.empty()) {
@@ -273,7 +313,13 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
           EXPECT_FALSE(std::regex_match(text->text, std::regex("[0-9]+[A-Z][A-Za-z0-9_]*")))
               << e->Path() << " shows \"" << text->text << "\"";
           const Rect box = Scaled(rect->ScreenRect(), view);
-          const float size = text->fontSize * view.scale;
+          const ScreenRectPx ref = rect->ScreenRect();
+          const float fitted = FittedTextSize(*font, text->text, text->fontSize, textScale, ref.w, ref.h);
+          if (percent == kTextSizes.back() && name == "MainMenu" && !state.step) {
+            ++menuLabels;
+            menuGrown += fitted >= 1.2f * text->fontSize;
+          }
+          const float size = fitted * view.scale;
           const Fit fit = Wrap(*font, text->text, size, box.x1 - box.x0);
           // Glyphs may reach a pixel past the pen's advance; lines stand one line height apart,
           // and the last line's descent may overhang by a little.
@@ -325,6 +371,8 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
   }
   EXPECT_GT(labels, 200);
   EXPECT_GT(edgeControls, 50);
+  // The largest text size is felt: most of the menu's labels are drawn a fifth bigger or more.
+  EXPECT_GT(menuGrown * 2, menuLabels) << menuGrown << " of " << menuLabels << " labels grew";
 }
 
 }  // namespace

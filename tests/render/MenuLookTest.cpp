@@ -72,6 +72,7 @@ TEST(MenuLookTest, EveryMenuScreenHasShadedButtonsOverAnIllustratedBackdrop) {
       {"menu_settings", {"Canvas/btnSetting"}, "Canvas/settingsPanel"},
       {"menu_controls", {"Canvas/btnSetting", "Canvas/settingsPanel/BtnControls"}, "Canvas/controlsPanel"},
       {"menu_graphics", {"Canvas/btnSetting", "Canvas/settingsPanel/BtnGraphics"}, "Canvas/graphicsPanel"},
+      {"menu_access", {"Canvas/btnSetting", "Canvas/settingsPanel/BtnAccessibility"}, "Canvas/accessPanel"},
       {"menu_exit", {"Canvas/BtnOnBack"}, "Canvas/exitPanel"},
   };
   FrameRenderer renderer;

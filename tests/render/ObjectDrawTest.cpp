@@ -20,8 +20,10 @@
 #include "platform/core/World.h"
 #include "platform/fps/FpsTemplates.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/store/SettingsStore.h"
 #include "render/FrameRenderer.h"
 #include "render/ObjectShapes.h"
+#include "render/SidePalette.h"
 #include "tests/render/RenderTestWindow.h"
 
 namespace outpost::render {
@@ -194,6 +196,36 @@ TEST_F(ObjectDrawTest, ABarrelAndADroppedGunAreDrawnWhereTheyStand) {
     std::string error;
     WritePng(shown, std::string(dump) + "/objects.png", error);
   }
+}
+
+// A dropped gun is a pickup: it glows in the palette's pickup colour, green in the standard
+// palette and white in the colour-blind one, chosen in the store and drawn in the next frame.
+TEST_F(ObjectDrawTest, ADroppedGunGlowsInThePalettesPickupColour) {
+  std::string why;
+  if (!testing::SharedWindow(why)) GTEST_SKIP() << "no OpenGL context: " << why;
+  renderer_ = std::make_unique<FrameRenderer>();
+  Entity* gun = KillSoldierAndDropItsGun();
+  ASSERT_NE(gun, nullptr);
+  const Vec2 at = Screen(gun->TransformPoint(gun->GetComponent<BoxCollider>()->center));
+  auto drawn = [&](int palette) {
+    engine_->Store().SetInt(SidePalette::kKey, palette);
+    renderer_->Draw(*engine_, 1280, 720);
+    return renderer_->Capture();
+  };
+  const PixelImage standard = drawn(0), colourBlind = drawn(1);
+  // Green over red, summed over the pixels round the gun that the palette changes.
+  long changed = 0, standardLead = 0, colourBlindLead = 0;
+  for (int y = static_cast<int>(at.y) - 60; y < static_cast<int>(at.y) + 60; ++y)
+    for (int x = static_cast<int>(at.x) - 90; x < static_cast<int>(at.x) + 90; ++x) {
+      const Rgb a = PixelAt(standard, {static_cast<float>(x), static_cast<float>(y)});
+      const Rgb b = PixelAt(colourBlind, {static_cast<float>(x), static_cast<float>(y)});
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 6) continue;
+      ++changed;
+      standardLead += a.g - a.r;
+      colourBlindLead += b.g - b.r;
+    }
+  EXPECT_GT(changed, 20) << "the glow round the gun follows the palette";
+  EXPECT_GT(standardLead, colourBlindLead + 4 * changed) << "green in the standard palette, white in the other";
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "render/DebugOverlay.h"
 #include "render/EffectParticles.h"
 #include "render/FrameRenderer.h"
+#include "render/TextFit.h"
 #include "tests/render/RenderTestWindow.h"
 
 namespace outpost::render {
@@ -150,6 +151,38 @@ TEST_F(UiDrawTest, AlignmentMovesTheTextWithinItsRect) {
     EXPECT_EQ(inside, all) << static_cast<int>(c.alignment);
     engine_->Objects().DestroyImmediate(t->GetEntity());
   }
+}
+
+// The player's text size shows in the next frame: a label with room grows by the chosen share,
+// one whose box is full stays inside it.
+TEST_F(UiDrawTest, TheChosenTextSizeGrowsLabelsAsFarAsTheirBoxes) {
+  Text* roomy = Widget("Roomy", canvas_, {0.5f, 0.75f}, {}, {900, 160})->AddComponent<Text>();
+  roomy->text = "ABC";
+  roomy->fontSize = 40;
+  roomy->alignment = TextAlignment::Center;
+  Text* full = Widget("Full", canvas_, {0.5f, 0.25f}, {}, {200, 60})->AddComponent<Text>();
+  full->text = "WWWW";
+  full->fontSize = 40;
+  full->alignment = TextAlignment::Center;
+  // Ink columns of a band of rows: the text's drawn width.
+  auto inkWidth = [&](const PixelImage& img, int y0, int y1) {
+    int from = 1280, to = -1;
+    for (int x = 0; x < 1280; ++x)
+      if (Bright(img, x, y0, x + 1, y1) > 0) {
+        from = std::min(from, x);
+        to = x;
+      }
+    return to >= from ? to - from + 1 : 0;
+  };
+  const PixelImage before = Draw();
+  // Roomy: y 100..260; full: y 510..570.
+  const int roomyBefore = inkWidth(before, 100, 260), fullBefore = inkWidth(before, 510, 570);
+  ASSERT_GT(roomyBefore, 40);
+  engine_->Store().SetInt(TextScale::kKey, 150);
+  const PixelImage after = Draw();
+  EXPECT_NEAR(static_cast<float>(inkWidth(after, 100, 260)) / roomyBefore, 1.5f, 0.08f);
+  EXPECT_LE(inkWidth(after, 510, 570), 201) << "a full box keeps its text inside";
+  EXPECT_GT(inkWidth(after, 510, 570), fullBefore) << "and grows as far as it may";
 }
 
 TEST_F(UiDrawTest, CanvasSortingOrderAndHierarchyDecideWhatIsOnTop) {

@@ -178,6 +178,7 @@ def add_controls(objects):
         fields["medKitButton"] = med_kits[0]
     shell = _find(objects, LM)
     shell["components"].append({"type": "DeviceControls", **fields})
+    __import__("access_level").add(objects)  # hold fire, subtitles, the hit marks' arrows
 
     import touch_layout_screen  # noqa: E402  (common/: the touch layout and its screen)
     touch_layout_screen.add_to_level(objects)

@@ -20,10 +20,11 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no cache folder beside the scene data
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "MainMenu.json")
 LEVEL = os.path.join(HERE, "..", "Env_1.json")  # the HUD the touch layout screen previews
-sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
 import touch_layout_screen  # noqa: E402
 PANEL = "graphicsPanel"
@@ -160,6 +161,7 @@ def build(scene):
         kids[names.index(PANEL)] = graphics_panel()
     else:
         kids.insert(names.index("controlsPanel") + 1, graphics_panel())
+    __import__("access_menu").add(canvas, button, call)  # the accessibility screen and its button
     with open(LEVEL, encoding="utf-8") as f:
         level = json.load(f)
     touch_layout_screen.add_to_menu(scene["objects"], level["objects"][find(level["objects"], "Canvas")]["children"])
