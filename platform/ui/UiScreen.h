@@ -13,7 +13,7 @@
 
 namespace outpost {
 
-// Parts of the window the display hides or the system draws over, window px.
+// How far in from each side of the window the display hides or the system draws over, window px.
 struct SafeInsets {
   float left = 0, top = 0, right = 0, bottom = 0;
   bool operator==(const SafeInsets&) const = default;
