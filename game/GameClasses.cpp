@@ -14,6 +14,7 @@
 #include "game/audio/GamePlaySoundHandler.h"
 #include "game/audio/MMSoundHandler.h"
 #include "game/core/GameplayStatistic.h"
+#include "game/core/TouchLayoutEditor.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/combat/CombatClasses.h"
 #include "game/enemies/EnemyClasses.h"
@@ -53,6 +54,7 @@
 #include "game/level/PlayerHudWatcher.h"
 #include "game/level/PlayerManager.h"
 #include "game/level/StartGame.h"
+#include "game/level/TouchLayoutApplier.h"
 #include "game/level/freeModeComplete.h"
 #include "game/objectives/ObjectiveClasses.h"
 #include "game/objectives/CutScenes.h"
@@ -70,6 +72,8 @@ void RegisterAll() {
   // Player data
   r.Add<GameplayStatistic>("GameplayStatistic");
   r.Add<UserStatsHolder>("UserStatsHolder");
+  // The touch layout screen (the settings' controls screen and the pause menu)
+  r.Add<TouchLayoutEditor, Selectable>("TouchLayoutEditor");
 
   // Front end: main menu, level list, profile, consent and reminders; the menu's sounds
   r.Add<MMSoundHandler>("MMSoundHandler");
@@ -107,6 +111,7 @@ void RegisterAll() {
   r.Add<MainCanvasController>("MainCanvasController");
   r.Add<MouseLock>("MouseLock");
   r.Add<DeviceControls>("DeviceControls");
+  r.Add<TouchLayoutApplier>("TouchLayoutApplier");
   r.Add<AmmoCounter>("AmmoCounter");
   r.Add<LevelClock>("LevelClock");
   r.Add<DamageFeedback>("DamageFeedback");

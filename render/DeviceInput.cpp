@@ -68,10 +68,13 @@ void DeviceInput::Button(Engine& engine, const char* name, bool down) {
     in.ReleaseButton(name);
 }
 
-Vec2 DeviceInput::ToReference(SDL_Window* window, float x, float y) const {
+Vec2 DeviceInput::ToReference(Engine& engine, SDL_Window* window, float x, float y) const {
   int w = 1280, h = 720;
   if (window) SDL_GetWindowSize(window, &w, &h);
-  return UiViewport::Fit(static_cast<float>(w), static_cast<float>(h)).ToReference({x, y});
+  // The window as it is now, with the cut-outs the platform gave (a resize not drawn yet).
+  UiScreen screen = engine.Get<UiScreen>();
+  screen.SetWindow(static_cast<float>(w), static_cast<float>(h), screen.Insets());
+  return screen.ToReference({x, y});
 }
 
 void DeviceInput::ReleaseMouse() {
@@ -175,7 +178,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
         in.AddAxisDelta("Mouse Y", -static_cast<float>(ev.motion.yrel) * k);  // up is positive
         break;
       }
-      lastMouse_ = ToReference(window, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+      lastMouse_ = ToReference(engine, window, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
       if (mouseDown_) in.PointerMove(0, lastMouse_);
       break;
     }
@@ -193,7 +196,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
         if (ev.button.button == SDL_BUTTON_RIGHT) Button(engine, "Fire2", down);
         break;
       }
-      Vec2 p = ToReference(window, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      Vec2 p = ToReference(engine, window, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
       lastMouse_ = p;
       if (down) {
         if (inLevel && CaptureAllowed(engine) && !PointerRouter::HitTest(engine, p)) {
@@ -215,7 +218,7 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
       in.NoteDevice(InputDevice::Touch);
       int w = 1280, h = 720;
       if (window) SDL_GetWindowSize(window, &w, &h);
-      Vec2 p = ToReference(window, ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h));
+      Vec2 p = ToReference(engine, window, ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h));
       int64_t key = static_cast<int64_t>(ev.tfinger.fingerId);
       if (ev.type == SDL_FINGERDOWN) {
         Finger f;
@@ -224,8 +227,10 @@ void DeviceInput::Handle(Engine& engine, SDL_Window* window, const SDL_Event& ev
         f.origin = f.last = p;
         if (PointerRouter::HitTest(engine, p))
           f.role = Finger::Widget;
-        else
-          f.role = p.x < UiRect::kReferenceWidth * 0.5f ? Finger::Stick : Finger::Look;
+        else {
+          const bool leftHalf = p.x < engine.Get<UiScreen>().Screen().w * 0.5f;
+          f.role = leftHalf != in.StickOnRight() ? Finger::Stick : Finger::Look;
+        }
         fingers_[key] = f;
         in.PointerDown(f.id, p);
         break;

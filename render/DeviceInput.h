@@ -3,8 +3,9 @@
 // the console and the autopilot feed. docs/input.md lists every axis and button name.
 //
 //   touch     a finger on a widget presses it (pointer routing); elsewhere, a finger on the
-//             left half is a virtual stick (Horizontal/Vertical), one on the right half looks
-//             (Mouse X/Y). Every finger is also a touch of the input service.
+//             stick's half of the screen (the left one, the right one in a mirrored layout:
+//             Input::StickOnRight) is a virtual stick (Horizontal/Vertical), one on the
+//             other half looks (Mouse X/Y). Every finger is also a touch of the input service.
 //   mouse     in menus the mouse is pointer 0; in a level a click outside the widgets captures
 //             it for looking, then left fires and right zooms; Esc lets it go and pauses.
 //   keyboard  every key goes to the input service by SDL's key name; its bindings (W A S D
@@ -67,7 +68,7 @@ class DeviceInput {
   void Button(Engine& engine, const char* name, bool down);
   void CaptureMouse(Engine& engine);
   bool CaptureAllowed(Engine& engine) const;
-  Vec2 ToReference(SDL_Window* window, float windowX, float windowY) const;
+  Vec2 ToReference(Engine& engine, SDL_Window* window, float windowX, float windowY) const;
   bool TypeIntoField(Engine& engine, const SDL_Event& event);
 
   std::unordered_map<int64_t, Finger> fingers_;

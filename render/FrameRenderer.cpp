@@ -26,9 +26,9 @@ void FrameRenderer::Draw(Engine& engine, int width, int height, const TouchOverl
   scene_.Draw(engine, width, height);
   ui_.Draw(engine, width, height);
   widgetQuads_ = ui_.LastQuadCount();
-  ui_.Begin(width, height);
+  ui_.Begin(width, height, UiViewport::Of(engine.Get<UiScreen>()));
   if (showCrosshair && scene_.LastStats().inLevel && !SceneHasCrosshair(engine)) {
-    Vec2 c{UiRect::kReferenceWidth * 0.5f, UiRect::kReferenceHeight * 0.5f};
+    Vec2 c = engine.Get<UiScreen>().Screen().Center();  // the view's centre
     Color ink{1, 1, 1, 0.85f};
     // Four short ticks around a clear centre, 2 reference px thick.
     ui_.Rect({c.x - 14, c.y - 1, 9, 2}, ink);
@@ -38,7 +38,7 @@ void FrameRenderer::Draw(Engine& engine, int width, int height, const TouchOverl
   }
   if (float hit = scene_.LastStats().hitMarker; hit > 0 && scene_.LastStats().inLevel) {
     // A bullet landed on someone: four short diagonal strokes round the crosshair, fading.
-    Vec2 c{UiRect::kReferenceWidth * 0.5f, UiRect::kReferenceHeight * 0.5f};
+    Vec2 c = engine.Get<UiScreen>().Screen().Center();  // the view's centre
     Color ink{1, 0.95f, 0.85f, 0.95f * hit};
     for (int sx : {-1, 1})
       for (int sy : {-1, 1})

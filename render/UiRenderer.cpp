@@ -99,10 +99,10 @@ UiRenderer::~UiRenderer() {
   if (program_) glDeleteProgram(program_);
 }
 
-void UiRenderer::Begin(int width, int height) {
+void UiRenderer::Begin(int width, int height, const UiViewport& view) {
   width_ = width;
   height_ = height;
-  view_ = UiViewport::Fit(static_cast<float>(width), static_cast<float>(height));
+  view_ = view;
   vertices_.clear();
   segments_.clear();
   clipStack_.clear();
@@ -114,7 +114,12 @@ void UiRenderer::Begin(int width, int height) {
 void UiRenderer::Draw(Engine& engine, int width, int height) {
   images_.SetFolder(engine.Config().contentDir + "/images");
   textScale_ = TextScale::FromStore(engine);
-  Begin(width, height);
+  // The layout follows the window drawn into: a window resized since the last frame, or a
+  // picture of another size, lays out for that size (the cut-outs stay as the platform gave).
+  UiScreen& screen = engine.Get<UiScreen>();
+  if (screen.WindowWidth() != static_cast<float>(width) || screen.WindowHeight() != static_cast<float>(height))
+    screen.SetWindow(static_cast<float>(width), static_cast<float>(height), screen.Insets());
+  Begin(width, height, UiViewport::Of(screen));
   std::vector<Canvas*> canvases;
   for (Canvas* c : engine.Objects().FindComponents<Canvas>())
     if (c->Enabled() && c->IsScreenSpace() && c->GetEntity() && c->GetEntity()->ActiveInHierarchy())
@@ -306,11 +311,13 @@ bool UiRenderer::DrawSkinned(const std::string& sprite, const Button* button, co
     }
     case UiSkin::Backdrop: {
       // The outpost at dusk, dimmed towards the screen's own colour: opaque, dark enough for
-      // white labels, and one full-screen layer (a software rasteriser pays for each).
+      // white labels, and one full-screen layer (a software rasteriser pays for each). It
+      // covers the whole window, the display's cut-outs round the safe area too.
       const SpriteTexture* t = images_.Find(kBackdropPicture);
       if (!t || !t->texture) return false;
       UseTexture(t->texture);
-      Quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, {0.4f + c.r, 0.4f + c.g, 0.42f + c.b, c.a});
+      const float w = static_cast<float>(width_) / view_.scale, h = static_cast<float>(height_) / view_.scale;
+      Quad(0, 0, w, h, 0, 0, 1, 1, {0.4f + c.r, 0.4f + c.g, 0.42f + c.b, c.a});
       UseTexture(0);
       return true;
     }

@@ -47,7 +47,7 @@ class UiRenderer {
   void Rect(ScreenRectPx r, Color c);
   void Label(ScreenRectPx r, std::string_view text, float size, Color c, int alignment /*0 l,1 c,2 r*/);
   // Begins and ends a batch of overlay drawing outside Draw().
-  void Begin(int width, int height);
+  void Begin(int width, int height, const UiViewport& view);
   void End();
 
   FontAtlas& Font() { return *font_; }

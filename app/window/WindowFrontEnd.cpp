@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/ui/UiScreen.h"
 #include "render/ClipSynth.h"
 #include "render/DebugOverlay.h"
 #include "render/DeviceInput.h"
@@ -118,6 +119,9 @@ int FrontEnd::Run() {
     return Console::kError;
   }
   g_current = this;
+  engine_.Get<UiScreen>().SetWindow(static_cast<float>(options_.width), static_cast<float>(options_.height),
+                                    {options_.safeArea[0], options_.safeArea[1], options_.safeArea[2],
+                                     options_.safeArea[3]});
   RegisterScreenshotCommand();
   engine_.App().SetLaunchBrowser(true);
   StartAudio();
@@ -239,6 +243,22 @@ bool ParseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
+// Four numbers of window px, 0 to 4096, split by commas.
+bool ParseInsets(const std::string& text, float out[4]) {
+  float v[4] = {};
+  size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    size_t end = text.find(',', start);
+    if ((end == std::string::npos) != (i == 3)) return false;
+    auto n = console::ParseNumber(std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (!n || !(*n >= 0 && *n <= 4096)) return false;
+    v[i] = static_cast<float>(*n);
+    start = end + 1;
+  }
+  for (int i = 0; i < 4; ++i) out[i] = v[i];
+  return true;
+}
+
 }  // namespace
 
 bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::string& error) {
@@ -295,6 +315,12 @@ bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::
         return false;
       }
       out.maxFps = static_cast<int>(*n);
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      if (!ParseInsets(v, out.safeArea)) {
+        error = "--safe-area: expected four numbers of pixels LEFT,TOP,RIGHT,BOTTOM such as 90,0,90,40, got \"" + v + "\"";
+        return false;
+      }
     } else {
       rest.push_back(args[i]);
     }
@@ -309,7 +335,8 @@ std::string WindowUsage() {
          "  --fullscreen        start full screen (F11 switches)\n"
          "  --no-vsync          draw as fast as the frame cap allows\n"
          "  --size WxH          window size in pixels (1280x720)\n"
-         "  --max-fps N         frame-time cap, frames a second (240; 0 = none)\n";
+         "  --max-fps N         frame-time cap, frames a second (240; 0 = none)\n"
+         "  --safe-area L,T,R,B the display's cut-outs in pixels, kept clear of the controls\n";
 }
 
 int RunWindowed(Engine& engine, const WindowOptions& options) {

@@ -20,10 +20,13 @@ struct WindowOptions {
   std::string script;                // console lines run in real time; empty: none
   std::string scriptName = "script";
   std::string screenshot;            // PNG written when the script ends (then the game ends)
+  // The display's cut-outs to keep the controls out of, window px (left, top, right,
+  // bottom): a phone's notch and gesture bar, tried on the desktop.
+  float safeArea[4] = {0, 0, 0, 0};
 };
 
 // Takes the window build's own options out of `args` (--screenshot FILE, --fullscreen,
-// --no-vsync, --size WxH, --max-fps N) and leaves the rest. False and why in `error` for a
+// --no-vsync, --size WxH, --max-fps N, --safe-area L,T,R,B) and leaves the rest. False and why in `error` for a
 // bad value.
 bool TakeWindowOptions(std::vector<std::string>& args, WindowOptions& out, std::string& error);
 std::string WindowUsage();

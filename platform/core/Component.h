@@ -58,6 +58,7 @@ class Component : public std::enable_shared_from_this<Component> {
   // The object this component sits on; nullptr once destroyed.
   Entity* GetEntity() const { return entity_; }
   Engine& GetEngine() const { return *engine_; }
+  bool HasEngine() const { return engine_ != nullptr; }
   const ClassInfo& Class() const { return *class_; }
 
   bool Enabled() const { return enabled_; }

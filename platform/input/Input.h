@@ -99,6 +99,11 @@ class Input : public EngineSystem {
   void SetPointerCaptured(bool captured) { captured_ = captured; }
   bool PointerCaptured() const { return captured_; }
 
+  // Which half of the screen a free finger moves with (a virtual stick; the other half looks):
+  // the left one unless the game's layout puts the stick on the right.
+  void SetStickOnRight(bool right) { stickOnRight_ = right; }
+  bool StickOnRight() const { return stickOnRight_; }
+
   // Pointers (touches, the mouse as pointer 0), reference px.
   void PointerDown(int id, Vec2 position);
   void PointerMove(int id, Vec2 position);
@@ -155,6 +160,7 @@ class Input : public EngineSystem {
   std::string keyPressed_;
   InputDevice device_ = InputDevice::Touch;
   bool captureWanted_ = false, captureManaged_ = false, captured_ = false;
+  bool stickOnRight_ = false;
 };
 
 }  // namespace outpost

@@ -1,14 +1,19 @@
 #include "platform/ui/UiRect.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/ui/UiScreen.h"
 
 namespace outpost {
 
 ScreenRectPx UiRect::ParentRect() const {
   Entity* e = GetEntity();
-  for (Entity* p = e ? e->Parent() : nullptr; p; p = p->Parent())
-    if (auto* r = p->GetComponent<UiRect>()) return r->ScreenRect();
-  return {0, 0, kReferenceWidth, kReferenceHeight};
+  if (!bleed)
+    for (Entity* p = e ? e->Parent() : nullptr; p; p = p->Parent())
+      if (auto* r = p->GetComponent<UiRect>()) return r->ScreenRect();
+  const UiScreen* screen = HasEngine() ? GetEngine().Find<UiScreen>() : nullptr;
+  if (!screen) return {0, 0, kReferenceWidth, kReferenceHeight};
+  return bleed ? screen->Screen() : screen->SafeArea();
 }
 
 ScreenRectPx UiRect::ScreenRect() const {
@@ -32,6 +37,7 @@ void UiRect::Reflect(ClassBuilder<UiRect>& c) {
   c.Field("pivot", &UiRect::pivot);
   c.Field("position", &UiRect::position);
   c.Field("size", &UiRect::size);
+  c.Field("bleed", &UiRect::bleed);
 }
 
 }  // namespace outpost

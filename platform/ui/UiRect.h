@@ -1,6 +1,6 @@
 #pragma once
 // The layout rectangle of a widget, relative to the rectangle of its parent (the nearest
-// ancestor with a UiRect; the reference screen when there is none).
+// ancestor with a UiRect; when there is none, the screen's safe area: UiScreen.h).
 //
 // Anchors, pivot and position use a y-up frame: anchor (0,0) is the parent's bottom-left
 // corner, (1,1) its top-right. The widget spans from the anchorMin point to the anchorMax
@@ -32,10 +32,12 @@ class UiRect : public Component {
   Vec2 pivot{0.5f, 0.5f};      // own fraction, y up
   Vec2 position{};             // pivot offset from the anchor point, reference px, y up
   Vec2 size{100, 100};         // reference px, added to the anchors' span
+  bool bleed = false;          // laid out in the whole screen, under its cut-outs too (backdrops, shades)
 
   // The rectangle on the reference screen (top-left origin, y down).
   ScreenRectPx ScreenRect() const;
-  // The rectangle of whatever this rect is laid out in: the parent's rect or the screen.
+  // The rectangle of whatever this rect is laid out in: the parent's rect, the screen's safe
+  // area, or the whole screen for a bleeding rect.
   ScreenRectPx ParentRect() const;
 
   static void Reflect(ClassBuilder<UiRect>& c);

@@ -53,6 +53,7 @@ TEST(FuzzRegressions, EveryKeptInputAndSeedComesBack) {
       {"navcache", NavCacheInput, {}},
       {"store", StoreInput, {}},
       {"notifications", NotificationsInput, {}},
+      {"touchlayout", TouchLayoutInput, {}},
   };
   DebugLog().SetEchoToStderr(false);
   for (const TargetCase& t : targets) {

@@ -1,7 +1,10 @@
 // Every label of every scene fits its box, no two siblings lie over each other and no slider
-// is covered by a picture of its own, at the
-// reference 1280×720 and on a wide phone's 2340×1080, at each text size the player may
-// choose (labels grown as the renderer grows them): each scene of the build list is loaded
+// Every label of every scene fits its box, no two siblings lie over each other and no slider
+// is covered by a picture of its own, on screens from 4:3 to 21:9 (the reference 1280×720,
+// phones of 2340×1080 and 2778×1284, one with a notch and a gesture bar, a 2048×1536
+// tablet) and at each text size the player may choose (labels grown as the renderer grows
+// them); a control anchored to an edge of the screen sits as far from that edge as the
+// reference layout puts it, inside the safe area. Each scene of the build list is loaded
 // headless and run a second (so the texts code writes at the start are there), then every
 // object, shown or not, is measured with the font the renderer draws with and wrapped the way
 // it wraps.
@@ -15,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "game/GameClasses.h"
@@ -36,6 +40,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiScreen.h"
 #include "render/FontAtlas.h"
 #include "render/TextFit.h"
 #include "render/UiViewport.h"
@@ -107,6 +112,33 @@ void ContentRects(const Entity& e, const UiViewport& v, std::vector<Rect>& out) 
     if (child->ActiveSelf()) ContentRects(*child, v, out);
 }
 
+// Controls anchored to a corner or an edge of the screen: the rect's anchors are one point
+// on the screen's border (its parents all span the whole screen), and it is something a
+// player reads or presses.
+struct EdgeAnchor {
+  bool left = false, right = false, bottom = false, top = false;
+  bool Any() const { return left || right || bottom || top; }
+};
+EdgeAnchor EdgeOf(const Entity& e) {
+  const UiRect* rect = e.GetComponent<UiRect>();
+  if (!rect || rect->bleed || rect->anchorMin != rect->anchorMax) return {};
+  if (!e.GetComponent<Selectable>() && !e.GetComponent<Image>() && !e.GetComponent<Text>()) return {};
+  for (const Entity* p = e.Parent(); p; p = p->Parent())
+    if (const UiRect* r = p->GetComponent<UiRect>();
+        r && (r->anchorMin != Vec2{0, 0} || r->anchorMax != Vec2{1, 1} || r->size != Vec2{0, 0} ||
+              r->position != Vec2{0, 0} || r->bleed))
+      return {};
+  const Vec2 a = rect->anchorMin;
+  return {a.x == 0, a.x == 1, a.y == 0, a.y == 1};
+}
+// Reference px between a rect and the safe area's edges it is anchored to.
+struct Gaps {
+  float left, right, bottom, top;
+};
+Gaps GapsOf(const ScreenRectPx& r, const ScreenRectPx& safe) {
+  return {r.x - safe.x, safe.x + safe.w - (r.x + r.w), safe.y + safe.h - (r.y + r.h), r.y - safe.y};
+}
+
 std::vector<std::string> BuildList() {
   std::ifstream in(EngineConfig{}.contentDir + "/scenes/build.json");
   std::stringstream s;
@@ -154,6 +186,11 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
                       ASSERT_NE(cap, nullptr);
                       cap->GetComponent<Button>()->Press();  // 60 -> none: the longest label
                     }});
+  states.push_back({"MainMenu", "the touch layout screen open", [](Engine& engine) {
+                      Entity* screen = engine.Scenes().ActiveScene()->FindPath("TouchLayoutCanvas/touchLayoutPanel");
+                      ASSERT_NE(screen, nullptr);
+                      screen->SetActive(true);
+                    }});
   states.push_back({"MainMenu", "the accessibility screen open with its longest choices", [](Engine& engine) {
                       Scene& scene = *engine.Scenes().ActiveScene();
                       Entity* panel = scene.FindPath("Canvas/accessPanel");
@@ -185,7 +222,22 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
                       shop->GetEntity()->SetActive(true);
                       shop->OnWeaponClick(kGrenadePack);
                     }});
-  int labels = 0;
+  struct Screen {
+    float w, h;
+    SafeInsets insets;
+    int percent;  // text size
+  };
+  const Screen screens[] = {
+      {1280, 720, {}, kTextSizes[0]},  {2340, 1080, {}, kTextSizes[0]},
+      {2778, 1284, {}, kTextSizes[0]}, {2048, 1536, {}, kTextSizes[0]},
+      {2340, 1080, {132, 0, 0, 63}, kTextSizes[0]},  // a notch on the left, the gesture bar under
+      {1280, 720, {}, kTextSizes[1]},  {2340, 1080, {}, kTextSizes[2]},
+  };
+  // How far from the nearest edge it holds to a control (a widget pressed) may sit (reference
+  // px: half the reference height, about 34 mm on a phone), so a wider screen never strands it
+  // mid-screen.
+  constexpr float kEdgeReach = 360;
+  int labels = 0, edgeControls = 0;
   int menuLabels = 0, menuGrown = 0;  // the main menu's labels at the largest size, and those drawn 20 % bigger
   for (const State& state : states) {
     const std::string& name = state.scene;
@@ -200,10 +252,16 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
       for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60);
     }
 
-    for (auto [w, h, percent] : {std::tuple{1280.0f, 720.0f, kTextSizes[0]}, std::tuple{2340.0f, 1080.0f, kTextSizes[0]},
-                                 std::tuple{1280.0f, 720.0f, kTextSizes[1]}, std::tuple{2340.0f, 1080.0f, kTextSizes[2]}}) {
+    // Where the reference screen puts each edge-anchored control, by path.
+    std::unordered_map<std::string, Gaps> designed;
+    for (const Screen& screen : screens) {
+      const float w = screen.w, h = screen.h;
+      const int percent = screen.percent;
       SCOPED_TRACE("text size " + std::to_string(percent) + "%");
-      const UiViewport view = UiViewport::Fit(w, h);
+      UiScreen& device = engine.Get<UiScreen>();
+      device.SetWindow(w, h, screen.insets);
+      const UiViewport view = UiViewport::Of(device);
+      const ScreenRectPx safe = device.SafeArea();
       const float textScale = static_cast<float>(percent) / 100.0f;
       std::vector<Entity*> stack;
       for (auto& root : engine.Scenes().ActiveScene()->Roots()) stack.push_back(root.get());
@@ -214,6 +272,41 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
 
         Text* text = e->GetComponent<Text>();
         UiRect* rect = e->GetComponent<UiRect>();
+        if (const EdgeAnchor edge = EdgeOf(*e); edge.Any()) {
+          const ScreenRectPx r = rect->ScreenRect();
+          const Gaps g = GapsOf(r, safe);
+          const std::string at = e->Path() + " at " + std::to_string(int(w)) + "x" + std::to_string(int(h));
+          if (w == 1280 && h == 720) {
+            designed[e->Path()] = g;
+            ++edgeControls;
+          } else if (auto it = designed.find(e->Path()); it != designed.end()) {
+            const Gaps& d = it->second;
+            if (edge.left) {
+              EXPECT_NEAR(g.left, d.left, 0.5f) << at << " left the left edge";
+            }
+            if (edge.right) {
+              EXPECT_NEAR(g.right, d.right, 0.5f) << at << " left the right edge";
+            }
+            if (edge.bottom) {
+              EXPECT_NEAR(g.bottom, d.bottom, 0.5f) << at << " left the bottom edge";
+            }
+            if (edge.top) {
+              EXPECT_NEAR(g.top, d.top, 0.5f) << at << " left the top edge";
+            }
+          }
+          // Inside the safe area, and near the edge it holds to.
+          EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.w <= safe.x + safe.w + 0.5f &&
+                      r.y + r.h <= safe.y + safe.h + 0.5f)
+              << at << " reaches out of the safe area";
+          float nearest = 1e9f;
+          if (edge.left) nearest = std::min(nearest, g.left);
+          if (edge.right) nearest = std::min(nearest, g.right);
+          if (edge.bottom) nearest = std::min(nearest, g.bottom);
+          if (edge.top) nearest = std::min(nearest, g.top);
+          if (e->GetComponent<Selectable>()) {
+            EXPECT_LE(nearest, kEdgeReach) << at << " is " << nearest << " px from its edge";
+          }
+        }
         if (text && rect && !text->text.empty()) {
           ++labels;
           // A weapon is named as a player reads it, never by its catalogue key ("2Pistol").
@@ -277,6 +370,7 @@ TEST(LabelFit, EveryLabelOfEverySceneFitsItsBoxAndNoSiblingsOverlap) {
     }
   }
   EXPECT_GT(labels, 200);
+  EXPECT_GT(edgeControls, 50);
   // The largest text size is felt: most of the menu's labels are drawn a fifth bigger or more.
   EXPECT_GT(menuGrown * 2, menuLabels) << menuGrown << " of " << menuLabels << " labels grew";
 }

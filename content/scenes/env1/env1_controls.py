@@ -179,3 +179,6 @@ def add_controls(objects):
     shell = _find(objects, LM)
     shell["components"].append({"type": "DeviceControls", **fields})
     __import__("access_level").add(objects)  # hold fire, subtitles, the hit marks' arrows
+
+    import touch_layout_screen  # noqa: E402  (common/: the touch layout and its screen)
+    touch_layout_screen.add_to_level(objects)

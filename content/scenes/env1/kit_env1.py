@@ -100,11 +100,13 @@ def _med_kit(g):
     pulse = g.comp("Animator", defaultState="idle", states=[
         {"name": "idle", "clip": "medkit_idle", "length": 1.0, "loop": True},
         {"name": "HealthButtonAnim", "clip": "medkit_pulse", "length": 0.6, "loop": True}])
-    button = g.hud_button("btnMedKit", "", (-430, 320), (90, 90), [g.call(kits, "MedKits.MedKitUsed")], (0, 0),
+    # Bottom right, in the column of the aim button between it and the smoke grenade, clear of
+    # the aiming area (with the screen's bottom-left corner as anchor it sat off the screen).
+    button = g.hud_button("btnMedKit", "", (-160, 400), (90, 90), [g.call(kits, "MedKits.MedKitUsed")], g.BOTTOM_RIGHT,
                           extra=[pulse], children=[
                               g.obj("icon", [g.rect((0, 0), (60, 60)), g.image("medkit", raycast=False)]),
                               g.label_obj("count", "0", (30, 30), (40, 26), font=18)])
-    using = g.obj("kitUsed", [g.rect((-430, 420), (120, 40)), g.text("+100", 28, color=(0.4, 1, 0.4, 1)),
+    using = g.obj("kitUsed", [g.rect((400, -47), (120, 40), g.TOP_LEFT),  # beside the health bar g.text("+100", 28, color=(0.4, 1, 0.4, 1)),
                               g.comp("Animator", defaultState="KitMinusANimation", states=[
                                   {"name": "KitMinusANimation", "clip": "medkit_minus", "length": 1.0,
                                    "loop": False}])], active=False)

@@ -8,6 +8,9 @@
   Canvas/graphicsPanel, a screen of the menu's canvas like the controls screen: shadows on or
   off, the render scale (a slider, 50..100 %), the frame-rate cap (a button stepping 30, 60,
   none) and OK; GraphicsSettingsScreen on the panel stores each change at once.
+- The controls screen gets TOUCH LAYOUT between DEFAULTS and OK, which opens the touch layout
+  screen over a copy of Env_1's HUD (common/touch_layout_screen.py): run the level
+  generators first when the HUD changes.
 
 Run from anywhere: python3 content/scenes/menu/make_menu_scene.py. Running it again
 changes nothing; with --check it writes nothing and fails when the scene is not what it
@@ -21,6 +24,9 @@ sys.dont_write_bytecode = True  # no cache folder beside the scene data
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "MainMenu.json")
+LEVEL = os.path.join(HERE, "..", "Env_1.json")  # the HUD the touch layout screen previews
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+import touch_layout_screen  # noqa: E402
 PANEL = "graphicsPanel"
 
 
@@ -156,6 +162,9 @@ def build(scene):
     else:
         kids.insert(names.index("controlsPanel") + 1, graphics_panel())
     __import__("access_menu").add(canvas, button, call)  # the accessibility screen and its button
+    with open(LEVEL, encoding="utf-8") as f:
+        level = json.load(f)
+    touch_layout_screen.add_to_menu(scene["objects"], level["objects"][find(level["objects"], "Canvas")]["children"])
     return scene
 
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiScreen.h"
 #include "platform/input/Input.h"
 #include "tests/platform/ui/WidgetFixture.h"
 
@@ -251,6 +252,66 @@ TEST_F(WidgetTest, RectsFollowAnchorsPivotAndParent) {
   box->size = {200, 100};
   box->position = {100, 50};
   EXPECT_EQ(box->ScreenRect(), (ScreenRectPx{640 + 100 - 100, 360 - 50 - 50, 200, 100}));
+}
+
+// A phone wider or taller than the reference keeps the reference's size at the middle and
+// adds room at the edges; corners follow the safe area, a bleeding backdrop the whole screen.
+TEST_F(WidgetTest, RootRectsFillTheSafeAreaOfAnyScreen) {
+  Entity* canvas = MakeCanvas("Canvas");
+  auto* root = canvas->AddComponent<UiRect>();
+  root->anchorMin = {0, 0};
+  root->anchorMax = {1, 1};
+  root->size = {0, 0};
+  auto* corner = engine->Objects().CreateEntity("Corner", canvas)->AddComponent<UiRect>();
+  corner->anchorMin = corner->anchorMax = {0, 0};  // 60 px in from the bottom-left corner
+  corner->position = {100, 100};
+  corner->size = {80, 80};
+  auto* middle = engine->Objects().CreateEntity("Middle", canvas)->AddComponent<UiRect>();
+  middle->size = {200, 100};
+  auto* backdrop = engine->Objects().CreateEntity("Backdrop", canvas)->AddComponent<UiRect>();
+  backdrop->anchorMin = {0, 0};
+  backdrop->anchorMax = {1, 1};
+  backdrop->size = {0, 0};
+  backdrop->bleed = true;
+
+  struct Case {
+    float w, h;
+    SafeInsets insets;
+    ScreenRectPx safe;  // reference px
+  };
+  const Case cases[] = {
+      {1280, 720, {}, {0, 0, 1280, 720}},
+      {2340, 1080, {}, {0, 0, 1560, 720}},   // 19.5:9: wider, same height
+      {2048, 1536, {}, {0, 0, 1280, 960}},   // 4:3: taller, same width
+      {2778, 1284, {}, {0, 0, 2778 / (1284 / 720.0f), 720}},
+      // A notch on the left and a gesture bar: the safe area keeps 720 reference px of height.
+      {2340, 1080, {132, 0, 0, 60}, {132 / (1020 / 720.0f), 0, 2208 / (1020 / 720.0f), 720}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    UiScreen& screen = engine->Get<UiScreen>();
+    screen.SetWindow(c.w, c.h, c.insets);
+    const ScreenRectPx safe = screen.SafeArea();
+    EXPECT_NEAR(safe.x, c.safe.x, 0.01f);
+    EXPECT_NEAR(safe.w, c.safe.w, 0.01f);
+    EXPECT_NEAR(safe.h, c.safe.h, 0.01f);
+    EXPECT_GE(safe.w, UiRect::kReferenceWidth - 0.01f);
+    EXPECT_GE(safe.h, UiRect::kReferenceHeight - 0.01f);
+    const ScreenRectPx r = corner->ScreenRect();
+    EXPECT_NEAR(r.x, safe.x + 60, 0.01f);
+    EXPECT_NEAR(safe.y + safe.h - (r.y + r.h), 60, 0.01f);
+    EXPECT_NEAR(middle->ScreenRect().Center().x, safe.x + safe.w / 2, 0.01f);
+    EXPECT_EQ(middle->ScreenRect().w, 200);
+    const ScreenRectPx whole = backdrop->ScreenRect();
+    EXPECT_NEAR(whole.w * screen.Scale(), c.w, 0.05f);
+    EXPECT_NEAR(whole.h * screen.Scale(), c.h, 0.05f);
+  }
+  // Reports a platform gets wrong never leave the widgets without room.
+  UiScreen& screen = engine->Get<UiScreen>();
+  screen.SetWindow(0, std::nanf(""), {-5, std::numeric_limits<float>::infinity(), 5000, 0});
+  EXPECT_EQ(screen.WindowWidth(), 2340);
+  EXPECT_EQ(screen.Insets(), (SafeInsets{0, 0, 2340 * 0.25f, 0}));
+  EXPECT_GT(screen.Scale(), 0);
 }
 
 TEST_F(WidgetTest, ImageFillAndToggle) {
