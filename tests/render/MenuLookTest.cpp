@@ -126,6 +126,19 @@ TEST(MenuLookTest, EveryMenuScreenHasShadedButtonsOverAnIllustratedBackdrop) {
       EXPECT_GT(Spread(img, x + 5, y + 5, x + 11, y + h - 5), 2) << e->Path() << " is flat";
     }
     EXPECT_GT(buttons, 0);
+
+    // Icons (a mode's, an environment's, a level's) show their pictures, not flat squares.
+    std::vector<Image*> images;
+    shown->GetComponentsInChildren(images);
+    for (Image* image : images) {
+      Entity* e = image->GetEntity();
+      UiRect* rect = e->GetComponent<UiRect>();
+      if (e->Name() != "icon" || !e->ActiveInHierarchy() || !rect) continue;
+      const ScreenRectPx r = rect->ScreenRect();
+      if (r.x < 0 || r.y < 0 || r.x + r.w > 1280 || r.y + r.h > 720) continue;
+      const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+      EXPECT_GT(Spread(img, x, y, x + static_cast<int>(r.w), y + static_cast<int>(r.h)), 10) << e->Path() << " is flat";
+    }
   };
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.shot);
