@@ -127,7 +127,7 @@ TEST(MenuLookTest, EveryMenuScreenHasShadedButtonsOverAnIllustratedBackdrop) {
     }
     EXPECT_GT(buttons, 0);
 
-    // Icons (a mode's, an environment's, a level's) show their pictures, not flat squares.
+    // Icons (a mode's, an environment's, a level's) show their pictures.
     std::vector<Image*> images;
     shown->GetComponentsInChildren(images);
     for (Image* image : images) {
@@ -136,6 +136,9 @@ TEST(MenuLookTest, EveryMenuScreenHasShadedButtonsOverAnIllustratedBackdrop) {
       if (e->Name() != "icon" || !e->ActiveInHierarchy() || !rect) continue;
       const ScreenRectPx r = rect->ScreenRect();
       if (r.x < 0 || r.y < 0 || r.x + r.w > 1280 || r.y + r.h > 720) continue;
+      // A sprite without its picture file would be drawn as a plain skinned panel.
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(OUTPOST_CONTENT_DIR) / "images" / (image->sprite + ".png")))
+          << e->Path() << ": no picture " << image->sprite;
       const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
       EXPECT_GT(Spread(img, x, y, x + static_cast<int>(r.w), y + static_cast<int>(r.h)), 10) << e->Path() << " is flat";
     }
