@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RenderTextureName.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/CanvasGroup.h"
@@ -168,6 +170,9 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
       const std::string& name = button && button->pressed && !button->pressedSprite.empty() ? button->pressedSprite
                                                                                              : image->sprite;
       picture = rendered_ ? rendered_->Find(name) : nullptr;
+      // A camera's picture not drawn (no such camera, no target) shows nothing rather than a
+      // coloured box.
+      if (!picture && name.compare(0, std::strlen(kRenderTexturePrefix), kRenderTexturePrefix) == 0) c.a = 0;
       if (!picture) picture = images_.Find(name);
       if (!picture) {
         style = StyleOfSprite(name);
