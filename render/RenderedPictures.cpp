@@ -25,6 +25,13 @@ std::optional<CharacterKind> RenderedPictures::PortraitOf(const std::string& spr
 
 void RenderedPictures::Prepare(Engine& engine, SceneRenderer& scene, int width, int height) {
   ++frame_;
+  // Another scene: the portraits of the last one are let go (the menu's are drawn again, once,
+  // when the player comes back to it).
+  const void* active = engine.Scenes().ActiveScene();
+  if (active != scene_) {
+    scene_ = active;
+    std::erase_if(made_, [](const auto& kv) { return kv.second.portrait; });
+  }
   const UiViewport view = UiViewport::Fit(static_cast<float>(width), static_cast<float>(height));
   images_.clear();
   engine.Objects().FindComponents<Image>(images_);
@@ -33,11 +40,11 @@ void RenderedPictures::Prepare(Engine& engine, SceneRenderer& scene, int width, 
       continue;
     const std::string& name = image->sprite;
     const std::optional<CharacterKind> hero = PortraitOf(name);
-    RenderTextureSpec camera;
-    const bool isCamera = !hero && ParseRenderTextureName(name, camera);
-    if (!hero && !isCamera) continue;
     auto found = made_.find(name);
     if (found != made_.end() && found->second.shownFrame == frame_) continue;  // already made this frame
+    // A camera's picture seen before keeps what its name says; a new name is read once.
+    RenderTextureSpec spec;
+    if (!hero && found == made_.end() && !ParseRenderTextureName(name, spec)) continue;
 
     if (hero) {
       // As many pixels as the widget covers in the window, so the portrait is sharp.
@@ -61,19 +68,31 @@ void RenderedPictures::Prepare(Engine& engine, SceneRenderer& scene, int width, 
       continue;
     }
 
-    Entity* eye = nullptr;
-    for (Scene* s : engine.Scenes().LoadedScenes())
-      if ((eye = s->FindPath(camera.cameraPath))) break;
+    if (found == made_.end()) {
+      found = made_.emplace(name, Made{}).first;
+      found->second.camera = std::move(spec);
+    }
+    Made& m = found->second;
+    m.shownFrame = frame_;
+    const RenderTextureSpec& camera = m.camera;
+    if (!m.eye)
+      for (Scene* s : engine.Scenes().LoadedScenes())
+        if (Entity* at = s->FindPath(camera.cameraPath)) {
+          m.eye = at;
+          break;
+        }
+    Entity* eye = m.eye.get();
     if (!eye || camera.width > TextureTarget::kMaxSide || camera.height > TextureTarget::kMaxSide) {
-      engine.LogOnce("Renderer.cameraPicture/" + name,
-                     "Renderer: no camera at " + camera.cameraPath + " (or a picture larger than " +
-                         std::to_string(TextureTarget::kMaxSide) + " px a side) for the picture " + name +
-                         "; it stays empty");
+      if (!m.missing)
+        engine.LogOnce("Renderer.cameraPicture/" + name,
+                       "Renderer: no camera at " + camera.cameraPath + " (or a picture larger than " +
+                           std::to_string(TextureTarget::kMaxSide) + " px a side) for the picture " + name +
+                           "; it stays empty");
+      m.missing = true;
+      m.texture = {};
       continue;
     }
-    Made& m = made_[name];
-    m.portrait = false;
-    m.shownFrame = frame_;
+    m.missing = false;
     if (scene.DrawCameraEffects(engine, *eye, m.target, camera.width, camera.height, camera.depthBits > 24))
       m.texture = {m.target.Texture(), camera.width, camera.height, true};
     else

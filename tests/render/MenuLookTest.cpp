@@ -219,6 +219,14 @@ TEST(MenuLookTest, TheCharacterScreenShowsEachCharacterRenderedFromItsModel) {
   press("Canvas/playerSelction/NextPlayer");
   renderer.Draw(engine, 1280, 720);
   EXPECT_EQ(renderer.Pictures().PortraitsDrawn(), drawn + 1);
+
+  // Another scene lets the portraits go: a level has no use for their memory.
+  const std::string sprite = scene.FindPath("Canvas/playerSelction/Model/" + next.model)->GetComponent<Image>()->sprite;
+  ASSERT_NE(renderer.Pictures().Find(sprite), nullptr);
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Consent")) << engine.Scenes().LastLoadError();
+  run(2);
+  renderer.Draw(engine, 1280, 720);
+  EXPECT_EQ(renderer.Pictures().Find(sprite), nullptr);
 }
 
 }  // namespace
