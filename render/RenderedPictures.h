@@ -41,6 +41,7 @@ class RenderedPictures {
   void Prepare(Engine& engine, SceneRenderer& scene, int width, int height);
   // The picture made for a sprite name, or nullptr.
   const SpriteTexture* Find(const std::string& sprite) const;
+  bool Empty() const { return made_.empty(); }
 
   // How many times a portrait has been drawn (it is drawn once for each size it is shown at).
   uint64_t PortraitsDrawn() const { return portraitsDrawn_; }

@@ -169,7 +169,7 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
       // A held button may name its own picture for the pressed look.
       const std::string& name = button && button->pressed && !button->pressedSprite.empty() ? button->pressedSprite
                                                                                              : image->sprite;
-      picture = rendered_ ? rendered_->Find(name) : nullptr;
+      picture = rendered_ && !rendered_->Empty() ? rendered_->Find(name) : nullptr;
       // A camera's picture not drawn (no such camera, no target) shows nothing rather than a
       // coloured box.
       if (!picture && name.compare(0, std::strlen(kRenderTexturePrefix), kRenderTexturePrefix) == 0) c.a = 0;
