@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/WeaponCatalogue.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "render/FrameRenderer.h"
@@ -99,6 +100,18 @@ TEST(WeaponLookTest, EachWeaponInViewHasItsOwnOutlineAndAMuzzleAtItsEnd) {
       EXPECT_GT(static_cast<double>(one) / static_cast<double>(std::max<size_t>(either, 1)), 0.08)
           << stills[a].name << " and " << stills[b].name << " look alike in view";
     }
+}
+
+// Each catalogue weapon a level draws by its own name shows its own model, whatever the
+// armoury's selection (the heavy machine gun once showed as an AK-47).
+TEST(WeaponLookTest, EachCatalogueWeaponIsDrawnAsItsOwnModel) {
+  for (const CatalogueEntry& entry : kWeaponCatalogue) {
+    if (entry.levelName.empty()) continue;
+    const std::string name(entry.levelName);
+    for (int selected : {-1, 0, 5, 11})
+      EXPECT_EQ(static_cast<int>(WeaponModelForName(name, selected)), entry.number) << name << " with " << selected;
+  }
+  EXPECT_EQ(WeaponModelForName("8AssaultSniper", -1), WeaponModelId::M249);
 }
 
 }  // namespace
