@@ -46,13 +46,11 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
-uniform int uPicture;  // 1: an RGBA picture tinted by the colour; 2: the same, premultiplied; 0: the font atlas's coverage
+uniform int uPicture;  // 1: an RGBA picture tinted by the colour; 0: the font atlas's coverage
 out vec4 outColor;
 void main() {
   if (uPicture == 1)
     outColor = vColor * texture(uAtlas, vUv);
-  else if (uPicture == 2)
-    outColor = vec4(vColor.rgb * vColor.a, vColor.a) * texture(uAtlas, vUv);
   else
     outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
@@ -183,6 +181,12 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
     if (button && button->pressed) c = Shade(c, 0.72f);
     float fill = Clamp01(std::isfinite(image->fillAmount) ? image->fillAmount : 1.0f);
     if (picture) {
+      // A premultiplied picture's tint is premultiplied too (by the canvas groups' alpha as
+      // well), so the blend adds it over what is under it as the picture says.
+      if (picture->premultiplied) {
+        const float a = c.a * alpha_;
+        c = {c.r * a, c.g * a, c.b * a, c.a};
+      }
       UseTexture(picture->texture, picture->premultiplied);
       switch (image->fillMethod) {
         case ImageFillMethod::None: Quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, c); break;
@@ -494,7 +498,7 @@ void UiRenderer::Flush() {
     GLuint texture = segments_[s].texture;
     const bool premultiplied = texture && segments_[s].premultiplied;
     glBindTexture(GL_TEXTURE_2D, texture ? texture : font_->Texture());
-    glUniform1i(pictureLoc, premultiplied ? 2 : texture ? 1 : 0);
+    glUniform1i(pictureLoc, texture ? 1 : 0);
     if (premultiplied != blendPremultiplied) {
       blendPremultiplied = premultiplied;
       glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
