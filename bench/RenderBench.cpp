@@ -251,7 +251,7 @@ BENCHMARK(BM_PortraitDraw)->Unit(benchmark::kMillisecond);
 namespace {
 
 // A frame of the town's victory dance, with its burning title (arg 1: the stage camera's
-// 512×256 picture drawn each frame) or without it (arg 0: the title hidden), at the low
+// 256×128 picture drawn each frame) or without it (arg 0: the title hidden), at the low
 // preset: the difference is what the camera's picture costs.
 void BM_DanceFrame(benchmark::State& state) {
   if (!BenchWindow()) {

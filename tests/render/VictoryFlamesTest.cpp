@@ -65,15 +65,15 @@ TEST(VictoryFlamesTest, TheDanceShowsTheStageCamerasFlamesUnderItsTitleAndLetsTh
   PixelImage screen = renderer.Capture();
   testing::KeepShot(screen, "env1_victory_flames");
   const PixelImage picture = renderer.Pictures().Read(sprite);
-  ASSERT_EQ(picture.width, 512);
-  ASSERT_EQ(picture.height, 256);
+  ASSERT_EQ(picture.width, 256);
+  ASSERT_EQ(picture.height, 128);
   // Clear at the top corners, above the flames; warm light along the bottom, where they burn.
-  for (int x0 : {0, 496}) {
+  for (int x0 : {0, 248}) {
     uint8_t p[4];
     picture.At(x0 + 4, 4, p);
     EXPECT_EQ(p[3], 0) << "the picture is not clear at its top corner";
   }
-  const testing::MeanColor flames = testing::MeanIn(picture, 40, 180, 472, 250);
+  const testing::MeanColor flames = testing::MeanIn(picture, 20, 90, 236, 125);
   EXPECT_GT(flames.r, 30) << "no flames in the picture";
   EXPECT_GT(flames.r, flames.b * 1.5f) << "the flames are not warm";
   // On screen the banner's lower half holds flames over the dance.

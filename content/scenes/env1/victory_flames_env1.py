@@ -24,7 +24,7 @@ def _find(objects, path):
 
 def place(g, objects):
     stage = g.obj("VictoryStage", position=(0, STAGE_HEIGHT, 0), children=[
-        g.obj("StageCamera", [g.comp("RenderParticleCamera", imageResolution=[512, 256],
+        g.obj("StageCamera", [g.comp("RenderParticleCamera", imageResolution=[256, 128],
                                      targetImage="Canvas/skip/victoryFlames")], position=(0, 0, -3.5)),
         *[g.obj(f"flame_{i}", position=(x, -1.7, 0)) for i, x in enumerate(FLAMES_X)],
         # Bursts of light as the dance starts (no blast: its smoke would smudge the sky and it
@@ -38,7 +38,7 @@ def place(g, objects):
     # Over the screen's top middle, from the skip button's place in the bottom right corner
     # (its centre 1170, 60 reference px from the bottom left).
     # The camera's picture by name, as the camera's behaviour names it when the dance starts.
-    picture = "rt:Dance/VictoryStage/StageCamera:512x256:d32"
+    picture = "rt:Dance/VictoryStage/StageCamera:256x128:d32"
     banner = g.obj("victoryFlames", [g.rect((640 - 1170, 560 - 60), (560, 280)), g.image(picture, raycast=False)], [
         g.label_obj("title", "VICTORY!", (0, -30), (560, 90), font=72, color=(1, 0.86, 0.35, 1))])
     skip = None
