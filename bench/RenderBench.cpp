@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
 #include "platform/fps/ShotTrace.h"
 #include "platform/store/SettingsStore.h"
 #include "render/FrameRenderer.h"
@@ -226,3 +227,84 @@ BENCHMARK(BM_MenuFrame)
     ->Args({0, 150})
     ->Args({1, 150})
     ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A character's portrait drawn from its model into its picture (360×400 reference px at
+// 1280×720): what the character screen pays once per character and size; the screen's later
+// frames reuse the picture (BM_MenuFrame's figure).
+void BM_PortraitDraw(benchmark::State& state) {
+  if (!BenchWindow()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  DebugLog().SetEchoToStderr(false);
+  Engine engine;
+  InstallPlatformModules(engine);
+  render::FrameRenderer renderer;
+  render::TextureTarget target;
+  FrameTimes times;
+  int kind = 0;
+  for (auto _ : state) {
+    times.Start();
+    renderer.Scene().DrawPortrait(engine, render::HeroKind(kind), target, 360, 400);
+    glFinish();
+    times.Stop();
+    kind = (kind + 1) % render::kHeroCount;
+  }
+  times.Report(state);
+}
+BENCHMARK(BM_PortraitDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A frame of the town's victory dance, with its burning title (arg 1: the stage camera's
+// 256×128 picture drawn each frame) or without it (arg 0: the title hidden), at the low
+// preset: the difference is what the camera's picture costs.
+void BM_DanceFrame(benchmark::State& state) {
+  if (!BenchWindow()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  RegisterGameClasses();
+  DebugLog().SetEchoToStderr(false);
+  auto engine = std::make_unique<Engine>();
+  InstallPlatformModules(*engine);
+  if (!engine->Scenes().LoadSceneNow("Env_1")) {
+    state.SkipWithError(engine->Scenes().LastLoadError().c_str());
+    return;
+  }
+  const ClassInfo* cls = Registry::Get().Find("LevelPlacementManager");
+  Component* manager = cls ? engine->Objects().FindComponent(*cls, true) : nullptr;
+  for (int i = 0; i < 600 && manager && !manager->GetEntity()->ActiveInHierarchy(); ++i) engine->RunFrame(1.0 / 60);
+  std::string error;
+  if (!manager || !engine->Objects().CallOp(*manager, "MissionCompleted", {}, error)) {
+    state.SkipWithError("the level did not start its dance");
+    return;
+  }
+  for (int i = 0; i < 130; ++i) engine->RunFrame(1.0 / 60);
+  Entity* title = engine->Scenes().ActiveScene()->FindPath("Canvas/skip/victoryFlames");
+  if (!title) {
+    state.SkipWithError("no victory title");
+    return;
+  }
+  title->SetActive(state.range(0) == 1);
+  render::FrameRenderer renderer;
+  renderer.Scene().ForceQuality(render::RenderQuality::Low());
+  FrameTimes times;
+  int frames = 0;
+  for (auto _ : state) {
+    // The dance lasts 5 s of game time: stay inside it.
+    if (++frames % 60 == 0) engine->RunFrame(1.0 / 60);
+    times.Start();
+    renderer.Draw(*engine, 1280, 720);
+    glFinish();
+    times.Stop();
+  }
+  times.Report(state);
+}
+BENCHMARK(BM_DanceFrame)->ArgName("title")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -10,7 +10,7 @@ namespace outpost::render {
 
 // The renderer reads level geometry from scene files; the physics module, installed with the
 // platform's, lets scenes carry that section.
-FrameRenderer::FrameRenderer() = default;
+FrameRenderer::FrameRenderer() { ui_.UseRenderedPictures(&pictures_); }
 
 bool FrameRenderer::SceneHasCrosshair(Engine& engine) {
   // A scene with its own crosshair picture shows and hides it itself (the result screens
@@ -24,6 +24,7 @@ void FrameRenderer::Draw(Engine& engine, int width, int height, const TouchOverl
   width_ = width;
   height_ = height;
   scene_.Draw(engine, width, height);
+  pictures_.Prepare(engine, scene_, width, height);
   ui_.Draw(engine, width, height);
   widgetQuads_ = ui_.LastQuadCount();
   ui_.Begin(width, height, UiViewport::Of(engine.Get<UiScreen>()));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/Math.h"
+#include "render/RenderedPictures.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/UiRenderer.h"
@@ -25,6 +26,8 @@ struct TouchOverlay {
 class FrameRenderer {
  public:
   FrameRenderer();  // needs a current GL context
+  FrameRenderer(const FrameRenderer&) = delete;  // the widgets keep a pointer to its pictures
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
   bool Ready() const { return scene_.Ready() && ui_.Ready(); }
 
   void Draw(Engine& engine, int width, int height, const TouchOverlay& overlay = {});
@@ -33,6 +36,7 @@ class FrameRenderer {
 
   SceneRenderer& Scene() { return scene_; }
   UiRenderer& Ui() { return ui_; }
+  RenderedPictures& Pictures() { return pictures_; }
   // The overlay's crosshair shows in a level unless a scene object has an Image of the
   // crosshair sprite (active or not): such a scene draws its own.
   bool showCrosshair = true;
@@ -44,6 +48,7 @@ class FrameRenderer {
  private:
   SceneRenderer scene_;
   UiRenderer ui_;
+  RenderedPictures pictures_;
   int width_ = 0, height_ = 0;
   size_t widgetQuads_ = 0;
 };

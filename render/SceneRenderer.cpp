@@ -1080,11 +1080,4 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   stats_.meshTriangles = levelTriangles_;
 }
 
-void SceneRenderer::DrawPortrait(Engine& engine, CharacterKind kind, int width, int height) {
-  (void)engine;
-  (void)kind;
-  (void)width;
-  (void)height;
-}
-
 }  // namespace outpost::render

@@ -40,6 +40,7 @@
 #include "render/ObjectShapes.h"
 #include "render/RenderQuality.h"
 #include "render/SceneTarget.h"
+#include "render/TextureTarget.h"
 #include "render/ShadowMap.h"
 #include "render/ShotEffects.h"
 #include "render/SidePalette.h"
@@ -83,9 +84,19 @@ class SceneRenderer {
   void ForceQuality(std::optional<RenderQuality> quality) { forced_ = quality; }
   const RenderQuality& Quality() const { return quality_; }
 
-  // A character's head and shoulders against a backdrop, into whatever framebuffer is bound
-  // (`width`×`height`): the character screen's portraits.
-  void DrawPortrait(Engine& engine, CharacterKind kind, int width, int height);
+  // Offscreen pictures (SceneViews.cpp), each drawn into `target` at `width`×`height`, top row
+  // first; false when the target cannot be made. A character standing against the sky of the
+  // first environment, lit by its sun, turned a little towards the light: the character
+  // screen's portraits.
+  bool DrawPortrait(Engine& engine, CharacterKind kind, TextureTarget& target, int width, int height);
+  // What the camera on `camera` (60° vertical) sees of the effect particles, over a clear
+  // background (premultiplied alpha): a camera whose picture the interface shows.
+  bool DrawCameraEffects(Engine& engine, const Entity& camera, TextureTarget& target, int width, int height,
+                         bool deepDepth);
+  // Model parts in the space of a camera at the origin looking along +z (x right, y up), lit
+  // as in the first environment, over a flat `background`: a still of one model.
+  bool DrawStill(Engine& engine, const std::vector<ModelPart>& parts, float fovDegrees, Color background,
+                 TextureTarget& target, int width, int height);
 
   static constexpr const char* kCameraTag = "MainCamera";
   static constexpr float kFieldOfView = 60;  // degrees, vertical
@@ -133,6 +144,11 @@ class SceneRenderer {
   void WatchPlayerHits(const ShotTrace* trace, uint64_t playerId, double now);
   void SetLightUniforms(GLuint program, const Palette& palette, Vec3 eye);
   void DrawBackdrop(int width, int height);
+  // The offscreen pictures' steps (SceneViews.cpp): parts drawn instanced with the lit program
+  // already in use, and the sky behind them.
+  void DrawPartsInstanced(const std::vector<ModelPart>& parts, const glm::mat4& frame, RimTint rim);
+  void DrawSky(const glm::mat4& viewProj, Vec3 eye, const Palette& palette);
+  void BeginOffscreen(Engine& engine, const glm::mat4& viewProj, Vec3 eye, const Palette& palette, bool fog);
 
   GLuint litProgram_ = 0, litShadowProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0;
   GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0, instanceVbo_ = 0, skyVao_ = 0;
@@ -175,6 +191,9 @@ class SceneRenderer {
   SidePalette sides_ = SidePalette::Standard();  // the player's side colours, read each frame
   std::optional<RenderQuality> forced_;
   std::vector<float> spriteVertices_;
+  std::vector<Instance> stillInstances_;  // the offscreen pictures' parts, by mesh
+  std::vector<ModelPart> stillParts_;
+  std::vector<float> stillSprites_;
   std::unordered_map<uint64_t, WeaponModelId> heldGuns_;  // gun objects seen in hands, by id
   struct Target {
     Vec3 feet;

@@ -26,6 +26,7 @@ bool LoadPicture(const std::string& path, Picture& out, std::string& error);
 struct SpriteTexture {
   GLuint texture = 0;
   int width = 0, height = 0;
+  bool premultiplied = false;  // colour already times alpha (a camera's picture over a clear background)
 };
 
 class SpriteImages {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RenderTextureName.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/CanvasGroup.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "render/TextFit.h"
 #include "platform/ui/Toggle.h"
+#include "render/RenderedPictures.h"
 #include "render/SpriteStyles.h"
 
 namespace outpost::render {
@@ -107,6 +110,7 @@ void UiRenderer::Begin(int width, int height, const UiViewport& view) {
   segments_.clear();
   clipStack_.clear();
   texture_ = 0;
+  premultiplied_ = false;
   alpha_ = 1;
   segments_.push_back({0, false, {}, 0});
 }
@@ -176,7 +180,11 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
       // A held button may name its own picture for the pressed look.
       const std::string& name = button && button->pressed && !button->pressedSprite.empty() ? button->pressedSprite
                                                                                              : image->sprite;
-      picture = images_.Find(name);
+      picture = rendered_ && !rendered_->Empty() ? rendered_->Find(name) : nullptr;
+      // A camera's picture not drawn (no such camera, no target) shows nothing rather than a
+      // coloured box.
+      if (!picture && name.compare(0, std::strlen(kRenderTexturePrefix), kRenderTexturePrefix) == 0) c.a = 0;
+      if (!picture) picture = images_.Find(name);
       if (!picture) {
         style = StyleOfSprite(name);
         c = Times(c, style.color);
@@ -186,7 +194,13 @@ void UiRenderer::DrawWidgets(Entity& e, const ScreenRectPx& r) {
     if (pressed) c = Shade(c, 0.72f);
     float fill = Clamp01(std::isfinite(image->fillAmount) ? image->fillAmount : 1.0f);
     if (picture) {
-      UseTexture(picture->texture);
+      // A premultiplied picture's tint is premultiplied too (by the canvas groups' alpha as
+      // well), so the blend adds it over what is under it as the picture says.
+      if (picture->premultiplied) {
+        const float a = c.a * alpha_;
+        c = {c.r * a, c.g * a, c.b * a, c.a};
+      }
+      UseTexture(picture->texture, picture->premultiplied);
       switch (image->fillMethod) {
         case ImageFillMethod::None: Quad(r.x, r.y, r.x + r.w, r.y + r.h, 0, 0, 1, 1, c); break;
         case ImageFillMethod::Horizontal:
@@ -458,25 +472,26 @@ void UiRenderer::Quad(float x0, float y0, float x1, float y1, float u0, float v0
 void UiRenderer::PushClip(ScreenRectPx r) {
   if (!clipStack_.empty()) r = Intersect(r, clipStack_.back());
   clipStack_.push_back(r);
-  segments_.push_back({vertices_.size(), true, r, texture_});
+  segments_.push_back({vertices_.size(), true, r, texture_, premultiplied_});
 }
 
 void UiRenderer::PopClip() {
   if (!clipStack_.empty()) clipStack_.pop_back();
   if (clipStack_.empty())
-    segments_.push_back({vertices_.size(), false, {}, texture_});
+    segments_.push_back({vertices_.size(), false, {}, texture_, premultiplied_});
   else
-    segments_.push_back({vertices_.size(), true, clipStack_.back(), texture_});
+    segments_.push_back({vertices_.size(), true, clipStack_.back(), texture_, premultiplied_});
 }
 
-void UiRenderer::UseTexture(GLuint texture) {
-  if (texture == texture_) return;
+void UiRenderer::UseTexture(GLuint texture, bool premultiplied) {
+  if (texture == texture_ && premultiplied == premultiplied_) return;
   texture_ = texture;
+  premultiplied_ = premultiplied;
   // Same clip, new texture.
   if (clipStack_.empty())
-    segments_.push_back({vertices_.size(), false, {}, texture});
+    segments_.push_back({vertices_.size(), false, {}, texture, premultiplied});
   else
-    segments_.push_back({vertices_.size(), true, clipStack_.back(), texture});
+    segments_.push_back({vertices_.size(), true, clipStack_.back(), texture, premultiplied});
 }
 
 void UiRenderer::End() { Flush(); }
@@ -494,6 +509,7 @@ void UiRenderer::Flush() {
   glUniform2f(glGetUniformLocation(program_, "uSize"), static_cast<float>(width_), static_cast<float>(height_));
   glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
   GLint pictureLoc = glGetUniformLocation(program_, "uPicture");
+  bool blendPremultiplied = false;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -504,8 +520,13 @@ void UiRenderer::Flush() {
     size_t last = s + 1 < segments_.size() ? segments_[s + 1].first : vertices_.size();
     if (last <= first) continue;
     GLuint texture = segments_[s].texture;
+    const bool premultiplied = texture && segments_[s].premultiplied;
     glBindTexture(GL_TEXTURE_2D, texture ? texture : font_->Texture());
     glUniform1i(pictureLoc, texture ? 1 : 0);
+    if (premultiplied != blendPremultiplied) {
+      blendPremultiplied = premultiplied;
+      glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     if (segments_[s].clip) {
       const ScreenRectPx& c = segments_[s].scissor;
       Vec2 tl = view_.ToWindow({c.x, c.y});
@@ -519,10 +540,12 @@ void UiRenderer::Flush() {
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
   }
   glDisable(GL_SCISSOR_TEST);
+  if (blendPremultiplied) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(0);
   vertices_.clear();
   segments_.clear();
   texture_ = 0;
+  premultiplied_ = false;
   alpha_ = 1;
   segments_.push_back({0, false, {}, 0});
 }

@@ -28,6 +28,8 @@ class Text;
 
 namespace outpost::render {
 
+class RenderedPictures;
+
 // How a named sprite without a picture file of its own is dressed: buttons and tiles as a
 // shaded, rounded face (its pressed look lit from below), small panels as a rounded panel, a
 // screen's full-size backdrop as the menu's illustration, locks as a padlock; anything else
@@ -51,6 +53,8 @@ class UiRenderer {
   void End();
 
   FontAtlas& Font() { return *font_; }
+  // Pictures the renderer draws (portraits, cameras' pictures), looked up before picture files.
+  void UseRenderedPictures(const RenderedPictures* pictures) { rendered_ = pictures; }
   static UiSkin SkinOf(const std::string& sprite, bool isButton, const ScreenRectPx& r);
   static constexpr const char* kSkinButton = "skin_button";
   static constexpr const char* kSkinButtonPressed = "skin_button_pressed";
@@ -68,6 +72,7 @@ class UiRenderer {
     bool clip;
     ScreenRectPx scissor;  // reference px
     GLuint texture = 0;    // a picture's texture; 0 the font atlas
+    bool premultiplied = false;
   };
   void DrawEntity(Engine& engine, Entity& e, bool root);
   void DrawWidgets(Entity& e, const ScreenRectPx& r);
@@ -88,7 +93,7 @@ class UiRenderer {
   void Solid(ScreenRectPx r, Color c) { Rect(r, c); }
   void RadialFill(ScreenRectPx r, float amount, Color c, bool picture = false);
   // Vertices from here on use `texture` (0: the font atlas and its white corner).
-  void UseTexture(GLuint texture);
+  void UseTexture(GLuint texture, bool premultiplied = false);
   void PushClip(ScreenRectPx r);
   void PopClip();
   void Flush();
@@ -98,6 +103,8 @@ class UiRenderer {
   std::unique_ptr<FontAtlas> font_;
   SpriteImages images_;
   GLuint texture_ = 0;  // of the segment being filled
+  bool premultiplied_ = false;
+  const RenderedPictures* rendered_ = nullptr;
   std::vector<Vertex> vertices_;
   std::vector<Segment> segments_;
   std::vector<ScreenRectPx> clipStack_;

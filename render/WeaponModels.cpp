@@ -344,10 +344,12 @@ const WeaponModel& WeaponModelOf(WeaponModelId id) {
 const std::vector<WeaponNameRow>& WeaponLevelNames() {
   // immutable: the catalogue's numbers and level names (game/core/WeaponCatalogue.h; a test
   // holds the two lists together)
+  // Each number's own name (every level's weapon list draws them so), and the older list's
+  // name of the M249, which no other weapon took.
   static const std::vector<WeaponNameRow> kRows = {
-      {0, "2Pistol"},       {1, "9Kriss_Vector"}, {2, "3Shotgun"},      {3, "4Famas_F1"}, {4, "4AssaultRifle"},
-      {5, "4AssaultRifle"}, {6, "7GatlingGun"},   {7, "7GatlingGun"},   {8, "8AssaultSniper"}, {9, ""},
-      {10, "1Knife"},       {11, "1Knife"},       {12, "1Knife"},
+      {0, "2Pistol"},  {1, "9Kriss_Vector"}, {2, "3Shotgun"},    {3, "4Famas_F1"}, {4, "4AssaultRifle"},
+      {5, "5AK47"},    {6, "6HeavyMachineGun"}, {7, "7GatlingGun"}, {8, "8M249"},   {9, ""},
+      {10, "1Knife"},  {11, "1Maze"},        {12, "1Sword"},     {8, "8AssaultSniper"},
   };
   return kRows;
 }

@@ -54,8 +54,10 @@ struct WeaponModel {
 
 const WeaponModel& WeaponModelOf(WeaponModelId id);
 
-// The catalogue's weapon numbers and the names a level draws them by ("2Pistol"); several
-// numbers share a name (the MP5 and the AK-47 are both "4AssaultRifle").
+// The catalogue's weapon numbers and the names a level draws them by ("2Pistol", "5AK47"): each
+// number has a name of its own (the older lists drew the AK-47 as the MP5's "4AssaultRifle"
+// and the heavy machine gun as the Gatling's "7GatlingGun"; tests/render/WeaponLookTest.cpp
+// holds this list to the catalogue's).
 struct WeaponNameRow {
   int number;
   const char* levelName;

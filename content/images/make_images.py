@@ -326,6 +326,36 @@ MODE_ICONS = {
 }
 
 
+def mix(a, b, t):
+    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a, b))
+
+
+def level_icon(n):
+    """Level n (1..10) of an environment's list: the outpost's skyline from day to night as
+    the levels go on, with one more soldier on the ridge every two levels."""
+    t = (n - 1) / 9
+    day, dusk, night = (120, 170, 220, 255), (226, 132, 88, 255), (42, 54, 98, 255)
+    sky = mix(day, dusk, t * 2) if t < 0.5 else mix(dusk, night, t * 2 - 1)
+    ground = mix(SAND, (92, 74, 58, 255), t)
+    window = rounded(3, 3, 93, 93, 14)
+    light_y = 22 + 30 * t
+    light = (circle(70, light_y, 9), GOLD if t < 0.75 else WHITE)
+    soldiers = []
+    count = (n + 1) // 2
+    for i in range(count):
+        cx = 48 + (i - (count - 1) / 2) * 15
+        soldiers += head_and_shoulders(cx, 64, 0.3)
+    return picture(96, 96, [
+        (sky, [window]),
+        (light[1], [light[0]]),
+        (ground, [minus(window, rect(0, 0, 96, 66))]),
+        (mix(INK, sky, 0.25), soldiers),
+    ], outline=(INK, 3))
+
+
+LEVEL_ICONS = {f"level_icon_{n}": (lambda n=n: level_icon(n)) for n in range(1, 11)}
+
+
 PICTURES = {
     "crosshair": lambda: icon((WHITE, [ring(64, 64, 24, 30), rect(61, 6, 67, 36), rect(61, 92, 67, 122),
                                        rect(6, 61, 36, 67), rect(92, 61, 122, 67), circle(64, 64, 4)]), outline=2),
@@ -405,6 +435,7 @@ PICTURES = {
     "menu_background": menu_background,
 }
 PICTURES.update(MODE_ICONS)
+PICTURES.update(LEVEL_ICONS)
 # The armoury's reward pictures are the catalogue's own.
 PICTURES["reward_ak47"] = PICTURES["weapon_5"]
 PICTURES["reward_m249"] = PICTURES["weapon_8"]

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RenderTextureName.h"
 
 namespace outpost {
 
@@ -16,7 +17,7 @@ void RenderParticleCamera::OnCreate() {
                             " needs two sizes of 1.." + std::to_string(kLargestSide) + " pixels; 256 x 256 used");
     w = h = 256;
   }
-  renderTexture = "rt:" + camera->Path() + ":" + std::to_string(w) + "x" + std::to_string(h) + ":d32";
+  renderTexture = RenderTextureName(camera->Path(), w, h, 32);
   if (Image* image = targetImage.get())
     image->SetSprite(renderTexture);
   else

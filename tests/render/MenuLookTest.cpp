@@ -127,11 +127,107 @@ TEST(MenuLookTest, EveryMenuScreenHasShadedButtonsOverAnIllustratedBackdrop) {
       EXPECT_GT(Spread(img, x + 5, y + 5, x + 11, y + h - 5), 2) << e->Path() << " is flat";
     }
     EXPECT_GT(buttons, 0);
+
+    // Icons (a mode's, an environment's, a level's) show their pictures.
+    std::vector<Image*> images;
+    shown->GetComponentsInChildren(images);
+    for (Image* image : images) {
+      Entity* e = image->GetEntity();
+      UiRect* rect = e->GetComponent<UiRect>();
+      if (e->Name() != "icon" || !e->ActiveInHierarchy() || !rect) continue;
+      const ScreenRectPx r = rect->ScreenRect();
+      if (r.x < 0 || r.y < 0 || r.x + r.w > 1280 || r.y + r.h > 720) continue;
+      // A sprite without its picture file would be drawn as a plain skinned panel.
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(OUTPOST_CONTENT_DIR) / "images" / (image->sprite + ".png")))
+          << e->Path() << ": no picture " << image->sprite;
+      const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+      EXPECT_GT(Spread(img, x, y, x + static_cast<int>(r.w), y + static_cast<int>(r.h)), 10) << e->Path() << " is flat";
+    }
   };
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.shot);
     look(screen);
   }
+}
+
+// The character screen's portrait is the character's model, lit, against the sky: not a flat
+// rectangle. Each character wears its own uniform, and a portrait is drawn once and kept.
+TEST(MenuLookTest, TheCharacterScreenShowsEachCharacterRenderedFromItsModel) {
+  std::string why;
+  if (!testing::SharedWindow(why)) GTEST_SKIP() << "no OpenGL context: " << why;
+  RegisterGameClasses();
+  FrameRenderer renderer;
+  ASSERT_TRUE(renderer.Ready());
+  EngineConfig config;
+  config.seed = 7;
+  Engine engine(config);
+  InstallPlatformModules(engine);
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("MainMenu")) << engine.Scenes().LastLoadError();
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) engine.RunFrame(1.0 / 60);
+  };
+  Scene& scene = *engine.Scenes().ActiveScene();
+  auto press = [&](const char* path) {
+    Entity* e = scene.FindPath(path);
+    ASSERT_TRUE(e && e->GetComponent<Button>() && e->GetComponent<Button>()->Press()) << path;
+    run(60);
+  };
+  run(30);
+  press("Canvas/mmPanel/BtnCharacters");
+
+  // The portrait shown, drawn into the screen; its middle (the figure) and a strip down its
+  // left edge (the sky behind).
+  struct Seen {
+    std::string model;
+    PixelImage img;
+    ScreenRectPx r;
+    testing::MeanColor figure, sky;
+  };
+  auto look = [&](const char* shot) {
+    Seen seen;
+    for (int i = 0; i < 5; ++i) {
+      Entity* m = scene.FindPath("Canvas/playerSelction/Model/Model" + std::to_string(i));
+      if (m && m->ActiveInHierarchy()) seen.model = m->Name(), seen.r = m->GetComponent<UiRect>()->ScreenRect();
+    }
+    renderer.Draw(engine, 1280, 720);
+    seen.img = renderer.Capture();
+    testing::KeepShot(seen.img, shot);
+    const int x = static_cast<int>(seen.r.x), y = static_cast<int>(seen.r.y), w = static_cast<int>(seen.r.w),
+              h = static_cast<int>(seen.r.h);
+    seen.figure = testing::MeanIn(seen.img, x + w * 2 / 5, y + h * 2 / 5, x + w * 3 / 5, y + h * 3 / 5);
+    seen.sky = testing::MeanIn(seen.img, x + 4, y + 4, x + 24, y + h / 3);
+    return seen;
+  };
+  const Seen first = look("menu_character_portrait");
+  ASSERT_FALSE(first.model.empty()) << "no portrait shown";
+  const int x = static_cast<int>(first.r.x), y = static_cast<int>(first.r.y);
+  EXPECT_GT(Spread(first.img, x, y, x + static_cast<int>(first.r.w), y + static_cast<int>(first.r.h)), 20)
+      << "a flat portrait";
+  EXPECT_GT(testing::ColorDistance(first.figure, first.sky), 40) << "no figure stands against the sky";
+  // Lit: the torso is not black, the sky above is brighter than the ground light.
+  EXPECT_GT(first.figure.Luma(), 30);
+  const uint64_t drawn = renderer.Pictures().PortraitsDrawn();
+  EXPECT_GE(drawn, 1u);
+
+  press("Canvas/playerSelction/NextPlayer");
+  const Seen next = look("menu_character_portrait_next");
+  ASSERT_NE(next.model, first.model) << "the next character is not shown";
+  EXPECT_GT(testing::ColorDistance(next.figure, first.figure), 25) << next.model << " wears " << first.model << "'s uniform";
+
+  // Kept: going back and forth draws nothing again.
+  press("Canvas/playerSelction/PreviousPlayer");
+  renderer.Draw(engine, 1280, 720);
+  press("Canvas/playerSelction/NextPlayer");
+  renderer.Draw(engine, 1280, 720);
+  EXPECT_EQ(renderer.Pictures().PortraitsDrawn(), drawn + 1);
+
+  // Another scene lets the portraits go: a level has no use for their memory.
+  const std::string sprite = scene.FindPath("Canvas/playerSelction/Model/" + next.model)->GetComponent<Image>()->sprite;
+  ASSERT_NE(renderer.Pictures().Find(sprite), nullptr);
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Consent")) << engine.Scenes().LastLoadError();
+  run(2);
+  renderer.Draw(engine, 1280, 720);
+  EXPECT_EQ(renderer.Pictures().Find(sprite), nullptr);
 }
 
 }  // namespace

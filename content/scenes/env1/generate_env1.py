@@ -289,6 +289,7 @@ def scene():
     objects, templates_list, used = scene_parts()
     __import__("kit_env1").place(sys.modules[__name__], objects, templates_list)  # the player's kit
     env1_controls.add_controls(objects)  # after the kit, whose med-kit button H presses
+    __import__("victory_flames_env1").place(sys.modules[__name__], objects)  # the dance's burning title
     return scene_data(objects, templates_list), used
 
 

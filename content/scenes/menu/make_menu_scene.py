@@ -3,7 +3,8 @@
 
 - The cash count of the opening screen gets its coin: the coin on the left, the count read
   from it to the right.
-- The mode and environment choices get an icon over their names.
+- The mode and environment choices get an icon over their names; each level button its
+  level's icon above its number (level_icons.py).
 - The settings panel gets a GRAPHICS button between CONTROLS and CLOSE; it opens
   Canvas/graphicsPanel, a screen of the menu's canvas like the controls screen: shadows on or
   off, the render scale (a slider, 50..100 %), the frame-rate cap (a button stepping 30, 60,
@@ -21,6 +22,9 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the scene data
+sys.dont_write_bytecode = True  # no cache folder next to the content
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from level_icons import add_level_icons  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "MainMenu.json")
@@ -137,6 +141,7 @@ def choice_icons(canvas, panel, button_names, sprites, icon_at, icon_size, label
 def build(scene):
     canvas = scene["objects"][find(scene["objects"], "Canvas")]
     cash_coin(canvas)
+    add_level_icons(canvas, find, rect)
     # An icon over each mode's and each environment's name, the name moved below it.
     choice_icons(canvas, "modeSelection", [f"ModeSelect({i})" for i in range(5)], [f"mode_icon_{i}" for i in range(5)],
                  (0, 45), 120, (0, -95), (220, 70))

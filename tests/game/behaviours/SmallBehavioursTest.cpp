@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/GameClasses.h"
 #include "platform/PlatformModules.h"
@@ -14,6 +15,7 @@
 #include "game/behaviours/EnemyBulletAIDestroyer.h"
 #include "game/behaviours/FaceCamera_Late.h"
 #include "game/behaviours/ObjectDisabler.h"
+#include "game/behaviours/RenderParticleCamera.h"
 #include "game/behaviours/Rotator.h"
 #include "game/behaviours/materialChanger.h"
 #include "game/behaviours/rotateWithTouch.h"
@@ -24,6 +26,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RenderTextureName.h"
 
 namespace outpost::test {
 namespace {
@@ -137,6 +141,42 @@ TEST_F(SmallBehavioursTest, ALabelFacesTheCamera) {
   Seconds(0.1);
   const Vec3 f = label->Forward(), back = cam->Rotation() * Vec3{0, 0, -1};
   EXPECT_NEAR(Dot(f, back), 1, 1e-4);
+}
+
+// The particle camera names its picture on its image, by the camera's path and the size; the
+// window build reads the name back to draw it. A size out of range falls back to 256 × 256.
+TEST_F(SmallBehavioursTest, AParticleCameraShowsItsPictureOnItsImage) {
+  struct Case {
+    std::vector<int> resolution;
+    int width, height;
+  } cases[] = {{{512, 128}, 512, 128}, {{0, 64}, 256, 256}, {{64}, 256, 256}, {{64, 5000}, 256, 256}};
+  for (const Case& c : cases) {
+    Entity* rig = engine.Objects().CreateEntity("rig:1");  // a name may hold the separator
+    Entity* eye = engine.Objects().CreateEntity("eye", rig);
+    eye->SetActive(false);  // configured first, as a scene does, then created
+    Entity* shown = engine.Objects().CreateEntity("shown");
+    auto* image = shown->AddComponent<Image>();
+    auto* camera = eye->AddComponent<RenderParticleCamera>();
+    camera->imageResolution = c.resolution;
+    camera->targetImage = image;
+    eye->SetActive(true);
+    Seconds(0.05);
+    RenderTextureSpec spec;
+    ASSERT_TRUE(ParseRenderTextureName(image->sprite, spec)) << image->sprite;
+    EXPECT_EQ(image->sprite, camera->renderTexture);
+    EXPECT_EQ(spec.cameraPath, "rig:1/eye");
+    EXPECT_EQ(spec.width, c.width);
+    EXPECT_EQ(spec.height, c.height);
+    EXPECT_EQ(spec.depthBits, 32);
+    engine.Objects().Destroy(rig);
+    engine.Objects().Destroy(shown);
+    Seconds(0.02);
+  }
+  // Names that are not a camera's picture.
+  RenderTextureSpec spec;
+  for (const char* name : {"", "button", "rt:", "rt:cam", "rt:cam:64x64", "rt::64x64:d24", "rt:cam:64x:d24",
+                           "rt:cam:0x64:d24", "rt:cam:64x64:24", "rt:cam:64x64:d", "rt:cam:99999999x64:d24"})
+    EXPECT_FALSE(ParseRenderTextureName(name, spec)) << name;
 }
 
 }  // namespace
