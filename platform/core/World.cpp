@@ -238,7 +238,7 @@ Entity* WorldState::Place(std::shared_ptr<Entity> e, Entity* parent) {
   SetSceneRecursive(e.get(), scene);
   if (parent) {
     e->parent_ = parent;
-    ++e->transformChanges_;
+    e->Moved();
     parent->children_.push_back(e);
   } else {
     scene->roots_.push_back(e);
@@ -392,7 +392,7 @@ void WorldState::DestroyNow(Entity* e) {
   if (e->parent_) {
     std::erase(e->parent_->children_, keep);
     e->parent_ = nullptr;
-    ++e->transformChanges_;
+    e->Moved();
   } else if (e->scene_) {
     std::erase(e->scene_->roots_, keep);
     std::erase(e->scene_->templates_, keep);
