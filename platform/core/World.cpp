@@ -290,6 +290,7 @@ Entity* World::Spawn(const Entity& original, Entity* parent) {
   ctx.remap = &remap;
   for (auto& [from, to] : pairs) {
     for (const FieldInfo* f : to->class_->AllFields()) {
+      if (f->computed) continue;
       size_t before = ctx.errors.size();
       f->set(*to, f->get(*from), ctx);
       for (size_t i = before; i < ctx.errors.size(); ++i)
