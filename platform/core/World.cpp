@@ -196,7 +196,20 @@ void WorldState::Register(Entity* e) {
 
 void WorldState::Unindex(Entity* e) {
   byId.erase(e->id_);
-  if (auto it = byTag.find(e->tag_); it != byTag.end()) std::erase(it->second, e);
+  if (teardown > 0)
+    tornEntities.push_back(e->shared_from_this());
+  else if (auto it = byTag.find(e->tag_); it != byTag.end())
+    std::erase(it->second, e);
+}
+
+void WorldState::EndTeardown() {
+  if (--teardown > 0) return;
+  if (!tornEntities.empty())
+    for (auto& [tag, list] : byTag) std::erase_if(list, [](const Entity* e) { return e->destroyed_; });
+  if (!tornComponents.empty())
+    for (auto& [cls, list] : byClass) std::erase_if(list, [](const Component* c) { return c->destroyed_; });
+  tornEntities.clear();
+  tornComponents.clear();
 }
 
 Component* WorldState::AttachComponent(Entity* e, const ClassInfo& cls) {
@@ -368,8 +381,11 @@ void WorldState::DestroyComponentNow(Component* c, bool detach) {
   c->StopAllSequences();  // in case its destroy step started one
   c->destroyed_ = true;
   engine.Calls().Cancel(*c, {}, true);
-  for (const ClassInfo* k = c->class_; k; k = k->base)
-    if (auto it = byClass.find(k); it != byClass.end()) std::erase(it->second, c);
+  if (teardown > 0)
+    tornComponents.push_back(keep);
+  else
+    for (const ClassInfo* k = c->class_; k; k = k->base)
+      if (auto it = byClass.find(k); it != byClass.end()) std::erase(it->second, c);
   Entity* e = c->entity_;
   c->entity_ = nullptr;
   if (detach && e) std::erase(e->components_, keep);
