@@ -304,6 +304,14 @@ TEST_F(PhysicsSystemTest, AnAgentWalksAroundTheMiddleWallAndStopsShort) {
   agent->stoppingDistance = 0.5f;
   ASSERT_TRUE(agent->SetDestination({5, 0, -2}));
   EXPECT_GT(agent->RemainingDistance(), 13.0f) << "around the end of the 12 m wall (10 m straight), known at once";
+  // The console and the inspector read the same through the registry; it cannot be written.
+  const FieldInfo* field = agent->Class().FindField("remainingDistance");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->get(*agent).get<float>(), agent->RemainingDistance());
+  CodecContext ctx;
+  field->set(*agent, Json(1.0f), ctx);
+  EXPECT_EQ(ctx.errors.size(), 1u);
+  EXPECT_GT(agent->RemainingDistance(), 13.0f);
   bool crossed = false;
   for (int i = 0; i < 1000 && !agent->HasArrived(); ++i) {
     Step();
