@@ -58,13 +58,17 @@ void KitUse::Step(Engine& engine) {
   int group = 0;
   Vec3 first{};
   bool haveFirst = false;
+  GranadeController* grenades = GranadeController::instance.Get(engine);
+  const double now = engine.GetTime().time;
+  // The group is counted only when a throw may follow: the sight lines are the dear part.
+  const bool mayThrow = grenades && !holder->IsThrowing() && now >= nextThrow_;
   for (TeamMember* m : fighters_) {
     if (!m || m->down || m->team == 0) continue;
     const Vec3 to = m->GetEntity()->Position() - eye;
     const float d = Length(to);
     if (d < 0.1f || Dot(to, ahead) / d < 0.5f) continue;
     nearest = std::fmin(nearest, d);
-    if (d < lo || d > hi || !InSight(engine, eye, *m, player)) continue;
+    if (!mayThrow || d < lo || d > hi || !InSight(engine, eye, *m, player)) continue;
     if (!haveFirst) {
       first = m->GetEntity()->Position();
       haveFirst = true;
@@ -74,9 +78,7 @@ void KitUse::Step(Engine& engine) {
     }
   }
 
-  GranadeController* grenades = GranadeController::instance.Get(engine);
-  const double now = engine.GetTime().time;
-  if (grenades && !holder->IsThrowing() && now >= nextThrow_ && group >= (melee ? 1 : kGroup)) {
+  if (mayThrow && group >= (melee ? 1 : kGroup)) {
     if (Press(melee ? grenades->daggerGrenade.get() : grenades->btnGrenade.get())) nextThrow_ = now + kThrowPause;
   }
 

@@ -32,8 +32,17 @@ void SoldierAnimation::Enter(const std::string& state) {
 
 void SoldierAnimation::OnLateUpdate() {
   if (dead_) return;
-  auto* brain = GetComponentInParent<SoldierBrain>();
-  auto* gun = GetComponentInChildren<SoldierGun>(true);
+  Entity& self = *GetEntity();
+  SoldierBrain* brain = brain_.get();
+  if (!brain || !self.IsSelfOrUnder(brain->GetEntity())) {
+    brain = GetComponentInParent<SoldierBrain>();
+    brain_.Reset(brain);
+  }
+  SoldierGun* gun = gun_.get();
+  if (!gun || !gun->GetEntity()->IsSelfOrUnder(&self)) {
+    gun = GetComponentInChildren<SoldierGun>(true);
+    gun_.Reset(gun);
+  }
   // The legs win: a soldier firing on the move walks or runs, one standing shoots.
   float speed = brain ? brain->Speed() : 0;
   if (speed > walkThreshold)

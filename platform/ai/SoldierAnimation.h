@@ -9,6 +9,8 @@
 namespace outpost {
 
 class Animator;
+class SoldierBrain;
+class SoldierGun;
 
 class SoldierAnimation : public Component {
  public:
@@ -39,6 +41,9 @@ class SoldierAnimation : public Component {
 
   std::string playing_;
   bool dead_ = false;
+  // Kept once found while they stay where they were found: read every frame.
+  Ref<SoldierBrain> brain_;
+  Ref<SoldierGun> gun_;
 };
 
 }  // namespace outpost

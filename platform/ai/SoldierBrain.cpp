@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scratch.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
 
 namespace outpost {
 
@@ -47,6 +48,25 @@ SoldierPerception* SoldierBrain::Perception() const {
 SoldierGun* SoldierBrain::Gun() const {
   if (!gun_ && GetEntity()) gun_.Reset(GetComponentInChildren<SoldierGun>(true));
   return gun_.get();
+}
+
+// The agent on this object, running and on a mesh (ai::HasAgent without the look-up).
+bool SoldierBrain::AgentReady() {
+  NavMeshAgent* agent = agent_.get();
+  if (!agent) {
+    agent = GetComponent<NavMeshAgent>();
+    agent_.Reset(agent);
+  }
+  return agent && agent->IsRunning() && agent->IsOnNavMesh();
+}
+
+SquadMember* SoldierBrain::Member() {
+  SquadMember* member = member_.get();
+  if (!member) {
+    member = GetComponent<SquadMember>();
+    member_.Reset(member);
+  }
+  return member;
 }
 
 void SoldierBrain::OnStart() {
@@ -108,7 +128,7 @@ void SoldierBrain::OnUpdate() {
   float dt = GetEngine().GetTime().deltaTime;
   Entity& self = *GetEntity();
   // An agent may reach its mesh after the first orders: hand it the walk under way.
-  bool agentNow = ai::HasAgent(self);
+  bool agentNow = AgentReady();
   if (agentNow && !hasAgent_ && moving_) ai::MoveTo(self, destination_, moveSpeed_);
   hasAgent_ = agentNow;
   if (!hasAgent_) StepStraight(dt);
@@ -246,7 +266,7 @@ void SoldierBrain::ReleaseCover() {
 }
 
 bool SoldierBrain::FollowCaptain() {
-  auto* member = GetComponent<SquadMember>();
+  SquadMember* member = Member();
   SquadCaptain* captain = member ? member->Leader() : nullptr;
   if (!captain) return false;
   Vec3 place;

@@ -42,8 +42,10 @@ struct EnumNames<BrainState> {
 };
 
 class CoverPoint;
+class NavMeshAgent;
 class SoldierGun;
 class SoldierPerception;
+class SquadMember;
 class TeamMember;
 
 class SoldierBrain : public Component {
@@ -115,6 +117,11 @@ class SoldierBrain : public Component {
 
   mutable Ref<SoldierPerception> perception_;
   mutable Ref<SoldierGun> gun_;
+  // Kept once found (looked up again while there is none): read every frame.
+  Ref<NavMeshAgent> agent_;
+  Ref<SquadMember> member_;
+  bool AgentReady();
+  SquadMember* Member();
   Vec3 home_{};
   Vec3 destination_{};
   float moveSpeed_ = 0;

@@ -69,14 +69,18 @@ void SoldierPerception::Scan() {
     float d = Distance(eye, m->AimPoint());
     if (d <= sightRange) candidates.push_back({d, m});
   }
-  // Nearest first; the object id breaks ties so the order never depends on memory.
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.distance != b.distance) return a.distance < b.distance;
-    return a.member->GetEntity()->Id() < b.member->GetEntity()->Id();
-  });
+  // Nearest first; the object id breaks ties so the order never depends on memory. A look
+  // takes only the first few, so they come off a heap rather than out of a sorted list (a
+  // sort of everyone, by everyone, made the looks of a large fight grow with its square).
+  const auto farther = [](const Candidate& a, const Candidate& b) {
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.member->GetEntity()->Id() > b.member->GetEntity()->Id();
+  };
+  std::make_heap(candidates.begin(), candidates.end(), farther);
   int rays = 0;
-  for (const Candidate& c : candidates) {
-    if (rays >= kRaysPerScan) break;
+  for (auto end = candidates.end(); end != candidates.begin() && rays < kRaysPerScan; --end) {
+    std::pop_heap(candidates.begin(), end, farther);
+    const Candidate& c = *(end - 1);
     // The cone test is free; only candidates inside it cost a ray.
     if (!allAround) {
       Vec3 flat = c.member->AimPoint() - eye;

@@ -81,7 +81,7 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
     roots.erase(std::remove(roots.begin(), roots.end(), self), roots.end());
   }
   parent_ = parent;
-  ++transformChanges_;
+  Moved();
   if (parent) {
     parent->children_.push_back(self);
     if (engine_ && parent->scene_ != scene_) engine_->Objects().State().SetSceneRecursive(this, parent->scene_);
@@ -95,22 +95,25 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
   if (engine_ && !destroyed_) engine_->Objects().State().OnActiveChanged(this);
 }
 
-Vec3 Entity::Position() const {
-  if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+void Entity::WorkOutWorld() const {
+  if (!parent_) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    const Entity& p = *parent_;
+    p.UpdateWorld();
+    worldPosition_ = p.worldPosition_ + p.worldRotation_ * Scale(p.worldScale_, localPosition_);
+    worldRotation_ = Normalized(p.worldRotation_ * localRotation_);
+    worldScale_ = Scale(p.worldScale_, localScale_);
+  }
+  worldKnown_ = true;
 }
 
-Quat Entity::Rotation() const {
-  if (!parent_) return localRotation_;
-  return Normalized(parent_->Rotation() * localRotation_);
+Vec3 Entity::TransformPoint(Vec3 local) const {
+  UpdateWorld();
+  return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
 }
-
-Vec3 Entity::LossyScale() const {
-  if (!parent_) return localScale_;
-  return Scale(parent_->LossyScale(), localScale_);
-}
-
-Vec3 Entity::TransformPoint(Vec3 local) const { return Position() + Rotation() * Scale(LossyScale(), local); }
 
 Vec3 Entity::InverseTransformPoint(Vec3 world) const {
   Vec3 d = Rotation().Conjugate() * (world - Position());
@@ -120,12 +123,12 @@ Vec3 Entity::InverseTransformPoint(Vec3 world) const {
 
 void Entity::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  ++transformChanges_;
+  Moved();
 }
 
 void Entity::SetRotation(Quat world) {
   localRotation_ = parent_ ? Normalized(parent_->Rotation().Conjugate() * world) : Normalized(world);
-  ++transformChanges_;
+  Moved();
 }
 
 void Entity::LookAt(Vec3 worldTarget) {

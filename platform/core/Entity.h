@@ -66,19 +66,28 @@ class Entity : public std::enable_shared_from_this<Entity> {
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++transformChanges_;
+    Moved();
   }
   void SetLocalRotation(Quat q) {
     localRotation_ = Normalized(q);
-    ++transformChanges_;
+    Moved();
   }
   void SetLocalScale(Vec3 s) {
     localScale_ = s;
-    ++transformChanges_;
+    Moved();
   }
-  Vec3 Position() const;
-  Quat Rotation() const;
-  Vec3 LossyScale() const;
+  Vec3 Position() const {
+    UpdateWorld();
+    return worldPosition_;
+  }
+  Quat Rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+  }
+  Vec3 LossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+  }
   void SetPosition(Vec3 world);
   void SetRotation(Quat world);
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
@@ -124,6 +133,22 @@ class Entity : public std::enable_shared_from_this<Entity> {
   template <class T>
   void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
   void RefreshHierarchyActive();
+  // The object's own placement changed (local position, rotation, scale or parent): counted,
+  // and the world placement of it and everything under it is worked out again when next read.
+  void Moved() {
+    ++transformChanges_;
+    ForgetWorld();
+  }
+  void ForgetWorld() {
+    // An object whose world placement is not known has none known under it either.
+    if (!worldKnown_) return;
+    worldKnown_ = false;
+    for (auto& child : children_) child->ForgetWorld();
+  }
+  void UpdateWorld() const {
+    if (!worldKnown_) WorkOutWorld();
+  }
+  void WorkOutWorld() const;
 
   uint64_t id_ = 0;
   std::string name_;
@@ -145,6 +170,11 @@ class Entity : public std::enable_shared_from_this<Entity> {
   Vec3 localScale_ = Vec3::One();
   uint32_t placementVersion_ = 0;
   uint32_t transformChanges_ = 0;
+  // The world placement from the parents' down, kept until this object or one above it moves.
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_ = Vec3::One();
+  mutable bool worldKnown_ = false;
 };
 
 }  // namespace outpost

@@ -64,6 +64,7 @@ struct FieldInfo {
   std::string name;
   std::string typeName;
   bool isState = false;  // runtime state the console may read and set, not scene configuration
+  bool computed = false;  // worked out when read: nothing to set, nothing a copy takes over
   std::function<Json(const Component&)> get;
   std::function<void(Component&, const Json&, CodecContext&)> set;
 };
@@ -183,6 +184,21 @@ class ClassBuilder {
   template <class V>
   ClassBuilder& State(std::string name, V T::*member) {
     info_.fields.push_back(MakeField(std::move(name), member, true));
+    return *this;
+  }
+
+  // State worked out when it is read (by the console or the inspector) rather than kept up
+  // to date every frame; it cannot be set.
+  template <class V>
+  ClassBuilder& Computed(std::string name, V (T::*getter)() const) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = Codec<V>::TypeName();
+    f.isState = true;
+    f.computed = true;
+    f.get = [getter](const Component& c) { return Codec<V>::Write((static_cast<const T&>(c).*getter)()); };
+    f.set = [](Component&, const Json&, CodecContext& ctx) { ctx.Fail("worked out when read; it cannot be set"); };
+    info_.fields.push_back(std::move(f));
     return *this;
   }
 

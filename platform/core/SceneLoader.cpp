@@ -78,10 +78,12 @@ void SceneLoader::UnloadActive() {
   if (!active_) return;
   WorldState& world = engine_.Objects().State();
   std::unique_ptr<Scene> old = std::move(active_);
+  world.BeginTeardown();
   auto roots = old->roots_;
   for (auto& r : roots) world.DestroyNow(r.get());
   auto templates = old->templates_;
   for (auto& t : templates) world.DestroyNow(t.get());
+  world.EndTeardown();
   old->loaded_ = false;
   engine_.ForSystems(SystemPhase::SceneUnloaded, [&](EngineSystem& s) { s.SceneUnloaded(engine_, *old); });
 }
@@ -91,7 +93,9 @@ void SceneLoader::UnloadAll() {
   if (!persistent_) return;
   WorldState& world = engine_.Objects().State();
   auto roots = persistent_->roots_;
+  world.BeginTeardown();
   for (auto& r : roots) world.DestroyNow(r.get());
+  world.EndTeardown();
   engine_.ForSystems(SystemPhase::SceneUnloaded, [&](EngineSystem& s) { s.SceneUnloaded(engine_, *persistent_); });
 }
 

@@ -196,7 +196,20 @@ void WorldState::Register(Entity* e) {
 
 void WorldState::Unindex(Entity* e) {
   byId.erase(e->id_);
-  if (auto it = byTag.find(e->tag_); it != byTag.end()) std::erase(it->second, e);
+  if (teardown > 0)
+    tornEntities.push_back(e->shared_from_this());
+  else if (auto it = byTag.find(e->tag_); it != byTag.end())
+    std::erase(it->second, e);
+}
+
+void WorldState::EndTeardown() {
+  if (--teardown > 0) return;
+  if (!tornEntities.empty())
+    for (auto& [tag, list] : byTag) std::erase_if(list, [](const Entity* e) { return e->destroyed_; });
+  if (!tornComponents.empty())
+    for (auto& [cls, list] : byClass) std::erase_if(list, [](const Component* c) { return c->destroyed_; });
+  tornEntities.clear();
+  tornComponents.clear();
 }
 
 Component* WorldState::AttachComponent(Entity* e, const ClassInfo& cls) {
@@ -238,7 +251,7 @@ Entity* WorldState::Place(std::shared_ptr<Entity> e, Entity* parent) {
   SetSceneRecursive(e.get(), scene);
   if (parent) {
     e->parent_ = parent;
-    ++e->transformChanges_;
+    e->Moved();
     parent->children_.push_back(e);
   } else {
     scene->roots_.push_back(e);
@@ -290,6 +303,7 @@ Entity* World::Spawn(const Entity& original, Entity* parent) {
   ctx.remap = &remap;
   for (auto& [from, to] : pairs) {
     for (const FieldInfo* f : to->class_->AllFields()) {
+      if (f->computed) continue;
       size_t before = ctx.errors.size();
       f->set(*to, f->get(*from), ctx);
       for (size_t i = before; i < ctx.errors.size(); ++i)
@@ -367,8 +381,11 @@ void WorldState::DestroyComponentNow(Component* c, bool detach) {
   c->StopAllSequences();  // in case its destroy step started one
   c->destroyed_ = true;
   engine.Calls().Cancel(*c, {}, true);
-  for (const ClassInfo* k = c->class_; k; k = k->base)
-    if (auto it = byClass.find(k); it != byClass.end()) std::erase(it->second, c);
+  if (teardown > 0)
+    tornComponents.push_back(keep);
+  else
+    for (const ClassInfo* k = c->class_; k; k = k->base)
+      if (auto it = byClass.find(k); it != byClass.end()) std::erase(it->second, c);
   Entity* e = c->entity_;
   c->entity_ = nullptr;
   if (detach && e) std::erase(e->components_, keep);
@@ -392,7 +409,7 @@ void WorldState::DestroyNow(Entity* e) {
   if (e->parent_) {
     std::erase(e->parent_->children_, keep);
     e->parent_ = nullptr;
-    ++e->transformChanges_;
+    e->Moved();
   } else if (e->scene_) {
     std::erase(e->scene_->roots_, keep);
     std::erase(e->scene_->templates_, keep);

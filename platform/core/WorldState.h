@@ -48,6 +48,12 @@ struct WorldState {
   void AddToLists(Component* c);
   void RemoveFromLists(Component* c);
   void Unindex(Entity* e);
+  // A whole scene going: objects and components leave the tag and class lists in one pass at
+  // the end rather than one at a time (each removal is a walk of its list, so a scene's
+  // teardown grew with the square of its size). Look-ups pass over the destroyed ones meanwhile,
+  // whose memory is kept until the lists are clean. Calls nest.
+  void BeginTeardown() { ++teardown; }
+  void EndTeardown();
   std::shared_ptr<Entity> CloneTree(const Entity& src, std::unordered_map<uint64_t, Entity*>& remap,
                                     std::vector<std::pair<const Component*, Component*>>& pairs);
   // Runs a lifecycle callback; an exception is logged with the class, moment and object.
@@ -72,6 +78,9 @@ struct WorldState {
   std::vector<std::weak_ptr<Entity>> destroyQueue;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue;
   std::vector<DelayedDestroy> delayedDestroys;
+  int teardown = 0;
+  std::vector<std::shared_ptr<Entity>> tornEntities;
+  std::vector<std::shared_ptr<Component>> tornComponents;
 };
 
 // Logs an exception thrown by a component's callback; the frame goes on.

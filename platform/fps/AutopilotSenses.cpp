@@ -204,9 +204,18 @@ CoverSense LookForCover(Engine& engine, Entity& self, const Senses& senses, Sens
       float a = (i + (radius > 3.5f ? 0.5f : 0.0f)) * (2 * kPi / 12);
       Vec3 dir{std::sin(a), 0, std::cos(a)};
       Vec3 spot = feet + dir * radius;
+      // Nearer spots first; spots towards the enemies are worse. A spot no better than the one
+      // found is not tried: the tests below only read the world, so their order is free, and
+      // the cheapest go first (the sweep for the body is the dearest).
+      float cost = radius;
+      if (!threats.empty()) {
+        Vec3 toEnemy = Flat(threats.front()->position - feet);
+        if (Length(toEnemy) > 1e-3f) cost += 1.5f * std::max(0.0f, Dot(dir, Normalized(toEnemy)));
+      }
+      if (cover.found && !(cost < best)) continue;
       FpsHit hit;
-      // The way there must be free for the player's body, and the spot must have a floor.
-      if (fps::SphereCast(engine, feet + Vec3{0, 0.9f, 0}, 0.4f, dir, radius, &self, hit)) continue;
+      // The spot must have a floor, be out of the enemies' sight, and the way there must be
+      // free for the player's body.
       if (!fps::Raycast(engine, spot + Vec3{0, 0.5f, 0}, Vec3{0, -1, 0}, 1.5f, &self, hit)) continue;
       Vec3 eye = spot + Vec3{0, 1.6f, 0};
       bool hidden = true;
@@ -218,17 +227,10 @@ CoverSense LookForCover(Engine& engine, Entity& self, const Senses& senses, Sens
         }
       }
       if (!hidden) continue;
-      // Nearer spots first; spots towards the enemies are worse.
-      float cost = radius;
-      if (!threats.empty()) {
-        Vec3 toEnemy = Flat(threats.front()->position - feet);
-        if (Length(toEnemy) > 1e-3f) cost += 1.5f * std::max(0.0f, Dot(dir, Normalized(toEnemy)));
-      }
-      if (!cover.found || cost < best) {
-        best = cost;
-        cover.spot = spot;
-        cover.found = true;
-      }
+      if (fps::SphereCast(engine, feet + Vec3{0, 0.9f, 0}, 0.4f, dir, radius, &self, hit)) continue;
+      best = cost;
+      cover.spot = spot;
+      cover.found = true;
     }
     if (cover.found) return cover;
   }

@@ -23,7 +23,6 @@ void NavMeshAgent::ResetPath() {
   hasRequest_ = false;
   requested_ = destination;  // so the next step does not plan it again
   if (NavigationSystem* nav = GetEngine().Find<NavigationSystem>()) nav->ResetPath(*this);
-  remainingDistance = 0;
 }
 
 void NavMeshAgent::SetStopped(bool stopped) {
@@ -82,7 +81,7 @@ void NavMeshAgent::Reflect(ClassBuilder<NavMeshAgent>& c) {
   c.Field("updatePosition", &NavMeshAgent::updatePosition);
   c.Field("updateRotation", &NavMeshAgent::updateRotation);
   c.State("destination", &NavMeshAgent::destination);
-  c.State("remainingDistance", &NavMeshAgent::remainingDistance);
+  c.Computed("remainingDistance", &NavMeshAgent::RemainingDistance);
   c.State("isStopped", &NavMeshAgent::isStopped);
   c.State("velocity", &NavMeshAgent::velocity);
   c.Op("ResetPath", &NavMeshAgent::ResetPath);

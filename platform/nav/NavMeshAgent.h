@@ -30,10 +30,9 @@ class NavMeshAgent : public Component {
   bool updatePosition = true;     // the agent moves its object
   bool updateRotation = true;     // and turns it to face where it goes
 
-  Vec3 destination{};           // the place asked for (set it, or call SetDestination)
-  float remainingDistance = 0;  // metres along the path, after the last step (0 with none)
-  bool isStopped = false;       // halts where it is and keeps its path
-  Vec3 velocity{};              // of the last step, m/s
+  Vec3 destination{};      // the place asked for (set it, or call SetDestination)
+  bool isStopped = false;  // halts where it is and keeps its path
+  Vec3 velocity{};         // of the last step, m/s
 
   // Plans the path now. False when the agent is not on a navigation mesh or no mesh is near
   // `target`.
@@ -47,7 +46,9 @@ class NavMeshAgent : public Component {
   bool HasPath() const;
   bool HasArrived() const;
   bool IsPathPartial() const;
-  // Metres left along the path now; where the path ends; its corners from here.
+  // Metres left along the path now (0 with none; the state "remainingDistance", measured when
+  // read: walking the whole path is the dearest part of an agent's step); where the path ends;
+  // its corners from here.
   float RemainingDistance() const;
   Vec3 PathEnd() const;
   std::vector<Vec3> PathCorners() const;

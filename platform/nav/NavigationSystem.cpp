@@ -169,9 +169,7 @@ bool NavigationSystem::Plan(NavMeshAgent& agent) {
   agent.hasRequest_ = true;
   if (!Attach(agent)) return false;
   NavCrowd& crowd = *Current()->crowd;
-  bool ok = crowd.SetDestination(agent.id_, agent.destination);
-  agent.remainingDistance = crowd.RemainingDistance(agent.id_);
-  return ok;
+  return crowd.SetDestination(agent.id_, agent.destination);
 }
 
 void NavigationSystem::ResetPath(NavMeshAgent& agent) {
@@ -202,7 +200,6 @@ bool NavigationSystem::Warp(NavMeshAgent& agent, Vec3 position) {
     agent.placed_ = e->Position();
     agent.placement_ = e->PlacementVersion();
   }
-  agent.remainingDistance = crowd.RemainingDistance(agent.id_);
   return true;
 }
 
@@ -212,7 +209,6 @@ void NavigationSystem::Place(NavMeshAgent& agent, float dt) {
   if (!crowd || !e) return;
   Vec3 v = crowd->Velocity(agent.id_);
   agent.velocity = v;
-  agent.remainingDistance = crowd->RemainingDistance(agent.id_);
   if (agent.updatePosition) e->SetPosition(crowd->Position(agent.id_));
   float flat = std::sqrt(v.x * v.x + v.z * v.z);
   if (agent.updateRotation && flat > 0.1f) {

@@ -105,6 +105,44 @@ TEST_F(SceneTest, SpawnMakesADeepCopyWithReferencesIntoTheCopy) {
   EXPECT_NEAR(b->FindChild("Head")->Position().x, 9, 1e-5);
 }
 
+// Looks the world over as its scene goes: what it finds then, by tag and by class.
+class TeardownWitness : public Component {
+ public:
+  void OnDestroy() override {
+    World& world = GetEngine().Objects();
+    tagged = world.FindAllWithTag("Keep", true).size() + world.FindAllWithTag("Enemy", true).size();
+    recorders = world.FindComponents<Recorder>(true).size();
+    anyRecorder = world.FindComponent<Recorder>(true) != nullptr;
+    seen = true;
+  }
+  bool seen = false, anyRecorder = true;
+  size_t tagged = 99, recorders = 99;
+};
+
+TEST_F(SceneTest, AGoingSceneIsNeitherFoundWhileItGoesNorAfter) {
+  Registry::Get().Add<TeardownWitness>("TestTeardownWitness");
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
+  World& world = engine->Objects();
+  ASSERT_EQ(world.FindAllWithTag("Keep").size(), 1u);
+  // Added last, so it goes after everything else of the scene.
+  auto* witness = world.CreateEntity("Witness")->AddComponent<TeardownWitness>();
+  auto keep = std::static_pointer_cast<TeardownWitness>(witness->shared_from_this());
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second"));
+  ASSERT_TRUE(keep->seen);
+  EXPECT_EQ(keep->tagged, 0u) << "objects already destroyed are passed over";
+  EXPECT_EQ(keep->recorders, 0u);
+  EXPECT_FALSE(keep->anyRecorder);
+  EXPECT_TRUE(world.FindAllWithTag("Keep", true).empty());
+  EXPECT_TRUE(world.FindComponents<Recorder>(true).empty());
+  ASSERT_NE(world.FindWithTag("Crate"), nullptr);
+  EXPECT_EQ(world.FindComponents<Quiet>().size(), 1u);
+  // Back to the first: its objects are found again, once each.
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
+  EXPECT_EQ(world.FindAllWithTag("Keep").size(), 1u);
+  EXPECT_EQ(world.FindComponents<Recorder>(true).size(), 2u);
+  EXPECT_EQ(world.FindWithTag("Crate"), nullptr);
+}
+
 TEST_F(SceneTest, PrefabsAndSceneSwitchAtTheEndOfTheFrame) {
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
   Entity* holder = engine->Objects().FindWithTag("Keep");

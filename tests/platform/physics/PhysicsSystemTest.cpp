@@ -303,7 +303,15 @@ TEST_F(PhysicsSystemTest, AnAgentWalksAroundTheMiddleWallAndStopsShort) {
   auto* agent = e->AddComponent<NavMeshAgent>();
   agent->stoppingDistance = 0.5f;
   ASSERT_TRUE(agent->SetDestination({5, 0, -2}));
-  EXPECT_GT(agent->remainingDistance, 13.0f) << "around the end of the 12 m wall (10 m straight), known at once";
+  EXPECT_GT(agent->RemainingDistance(), 13.0f) << "around the end of the 12 m wall (10 m straight), known at once";
+  // The console and the inspector read the same through the registry; it cannot be written.
+  const FieldInfo* field = agent->Class().FindField("remainingDistance");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->get(*agent).get<float>(), agent->RemainingDistance());
+  CodecContext ctx;
+  field->set(*agent, Json(1.0f), ctx);
+  EXPECT_EQ(ctx.errors.size(), 1u);
+  EXPECT_GT(agent->RemainingDistance(), 13.0f);
   bool crossed = false;
   for (int i = 0; i < 1000 && !agent->HasArrived(); ++i) {
     Step();
@@ -313,7 +321,7 @@ TEST_F(PhysicsSystemTest, AnAgentWalksAroundTheMiddleWallAndStopsShort) {
   ASSERT_TRUE(agent->HasArrived());
   EXPECT_FALSE(crossed);
   EXPECT_LE(Distance(e->Position(), {5, 0, -2}), 0.5f + 0.15f);
-  EXPECT_LE(agent->remainingDistance, 0.5f);
+  EXPECT_LE(agent->RemainingDistance(), 0.5f);
   EXPECT_GT(Dot(e->Forward(), Normalized(Vec3{1, 0, 1})), 0.8f) << "faces along its last leg, from the wall's end";
 
   // A disabled agent stays put; enabled, it walks again.
