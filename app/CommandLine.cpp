@@ -31,6 +31,7 @@ std::string Usage() {
          "  --max-seconds S     game seconds before a level without a result ends (900)\n"
          "  --next-levels N     after a won level, go on with the next-level button N times\n"
          "  --skip-intros       skip a level's staged intro after a second (default: watch it)\n"
+         "  --version           the version and the commit this build was made from\n"
          "  --help              this text\n"
          "Exit status: 0 the script ran to its end and every expect held; 1 an expect failed;\n"
          "2 a usage or script error. docs/console.md describes the commands.\n";
@@ -64,6 +65,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (name == "--skip-intros") {
       if (!flag()) return false;
       out.skipIntros = true;
+    } else if (name == "--version") {
+      if (!flag()) return false;
+      out.version = true;
     } else if (name == "--help" || name == "-h") {
       if (!flag()) return false;
       out.help = true;

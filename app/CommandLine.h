@@ -20,6 +20,7 @@ struct CommandLine {
   std::string logFile;                   // the debug log also goes here
   std::string contentDir;                // scene data folder; empty: the built-in one
   bool help = false;
+  bool version = false;                  // --version: print the version and the build's commit
   // --autoplay[=idle]: the game plays itself from the consent screen (game/autoplay/).
   std::string autoplay;                  // "", "fight" or "idle"
   int mode = 0, env = 1, level = 1, tdm = 0;

@@ -8,7 +8,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
+#include "app/InstallPaths.h"
 #include "app/window/WindowFrontEnd.h"
 #include "game/GameClasses.h"
 #include "game/autoplay/AutoplayRun.h"
@@ -58,7 +60,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
   // What is worked out from the content alone (navigation meshes) outlives any save folder,
   // so a fresh save (every autoplay or test run) opens its level without rebuilding them.
   config.cacheDir = DefaultCacheDir();
-  if (!cl.contentDir.empty()) config.contentDir = cl.contentDir;
+  config.contentDir = cl.contentDir.empty() ? FindContentDir() : cl.contentDir;
 
   RegisterGameClasses();
   Engine engine(config);
@@ -106,6 +108,12 @@ int main(int argc, char** argv) {
   if (!outpost::TakeWindowOptions(args, window, error) || !outpost::ParseCommandLine(args, cl, error)) {
     std::cerr << "outpost-strike: " << error << "\n" << outpost::Usage() << outpost::WindowUsage();
     return outpost::Console::kError;
+  }
+  if (cl.version) {
+    // The content line shows whether an installed copy found its own content.
+    std::cout << "outpost-strike " << outpost::kBuildVersion << " (commit " << outpost::kBuildCommit << ")\n"
+              << "content " << (cl.contentDir.empty() ? outpost::FindContentDir() : cl.contentDir) << "\n";
+    return 0;
   }
   if (cl.help) {
     std::cout << outpost::Usage() << outpost::WindowUsage();
