@@ -27,6 +27,8 @@ struct CommandLine {
   double maxSeconds = 900;               // game seconds a level may last without a result
   int nextLevels = 0;                    // won levels go on with the next-level button
   bool skipIntros = false;               // --skip-intros: a staged intro is skipped after a second
+  std::string replay;                    // --replay FILE: play a recorded level (headless or in the window)
+  std::string record;                    // --record FILE: also write each level's replay here
 };
 
 // The headless device clock's start when --clock is not given: fixed, so runs repeat.

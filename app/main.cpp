@@ -14,6 +14,8 @@
 #include "app/window/WindowFrontEnd.h"
 #include "game/GameClasses.h"
 #include "game/autoplay/AutoplayRun.h"
+#include "game/core/ReplayFile.h"
+#include "game/core/ReplayRecorder.h"
 #include "platform/PlatformModules.h"
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
@@ -35,6 +37,40 @@ bool ReadFile(const std::string& path, std::string& text) {
   ss << in.rdbuf();
   text = ss.str();
   return !in.bad();
+}
+
+// --replay FILE: the level played again on an engine of its own, whose store lives in memory
+// (the player's save is never touched), headless or in the window.
+int PlayReplay(const outpost::CommandLine& cl, outpost::WindowOptions window) {
+  using namespace outpost;
+  Replay replay;
+  std::string error;
+  if (!ReadReplay(cl.replay, replay, error)) {
+    std::cerr << "outpost-strike: " << error << "\n";
+    return Console::kError;
+  }
+  if (!cl.logFile.empty() && !DebugLog().SetFile(cl.logFile)) {
+    std::cerr << "outpost-strike: cannot write the log file \"" << cl.logFile << "\"\n";
+    return Console::kError;
+  }
+  EngineConfig config;
+  config.headless = cl.headless;
+  config.clockStart = replay.start.clock;
+  config.cacheDir = DefaultCacheDir();
+  config.contentDir = cl.contentDir.empty() ? FindContentDir() : cl.contentDir;
+  RegisterGameClasses();
+  Engine engine(config);
+  engine.Get<ReplayBuild>() = {kBuildVersion, kBuildCommit, ""};
+  if (auto why = BuildMismatch(replay, BuildOf(engine))) {
+    std::cerr << "outpost-strike: " << cl.replay << ": " << *why << "\n";
+    return Console::kError;
+  }
+  InstallPlatformModules(engine);
+  if (cl.headless) return RunReplay(engine, replay, std::cout, std::cerr);
+  window.drive = [&](const std::function<bool(double)>& frame) {
+    return RunReplay(engine, replay, std::cout, std::cerr, frame);
+  };
+  return RunWindowed(engine, window);
 }
 
 int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
@@ -64,6 +100,19 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
 
   RegisterGameClasses();
   Engine engine(config);
+  engine.Get<ReplayBuild>() = {kBuildVersion, kBuildCommit, ""};
+  // The levels a player plays (in the window, or the autoplay's) are kept in the save folder;
+  // --record also writes them where it says. Scripts keep none unless asked.
+  const bool windowed = !cl.headless && cl.autoplay.empty();
+  if (windowed || !cl.autoplay.empty() || !cl.record.empty()) {
+    ReplayKeeping keeping;
+    keeping.keepInSaveFolder = windowed || !cl.autoplay.empty();
+    keeping.recordTo = cl.record;
+    // The autoplay's line names the menu's choices as it was given them.
+    if (!cl.autoplay.empty())
+      keeping.options = {{"dt", cl.dt}, {"max_seconds", cl.maxSeconds}, {"mode", cl.mode}, {"env", cl.env}, {"tdm", cl.tdm}};
+    InstallReplayRecorder(engine, keeping);
+  }
   if (config.dataDir.empty()) LogLine("outpost-strike: neither HOME nor XDG_DATA_HOME is set; nothing is saved this run");
   InstallPlatformModules(engine);
 
@@ -72,7 +121,9 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     window.startScene = cl.scene;
     if (!fromStdin) window.script = scriptText;
     window.scriptName = cl.script;
-    return RunWindowed(engine, window);
+    const int status = RunWindowed(engine, window);
+    FinishReplay(engine);
+    return status;
   }
 
   if (!cl.autoplay.empty()) {
@@ -94,6 +145,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
   if (!console.LoadStartScene(cl.scene)) return Console::kError;
   int status = fromStdin ? console.RunStream(std::cin, "stdin", isatty(STDIN_FILENO) != 0)
                          : console.RunScript(scriptText, cl.script);
+  FinishReplay(engine);
   std::cout.flush();
   return status;  // the engine's shutdown commits the store
 }
@@ -120,6 +172,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (!cl.replay.empty()) return PlayReplay(cl, window);
     return Run(cl, window);
   } catch (const std::exception& e) {
     std::cerr << "outpost-strike: " << e.what() << "\n";

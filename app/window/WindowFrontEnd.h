@@ -1,6 +1,7 @@
 #pragma once
 // The desktop game: a window that draws the scenes and the widgets, takes touch, mouse,
 // keyboard and gamepad input, and plays sound, over the same engine a headless run uses.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct WindowOptions {
   std::string script;                // console lines run in real time; empty: none
   std::string scriptName = "script";
   std::string screenshot;            // PNG written when the script ends (then the game ends)
+  // When set, the window's frames are this function's: it is given the window's one frame
+  // (events, RunFrame of the given real seconds, drawing) and returns the status; no start
+  // scene is loaded and no script runs (a replay plays its own frames).
+  std::function<int(const std::function<bool(double seconds)>& frame)> drive;
 };
 
 // Takes the window build's own options out of `args` (--screenshot FILE, --fullscreen,
