@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "game/core/ReplayRecorder.h"
 #include "platform/PlatformModules.h"
 #include "platform/console/Console.h"
+#include "platform/core/ChildProcess.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -112,6 +114,16 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     if (!cl.autoplay.empty())
       keeping.options = {{"dt", cl.dt}, {"max_seconds", cl.maxSeconds}, {"mode", cl.mode}, {"env", cl.env}, {"tdm", cl.tdm}};
     InstallReplayRecorder(engine, keeping);
+  }
+  if (windowed) {
+    // WATCH on the profile's list opens the replay in a window of its own, over a save of its
+    // own: the game behind it and its save go on untouched.
+    engine.Get<ReplayViewer>().watch = [](const std::string& path, std::string& why) {
+      std::error_code ec;
+      const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+      if (ec) return why = "the game's own program cannot be found", false;
+      return StartDetached({self, "--replay", path}, why);
+    };
   }
   if (config.dataDir.empty()) LogLine("outpost-strike: neither HOME nor XDG_DATA_HOME is set; nothing is saved this run");
   InstallPlatformModules(engine);

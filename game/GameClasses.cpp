@@ -21,6 +21,7 @@
 #include "game/frontend/CombatStats.h"
 #include "game/frontend/ControlSettingsScreen.h"
 #include "game/frontend/GraphicsSettingsScreen.h"
+#include "game/frontend/ReplayList.h"
 #include "game/frontend/ConsentScript.h"
 #include "game/frontend/DailyRewardCalendar.h"
 #include "game/frontend/EnviromentID.h"
@@ -78,6 +79,7 @@ void RegisterAll() {
   r.Add<GraphicsSettingsScreen>("GraphicsSettingsScreen");
   r.Add<GameDataEnablerScript>("GameDataEnablerScript");
   r.Add<PlayerProfile>("PlayerProfile");
+  r.Add<ReplayList>("ReplayList");
   r.Add<CombatStats>("CombatStats");
   r.Add<ConsentScript>("ConsentScript");
   r.Add<MyNotificationScript>("MyNotificationScript");

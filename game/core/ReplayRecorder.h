@@ -5,6 +5,7 @@
 //   - in the save folder's replays/ (docs/save-format.md), the kKept newest, when asked;
 //   - at a path of its own (`--record FILE`), when given.
 // The same moment is put back by RestoreStart when a replay is played.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ void FinishReplay(Engine& engine, const std::string& result = {}, int kills = 0)
 void NoteReplayResult(Engine& engine, const std::string& result, int kills);
 // The path of the last replay kept (empty when none yet).
 std::string LastReplayPath(Engine& engine);
+
+// Who shows a replay to the player (set by the program: engine.Get<ReplayViewer>()): the window
+// build opens it in a window of its own, over a save of its own. False and why when it cannot.
+struct ReplayViewer {
+  std::function<bool(const std::string& path, std::string& why)> watch;
+};
 
 // The moment a level scene begins, and putting it back (the replay's player, when the level
 // scene is about to be built).

@@ -8,6 +8,7 @@
   Canvas/graphicsPanel, a screen of the menu's canvas like the controls screen: shadows on or
   off, the render scale (a slider, 50..100 %), the frame-rate cap (a button stepping 30, 60,
   none) and OK; GraphicsSettingsScreen on the panel stores each change at once.
+- The profile screen gets its list of replays (replay_list.py).
 
 Run from anywhere: python3 content/scenes/menu/make_menu_scene.py. Running it again
 changes nothing; with --check it writes nothing and fails when the scene is not what it
@@ -18,6 +19,9 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no cache folder next to the content
+sys.path.insert(0, HERE)
+import replay_list  # noqa: E402
 SCENE = os.path.join(HERE, "..", "MainMenu.json")
 PANEL = "graphicsPanel"
 
@@ -153,6 +157,7 @@ def build(scene):
         kids[names.index(PANEL)] = graphics_panel()
     else:
         kids.insert(names.index("controlsPanel") + 1, graphics_panel())
+    replay_list.build(canvas, find)
     return scene
 
 
