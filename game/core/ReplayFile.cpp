@@ -259,7 +259,11 @@ bool ReadReplay(const std::string& path, Replay& out, std::string& error) {
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  Json j = Json::parse(ss.str(), nullptr, false);
+  return ParseReplay(ss.str(), path, out, error);
+}
+
+bool ParseReplay(const std::string& text, const std::string& path, Replay& out, std::string& error) {
+  Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("replay")) {
     error = path + " is not a replay";
     return false;

@@ -75,6 +75,8 @@ std::optional<std::string> WriteReplay(const Replay& r, const std::string& path)
 // Reads `path`; false and why in `error` for a file that cannot be read, is not a replay, was
 // changed or cut, or is of an unknown format.
 bool ReadReplay(const std::string& path, Replay& out, std::string& error);
+// The same for a file's text; `name` names it in the error.
+bool ParseReplay(const std::string& text, const std::string& name, Replay& out, std::string& error);
 // Why `r` cannot be played with `here`, or nothing.
 std::optional<std::string> BuildMismatch(const Replay& r, const ReplayBuild& here);
 

@@ -53,6 +53,7 @@ TEST(FuzzRegressions, EveryKeptInputAndSeedComesBack) {
       {"navcache", NavCacheInput, {}},
       {"store", StoreInput, {}},
       {"notifications", NotificationsInput, {}},
+      {"replay", ReplayInput, {}},
   };
   DebugLog().SetEchoToStderr(false);
   for (const TargetCase& t : targets) {

@@ -34,7 +34,8 @@ def _panel():
     rows = []
     for i in range(ROWS):
         y = 230 - i * 50
-        rows.append({"name": f"row{i}", "components": [_rect(0, y, 1160, 44), {"type": "Image", "sprite": "stats"}],
+        # Rows start hidden (the list shows one per kept replay), so the note can use their place.
+        rows.append({"name": f"row{i}", "active": False, "components": [_rect(0, y, 1160, 44), {"type": "Image", "sprite": "stats"}],
                      "children": [_label("caption", "", -170, 0, 780, 44, 18, "left"),
                                   _button(f"Watch({i})", 360, 0, 160, 40, "button",
                                           [_call(me, "ReplayList.Watch", i)], "WATCH", 18),
