@@ -130,14 +130,12 @@ class Run {
     }
     if (!console_.LoadStartScene("")) return Fail("the start scene does not load");
     if (!ThroughConsent()) return Fail("the main menu did not open from the consent screen");
-    bool restored = false;
-    engine_.Scenes().Activating().Subscribe(nullptr, [this, &restored](Scene&) {
-      if (restored) return;
-      restored = true;
+    const uint64_t restoring = engine_.Scenes().Activating().Subscribe(nullptr, [this](Scene&) {
       RestoreStart(engine_, replay_->start);
     });
-    if (!engine_.Scenes().LoadSceneNow(replay.scene))
-      return Fail("the level scene " + replay.scene + " does not load: " + engine_.Scenes().LastLoadError());
+    const bool loaded = engine_.Scenes().LoadSceneNow(replay.scene);
+    engine_.Scenes().Activating().Unsubscribe(restoring);
+    if (!loaded) return Fail("the level scene " + replay.scene + " does not load: " + engine_.Scenes().LastLoadError());
     engine_.Get<Input>().Tape().StartPlayback(engine_, replay.events, replay.checks, replay.frameSeconds);
     tapeRunning_ = true;
     AutoplayLevelResult r;

@@ -136,10 +136,9 @@ void InstallReplayRecorder(Engine& engine, ReplayKeeping keeping) {
   });
 }
 
-void FinishReplay(Engine& engine, const std::string& result, int kills) {
+void FinishReplay(Engine& engine) {
   ReplayRecording& rec = engine.Get<ReplayRecording>();
   if (!rec.recording) return;
-  if (!result.empty()) NoteReplayResult(engine, result, kills);
   rec.recording = false;
   InputTape& tape = engine.Get<Input>().Tape();
   tape.Stop();

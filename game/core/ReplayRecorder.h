@@ -29,9 +29,9 @@ std::vector<std::string> ListReplays(const std::string& folder);
 
 // Starts recording each level of `engine`. Once per engine, before its first scene loads.
 void InstallReplayRecorder(Engine& engine, ReplayKeeping keeping);
-// Ends the level being recorded and keeps its replay, with its result for the list
-// ("complete", ...) when known. Does nothing when no level is being recorded.
-void FinishReplay(Engine& engine, const std::string& result = {}, int kills = 0);
+// Ends the level being recorded and keeps its replay (with the result NoteReplayResult gave).
+// Does nothing when no level is being recorded.
+void FinishReplay(Engine& engine);
 // What the level being recorded came to, for the list of replays.
 void NoteReplayResult(Engine& engine, const std::string& result, int kills);
 // The path of the last replay kept (empty when none yet).
