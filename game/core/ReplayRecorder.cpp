@@ -61,7 +61,7 @@ void Keep(Engine& engine, ReplayRecording& rec) {
   ++rec.levels;
   if (!rec.keeping.recordTo.empty()) {
     std::string path = rec.keeping.recordTo;
-    if (rec.levels > 1) path += "-" + std::to_string(rec.levels);
+    if (rec.levels > 1) path.append("-").append(std::to_string(rec.levels));
     if (auto err = WriteReplay(r, path))
       LogLine("Replays: " + *err);
     else

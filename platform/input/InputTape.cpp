@@ -36,14 +36,34 @@ struct Fnv {
   }
 };
 
-void DigestTree(Fnv& f, const Entity& e) {
-  f.Add(e.Name());
-  f.Add(e.ActiveSelf());
+// A whole word at a time (the level's tree is thousands of objects, digested once a second):
+// a multiply and a shift mix each 64 bits in.
+struct Mix {
+  uint64_t h = 0x9E3779B97F4A7C15ULL;
+  void Word(uint64_t w) {
+    h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 32;
+  }
+  void Floats(float a, float b) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, 4);
+    std::memcpy(&y, &b, 4);
+    Word(static_cast<uint64_t>(x) << 32 | y);
+  }
+};
+
+// Which objects there are, which are active and where they stand: what a level's play moves.
+// Below an inactive object nothing plays (a level's scene holds every layout, one shown).
+void DigestTree(Mix& m, const Entity& e) {
+  m.Word(e.Children().size() << 1 | (e.ActiveSelf() ? 1u : 0u));
+  if (!e.ActiveSelf()) return;
   const Vec3 p = e.LocalPosition();
   const Quat q = e.LocalRotation();
-  for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) f.Add(v);
-  f.Add(e.Children().size());
-  for (const auto& c : e.Children()) DigestTree(f, *c);
+  m.Floats(p.x, p.y);
+  m.Floats(p.z, q.x);
+  m.Floats(q.y, q.z);
+  m.Floats(q.w, 0);
+  for (const auto& c : e.Children()) DigestTree(m, *c);
 }
 
 }  // namespace
@@ -285,12 +305,14 @@ uint64_t InputTape::Digest(Engine& engine, uint32_t frame) {
   f.Add(r.state);
   f.Add(r.inc);
   // The level only: what a session made persistent on its way there comes in its own order.
+  Mix m;
+  m.Word(f.h);
   if (Scene* scene = engine.Scenes().ActiveScene()) {
     f.Add(scene->Name());
-    f.Add(scene->Roots().size());
-    for (const auto& root : scene->Roots()) DigestTree(f, *root);
+    m.Word(scene->Roots().size());
+    for (const auto& root : scene->Roots()) DigestTree(m, *root);
   }
-  return f.h;
+  return m.h;
 }
 
 }  // namespace outpost

@@ -11,8 +11,8 @@
 // Playing back, the tape feeds its events at the same moments: between frames before the frame
 // they preceded, and from inside a `ReplayPilot` (which stands where the source stood) during
 // the frame. Meanwhile the input service ignores feeds from outside the frame, so a device
-// cannot disturb the replay. Every kCheckEvery frames a digest of the level (its objects'
-// names, activity and transforms, game time and the generator's state) is taken while
+// cannot disturb the replay. Every kCheckEvery frames a digest of the level (its objects,
+// their activity and transforms, game time and the generator's state) is taken while
 // recording and compared while playing: a replay that no longer plays as it was recorded is
 // caught at the first digest that differs instead of running on into another game.
 #include <cstdint>
@@ -65,7 +65,7 @@ struct TapeCheck {
 
 class InputTape {
  public:
-  static constexpr uint32_t kCheckEvery = 30;  // frames between digests
+  static constexpr uint32_t kCheckEvery = 60;  // frames between digests: a second at 60 a second
   enum class Mode { Off, Recording, Playing };
 
   Mode GetMode() const { return mode_; }
