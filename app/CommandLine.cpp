@@ -31,6 +31,10 @@ std::string Usage() {
          "  --max-seconds S     game seconds before a level without a result ends (900)\n"
          "  --next-levels N     after a won level, go on with the next-level button N times\n"
          "  --skip-intros       skip a level's staged intro after a second (default: watch it)\n"
+         "  --replay FILE       play a recorded level again (in the window, or --headless: then\n"
+         "                      print the autoplay's JSON line for it)\n"
+         "  --record FILE       also write each level's replay to FILE (FILE-2, ... for more)\n"
+         "  --version           the version and the commit this build was made from\n"
          "  --help              this text\n"
          "Exit status: 0 the script ran to its end and every expect held; 1 an expect failed;\n"
          "2 a usage or script error. docs/console.md describes the commands.\n";
@@ -64,6 +68,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (name == "--skip-intros") {
       if (!flag()) return false;
       out.skipIntros = true;
+    } else if (name == "--version") {
+      if (!flag()) return false;
+      out.version = true;
     } else if (name == "--help" || name == "-h") {
       if (!flag()) return false;
       out.help = true;
@@ -112,6 +119,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       out.clock = DeviceClock::Parse(value);
       if (!out.clock)
         return error = "--clock must be a date and time such as 2026-01-01T12:00:00, got \"" + value + "\"", false;
+    } else if (name == "--replay" || name == "--record") {
+      if (!need()) return false;
+      if (value.empty()) return error = name + " needs a file name", false;
+      (name == "--replay" ? out.replay : out.record) = value;
     } else if (name == "--data" || name == "--scene" || name == "--log" || name == "--content") {
       if (!need()) return false;
       if (value.empty()) return error = name + " needs a value", false;
@@ -122,6 +133,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       return false;
     }
   }
+  if (!out.replay.empty() && (!out.autoplay.empty() || !out.script.empty()))
+    return error = "--replay plays a recorded level by itself: it takes no --autoplay or --script", false;
   return true;
 }
 

@@ -20,12 +20,15 @@ struct CommandLine {
   std::string logFile;                   // the debug log also goes here
   std::string contentDir;                // scene data folder; empty: the built-in one
   bool help = false;
+  bool version = false;                  // --version: print the version and the build's commit
   // --autoplay[=idle]: the game plays itself from the consent screen (game/autoplay/).
   std::string autoplay;                  // "", "fight" or "idle"
   int mode = 0, env = 1, level = 1, tdm = 0;
   double maxSeconds = 900;               // game seconds a level may last without a result
   int nextLevels = 0;                    // won levels go on with the next-level button
   bool skipIntros = false;               // --skip-intros: a staged intro is skipped after a second
+  std::string replay;                    // --replay FILE: play a recorded level (headless or in the window)
+  std::string record;                    // --record FILE: also write each level's replay here
 };
 
 // The headless device clock's start when --clock is not given: fixed, so runs repeat.

@@ -4,16 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
+#include "app/InstallPaths.h"
 #include "app/window/WindowFrontEnd.h"
 #include "game/GameClasses.h"
 #include "game/autoplay/AutoplayRun.h"
+#include "game/core/ReplayFile.h"
+#include "game/core/ReplayRecorder.h"
 #include "platform/PlatformModules.h"
 #include "platform/console/Console.h"
+#include "platform/core/ChildProcess.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -33,6 +39,40 @@ bool ReadFile(const std::string& path, std::string& text) {
   ss << in.rdbuf();
   text = ss.str();
   return !in.bad();
+}
+
+// --replay FILE: the level played again on an engine of its own, whose store lives in memory
+// (the player's save is never touched), headless or in the window.
+int PlayReplay(const outpost::CommandLine& cl, outpost::WindowOptions window) {
+  using namespace outpost;
+  Replay replay;
+  std::string error;
+  if (!ReadReplay(cl.replay, replay, error)) {
+    std::cerr << "outpost-strike: " << error << "\n";
+    return Console::kError;
+  }
+  if (!cl.logFile.empty() && !DebugLog().SetFile(cl.logFile)) {
+    std::cerr << "outpost-strike: cannot write the log file \"" << cl.logFile << "\"\n";
+    return Console::kError;
+  }
+  EngineConfig config;
+  config.headless = cl.headless;
+  config.clockStart = replay.start.clock;
+  config.cacheDir = DefaultCacheDir();
+  config.contentDir = cl.contentDir.empty() ? FindContentDir() : cl.contentDir;
+  RegisterGameClasses();
+  Engine engine(config);
+  engine.Get<ReplayBuild>() = {kBuildVersion, kBuildCommit, ""};
+  if (auto why = BuildMismatch(replay, BuildOf(engine))) {
+    std::cerr << "outpost-strike: " << cl.replay << ": " << *why << "\n";
+    return Console::kError;
+  }
+  InstallPlatformModules(engine);
+  if (cl.headless) return RunReplay(engine, replay, std::cout, std::cerr);
+  window.drive = [&](const std::function<bool(double)>& frame) {
+    return RunReplay(engine, replay, std::cout, std::cerr, frame);
+  };
+  return RunWindowed(engine, window);
 }
 
 int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
@@ -58,10 +98,33 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
   // What is worked out from the content alone (navigation meshes) outlives any save folder,
   // so a fresh save (every autoplay or test run) opens its level without rebuilding them.
   config.cacheDir = DefaultCacheDir();
-  if (!cl.contentDir.empty()) config.contentDir = cl.contentDir;
+  config.contentDir = cl.contentDir.empty() ? FindContentDir() : cl.contentDir;
 
   RegisterGameClasses();
   Engine engine(config);
+  engine.Get<ReplayBuild>() = {kBuildVersion, kBuildCommit, ""};
+  // The levels a player plays (in the window, or the autoplay's) are kept in the save folder;
+  // --record also writes them where it says. Scripts keep none unless asked.
+  const bool windowed = !cl.headless && cl.autoplay.empty();
+  if (windowed || !cl.autoplay.empty() || !cl.record.empty()) {
+    ReplayKeeping keeping;
+    keeping.keepInSaveFolder = windowed || !cl.autoplay.empty();
+    keeping.recordTo = cl.record;
+    // The autoplay's line names the menu's choices as it was given them.
+    if (!cl.autoplay.empty())
+      keeping.options = {{"dt", cl.dt}, {"max_seconds", cl.maxSeconds}, {"mode", cl.mode}, {"env", cl.env}, {"tdm", cl.tdm}};
+    InstallReplayRecorder(engine, keeping);
+  }
+  if (windowed) {
+    // WATCH on the profile's list opens the replay in a window of its own, over a save of its
+    // own: the game behind it and its save go on untouched.
+    engine.Get<ReplayViewer>().watch = [](const std::string& path, std::string& why) {
+      std::error_code ec;
+      const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+      if (ec) return why = "the game's own program cannot be found", false;
+      return StartDetached({self, "--replay", path}, why);
+    };
+  }
   if (config.dataDir.empty()) LogLine("outpost-strike: neither HOME nor XDG_DATA_HOME is set; nothing is saved this run");
   InstallPlatformModules(engine);
 
@@ -70,7 +133,9 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     window.startScene = cl.scene;
     if (!fromStdin) window.script = scriptText;
     window.scriptName = cl.script;
-    return RunWindowed(engine, window);
+    const int status = RunWindowed(engine, window);
+    FinishReplay(engine);
+    return status;
   }
 
   if (!cl.autoplay.empty()) {
@@ -92,6 +157,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
   if (!console.LoadStartScene(cl.scene)) return Console::kError;
   int status = fromStdin ? console.RunStream(std::cin, "stdin", isatty(STDIN_FILENO) != 0)
                          : console.RunScript(scriptText, cl.script);
+  FinishReplay(engine);
   std::cout.flush();
   return status;  // the engine's shutdown commits the store
 }
@@ -107,11 +173,18 @@ int main(int argc, char** argv) {
     std::cerr << "outpost-strike: " << error << "\n" << outpost::Usage() << outpost::WindowUsage();
     return outpost::Console::kError;
   }
+  if (cl.version) {
+    // The content line shows whether an installed copy found its own content.
+    std::cout << "outpost-strike " << outpost::kBuildVersion << " (commit " << outpost::kBuildCommit << ")\n"
+              << "content " << (cl.contentDir.empty() ? outpost::FindContentDir() : cl.contentDir) << "\n";
+    return 0;
+  }
   if (cl.help) {
     std::cout << outpost::Usage() << outpost::WindowUsage();
     return 0;
   }
   try {
+    if (!cl.replay.empty()) return PlayReplay(cl, window);
     return Run(cl, window);
   } catch (const std::exception& e) {
     std::cerr << "outpost-strike: " << e.what() << "\n";

@@ -24,6 +24,7 @@
 #include "game/frontend/ControlSettingsScreen.h"
 #include "game/frontend/AccessibilitySettingsScreen.h"
 #include "game/frontend/GraphicsSettingsScreen.h"
+#include "game/frontend/ReplayList.h"
 #include "game/frontend/ConsentScript.h"
 #include "game/frontend/DailyRewardCalendar.h"
 #include "game/frontend/EnviromentID.h"
@@ -86,6 +87,7 @@ void RegisterAll() {
   r.Add<AccessibilitySettingsScreen>("AccessibilitySettingsScreen");
   r.Add<GameDataEnablerScript>("GameDataEnablerScript");
   r.Add<PlayerProfile>("PlayerProfile");
+  r.Add<ReplayList>("ReplayList");
   r.Add<CombatStats>("CombatStats");
   r.Add<ConsentScript>("ConsentScript");
   r.Add<MyNotificationScript>("MyNotificationScript");

@@ -18,6 +18,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 #include "platform/fps/Autopilot.h"
+#include "platform/input/ReplayPilot.h"
 #include "platform/fps/Bullet.h"
 #include "platform/fps/CrosshairTracker.h"
 #include "platform/fps/Explosion.h"
@@ -103,6 +104,7 @@ void RegisterAll() {
   player.Add<ThrownGrenade>("ThrownGrenade");
   player.Add<CrosshairTracker>("CrosshairTracker");
   player.Add<Autopilot>("Autopilot");
+  player.Add<ReplayPilot>("ReplayPilot");
   RegisterFpsConsoleCommands();
 
   // Soldier framework (platform/ai)

@@ -10,7 +10,7 @@ packages=(
   libbullet-dev librecast-dev
   libsdl2-dev libimgui-dev libstb-dev libglm-dev libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool libgl1-mesa-dri mesa-utils libegl1 libegl-mesa0
-  python3
+  python3 dpkg-dev
   clang libclang-rt-14-dev
 )
 

@@ -55,6 +55,7 @@ class FrontEnd {
  private:
   bool Frame(double dt);
   void StartAudio();
+  void Close();
 
   Engine& engine_;
   WindowOptions options_;
@@ -135,6 +136,11 @@ int FrontEnd::Run() {
     overlayOut_.str({});
     return out;
   });
+  if (options_.drive) {
+    const int status = options_.drive([this](double dt) { return Frame(dt); });
+    Close();
+    return status;
+  }
   if (!scriptConsole_->LoadStartScene(options_.startScene)) return Console::kError;
   // A scene loaded before the clip system was added still gets its sounds.
   for (Scene* s : engine_.Scenes().LoadedScenes()) {
@@ -193,6 +199,11 @@ int FrontEnd::Run() {
       break;
     }
   }
+  Close();
+  return status;
+}
+
+void FrontEnd::Close() {
   std::cout.flush();
   SDL_StopTextInput();
   input_.ReleaseMouse();
@@ -201,7 +212,6 @@ int FrontEnd::Run() {
   renderer_.reset();
   engine_.Get<AudioSystem>().SetBackend(nullptr);  // the silent backend again: no callback into freed state
   window_.reset();
-  return status;
 }
 
 bool FrontEnd::Frame(double dt) {

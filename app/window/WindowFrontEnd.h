@@ -1,6 +1,7 @@
 #pragma once
 // The desktop game: a window that draws the scenes and the widgets, takes touch, mouse,
 // keyboard and gamepad input, and plays sound, over the same engine a headless run uses.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct WindowOptions {
   // The display's cut-outs to keep the controls out of, window px (left, top, right,
   // bottom): a phone's notch and gesture bar, tried on the desktop.
   float safeArea[4] = {0, 0, 0, 0};
+  // When set, the window's frames are this function's: it is given the window's one frame
+  // (events, RunFrame of the given real seconds, drawing) and returns the status; no start
+  // scene is loaded and no script runs (a replay plays its own frames).
+  std::function<int(const std::function<bool(double seconds)>& frame)> drive;
 };
 
 // Takes the window build's own options out of `args` (--screenshot FILE, --fullscreen,

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "game/core/ReplayFile.h"
+#include "game/core/ReplayRecorder.h"
 #include "game/core/TeamCounters.h"
 #include "game/core/UserStatsHolder.h"
 #include "game/enemies/EnemySpawnerTDM.h"
@@ -25,6 +27,7 @@
 #include "platform/fps/Autopilot.h"
 #include "platform/fps/FpsPlayer.h"
 #include "platform/fps/PlayerDamageHandler.h"
+#include "platform/input/Input.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -108,6 +111,47 @@ class Run {
     console_.SetErrorStream(&consoleErr_);
   }
 
+  // A replay: the level is played by the tape, and only watched here.
+  int GoReplay(const Replay& replay, FrameRunner frame) {
+    replay_ = &replay;
+    runner_ = std::move(frame);
+    if (!runner_) runner_ = [this](double seconds) {
+      engine_.RunFrame(seconds);
+      return true;
+    };
+    // The consent screen and the menu build what a level expects to find from them (the
+    // session selection, the ad service), as for the player; then the moment the level began
+    // is put back just before the level's objects are created.
+    SettingsStore& store = engine_.Store();
+    for (const auto& e : replay.start.store) {
+      if (const int* i = std::get_if<int>(&e.value)) store.SetInt(e.key, *i);
+      if (const float* f = std::get_if<float>(&e.value)) store.SetFloat(e.key, *f);
+      if (const std::string* t = std::get_if<std::string>(&e.value)) store.SetString(e.key, *t);
+    }
+    if (!console_.LoadStartScene("")) return Fail("the start scene does not load");
+    if (!ThroughConsent()) return Fail("the main menu did not open from the consent screen");
+    const uint64_t restoring = engine_.Scenes().Activating().Subscribe(nullptr, [this](Scene&) {
+      RestoreStart(engine_, replay_->start);
+    });
+    const bool loaded = engine_.Scenes().LoadSceneNow(replay.scene);
+    engine_.Scenes().Activating().Unsubscribe(restoring);
+    if (!loaded) return Fail("the level scene " + replay.scene + " does not load: " + engine_.Scenes().LastLoadError());
+    engine_.Get<Input>().Tape().StartPlayback(engine_, replay.events, replay.checks, replay.frameSeconds);
+    tapeRunning_ = true;
+    AutoplayLevelResult r;
+    if (!PlayLevel(r)) return 2;
+    InputTape& tape = engine_.Get<Input>().Tape();
+    if (auto at = tape.DivergedAt()) {
+      err_ << "replay: the level came out other than it was recorded after frame " << *at << " of "
+           << tape.FrameCount() << " (" << std::round(engine_.GetTime().time - startTime_) << " s in): this build plays "
+           << "the recorded input differently\n";
+      return 1;
+    }
+    out_ << r.ToLine(o_, engine_) << "\n";
+    out_.flush();
+    return 0;
+  }
+
   int Go() {
     if (!console_.LoadStartScene("")) return Fail("the start scene does not load");
     if (!ThroughConsent()) return Fail("the main menu did not open from the consent screen");
@@ -117,6 +161,7 @@ class Run {
       if (!PlayLevel(r)) return 2;
       out_ << r.ToLine(o_, engine_) << "\n";
       out_.flush();
+      NoteReplayResult(engine_, r.result, r.kills);
       if (r.result != "complete" || played >= o_.nextLevels) return 0;
       if (!NextLevel()) return Fail("the next-level button is not there after level " + std::to_string(r.level));
     }
@@ -129,7 +174,19 @@ class Run {
     return 2;
   }
 
-  void Frame() { engine_.RunFrame(console_.FrameTime()); }
+  void Frame() {
+    if (!tapeRunning_) {
+      engine_.RunFrame(console_.FrameTime());
+      return;
+    }
+    std::optional<double> seconds = engine_.Get<Input>().Tape().PlayBeforeFrame();
+    if (!seconds || !runner_(*seconds)) tapeEnded_ = true;
+  }
+  // A replay after its level's result: the rest of the tape (the result screen's payment and
+  // counting, what was pressed there).
+  void PlayOut() {
+    while (replay_ && !tapeEnded_) Frame();
+  }
   void Frames(double seconds) { console_.RunFrames(console_.FramesFor(seconds)); }
   std::string SceneName() const { return engine_.Scenes().ActiveScene() ? engine_.Scenes().ActiveScene()->Name() : std::string(); }
 
@@ -200,7 +257,7 @@ class Run {
   // Waits for a level scene (a fresh one: a next level reloads the same scene). When none
   // comes, `why` is what the menu told the player, else the engine's last load error.
   bool WaitForLevel(const LevelPlacementManager* previous, std::string& why) {
-    for (int i = 0; i < 60 * 30; ++i) {
+    for (int i = 0; i < 60 * 30 && !tapeEnded_; ++i) {
       Frame();
       auto* lpm = engine_.Objects().FindComponent<LevelPlacementManager>(true);
       if (SceneName().rfind("Env_", 0) == 0 && lpm && lpm != previous) return true;
@@ -220,7 +277,7 @@ class Run {
   KitUse kit_;  // med kits, grenades and the scope
 
   void StartAutopilot() {
-    if (o_.idle || autopilotOn_) return;
+    if (o_.idle || autopilotOn_ || replay_) return;
     if (auto* player = engine_.Objects().FindComponent<FpsPlayer>()) {
       if (!player->GetComponent<Autopilot>()) player->GetEntity()->AddComponent<Autopilot>();
       autopilotOn_ = true;
@@ -228,7 +285,9 @@ class Run {
   }
 
   bool PlayLevel(AutoplayLevelResult& r) {
-    if (std::string why; !WaitForLevel(lastLpm_, why)) {
+    // A replay's level is there already: its tape starts where the level's scene was built.
+    if (std::string why; replay_ ? !engine_.Objects().FindComponent<LevelPlacementManager>(true)
+                                 : !WaitForLevel(lastLpm_, why)) {
       Fail("the level scene of environment " + std::to_string(o_.env) + " did not load: " + why);
       return false;
     }
@@ -240,6 +299,7 @@ class Run {
     const UserStatsHolder* holder = UserStatsHolder::Instance.Get(engine_);
     r.level = holder ? holder->selectedLevelID : o_.level;
     const double start = engine_.GetTime().time;
+    startTime_ = start;
     double nextAnswer = 0;
     ObjectivePlanner planner(engine_, o_.skipIntros);
     const bool team = UserStatsHolder::IsTeamMatch(o_.mode);
@@ -247,8 +307,15 @@ class Run {
     bool wasDead = false;
     for (;;) {
       Frame();
+      if (tapeEnded_) {
+        r.result = "unfinished";
+        break;
+      }
       StartAutopilot();
-      planner.Step(Pilot());
+      if (replay_)
+        planner.Watch();
+      else
+        planner.Step(Pilot());
       if (autopilotOn_) kit_.Step(engine_);
       const double now = engine_.GetTime().unscaledTime;
       if (team) {
@@ -261,7 +328,7 @@ class Run {
           r.result = TeamResult();
           break;
         }
-        if (Button* b = TeamPanelButton(engine_, buttons_)) {
+        if (Button* b = replay_ ? nullptr : TeamPanelButton(engine_, buttons_)) {
           if (nextTeamAnswer_ == 0) nextTeamAnswer_ = now + kReadPanelSeconds;
           if (now >= nextTeamAnswer_) {
             b->Press();
@@ -287,7 +354,7 @@ class Run {
         break;
       }
       // A panel that waits for a press (time may be frozen meanwhile).
-      if (Button* b = PanelButton(engine_, buttons_)) {
+      if (Button* b = replay_ ? nullptr : PanelButton(engine_, buttons_)) {
         if (nextAnswer == 0) nextAnswer = now + kReadPanelSeconds;
         if (now >= nextAnswer) {
           b->Press();
@@ -320,6 +387,11 @@ class Run {
       r.headshots = lpm->headShots;
       lastLpm_ = lpm;
     }
+    if (replay_) {
+      PlayOut();
+      r.cashAfter = store.GetInt("currentCash");
+      return true;
+    }
     // The result screen pays when it opens (the free-mode panel a frame later); the
     // counting-up on it runs in real time, 0.05 s a step.
     Frames(0.1);
@@ -334,7 +406,7 @@ class Run {
   // put him once the sides are out: he fights whoever comes into sight and takes cover, but
   // does not go hunting across the town (his companions do).
   void HoldGroundInDeathmatch() {
-    if (o_.mode != 3 || heldGround_ || !autopilotOn_) return;
+    if (o_.mode != 3 || heldGround_ || !autopilotOn_ || replay_) return;
     const EnemySpawnerTDM* match = EnemySpawnerTDM::enemySpawnerTDM.Get(engine_);
     if (!match || !match->Spawned()) return;
     auto* player = engine_.Objects().FindComponent<FpsPlayer>();
@@ -383,6 +455,11 @@ class Run {
     }
     SettingsStore& store = engine_.Store();
     r.headshots = store.GetInt("TDMHeadshots") - headshotsBefore;
+    if (replay_) {
+      PlayOut();
+      r.cashAfter = store.GetInt("currentCash");
+      return;
+    }
     if (r.result == "won" || r.result == "lost" || r.result == "draw") {
       Frames(kReadPanelSeconds);
       if (Button* video = ButtonBoundTo(engine_, "RewardedVideoOffer.ShowRewardedVideo")) {
@@ -414,6 +491,11 @@ class Run {
   double nextTeamAnswer_ = 0;
   bool heldGround_ = false;
   std::vector<Button*> buttons_;
+  const Replay* replay_ = nullptr;  // playing a replay: the tape plays, the run watches
+  FrameRunner runner_;
+  bool tapeRunning_ = false;  // the replay's level has begun: frames come from the tape
+  bool tapeEnded_ = false;
+  double startTime_ = 0;
 };
 
 }  // namespace
@@ -478,7 +560,28 @@ std::string AutoplayLevelResult::ToLine(const AutoplayOptions& o, Engine& engine
 
 int RunAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
   Run run(engine, options, out, err);
-  return run.Go();
+  const int status = run.Go();
+  FinishReplay(engine);  // the last level's replay ends with the run
+  return status;
+}
+
+int RunReplay(Engine& engine, const Replay& replay, std::ostream& out, std::ostream& err, FrameRunner frame) {
+  AutoplayOptions o;
+  o.mode = replay.mode;
+  o.env = replay.env;
+  o.level = replay.level;
+  o.tdm = replay.tdm;
+  // A replay the autoplay recorded names the choices it was given, as its line did.
+  const Json& given = replay.options;
+  auto number = [&](const char* key, auto& into) {
+    if (given.contains(key) && given[key].is_number()) into = given[key].get<std::decay_t<decltype(into)>>();
+  };
+  number("max_seconds", o.maxSeconds);
+  number("mode", o.mode);
+  number("env", o.env);
+  number("tdm", o.tdm);
+  Run run(engine, o, out, err);
+  return run.GoReplay(replay, std::move(frame));
 }
 
 }  // namespace outpost

@@ -8,6 +8,7 @@
 //
 // Nothing here reaches into game rules: it presses the widgets a player would press, bound
 // to the operations the scenes configure, and reads labels, counters and stored values.
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 namespace outpost {
 
 class Engine;
+struct Replay;
 
 struct AutoplayOptions {
   int mode = 0;             // the menu's game mode 0..4
@@ -34,6 +36,17 @@ struct AutoplayOptions {
 // came to a result (or a timeout), 2 when the menu could not be driven (a locked level, a
 // scene that did not load).
 int RunAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+
+// Plays `replay` on `engine` from the moment its level began, with the input it recorded, and
+// writes the line the autoplay wrote for that level ("result" is "unfinished" when the replay
+// ends before the level's result). `engine` is fresh: its store in memory, its clock started
+// where the replay's did (ReplayEngineConfig), so the player's own save is never touched.
+// `frame` runs one frame of the given real seconds and returns false when the game is closed
+// (the window build draws it too); by default the engine runs it headless. Returns 0 when the
+// replay played as recorded, 1 when the world came out other than it was recorded (the reason
+// goes to `err`), 2 when it could not be started.
+using FrameRunner = std::function<bool(double seconds)>;
+int RunReplay(Engine& engine, const Replay& replay, std::ostream& out, std::ostream& err, FrameRunner frame = {});
 
 // One level's result as written on its line (exposed for tests).
 struct AutoplayLevelResult {

@@ -80,7 +80,7 @@ bool ObjectivePlanner::Intro(Autopilot* pilot) {
   return true;
 }
 
-void ObjectivePlanner::Rounds() {
+void ObjectivePlanner::Rounds(bool act) {
   LevelPlacementManager* lpm = LevelPlacementManager::Find(engine_, false);
   Entity* player = engine_.Objects().FindWithTag("Player");
   WeaponHolder* holder = player ? player->GetComponent<WeaponHolder>() : nullptr;
@@ -95,6 +95,7 @@ void ObjectivePlanner::Rounds() {
   lowRounds_ = roundsShare_ <= kLowRounds;
   if (rounds > 0 || !lpm || lpm->remainingEnemy <= 0) return;
   ranDry_ = true;
+  if (!act) return;
   // Nothing left in this one: the next weapon, as a player's thumb would.
   const double now = engine_.GetTime().time;
   if (now < nextSwitch_) return;
@@ -268,6 +269,18 @@ void ObjectivePlanner::Step(Autopilot* pilot) {
   }
   Aim(*pilot);
   Unstick(*pilot, now);
+}
+
+void ObjectivePlanner::Watch() {
+  Gather();
+  for (auto& r : sites_)
+    if (BombAdjuster* s = r.get(); s && s->Planting() &&
+                                   std::none_of(planting_.begin(), planting_.end(), [&](auto& p) { return p.get() == s; }))
+      planting_.emplace_back(s);
+  const CutSceneManagerSM* director = CutSceneManagerSM::instacne.Get(engine_);
+  const Entity* skip = director ? director->skip.get() : nullptr;
+  if ((skip && skip->ActiveInHierarchy()) || engine_.GetTime().deltaTime <= 0) return;
+  Rounds(false);
 }
 
 ObjectiveCounts ObjectivePlanner::Counts() const {

@@ -58,6 +58,8 @@ class ObjectivePlanner {
 
   // One frame: reads the level and sets the autopilot's goal (null: none yet).
   void Step(Autopilot* pilot);
+  // One frame of a level someone else plays (a replay): only what is counted.
+  void Watch();
 
   ObjectiveCounts Counts() const;
   // "watched", "skipped", or nothing when no staged scene played.
@@ -70,7 +72,8 @@ class ObjectivePlanner {
  private:
   void Gather();
   bool Intro(Autopilot* pilot);
-  void Rounds();
+  // The weapon in hand's rounds; with `act`, an empty gun is changed for another.
+  void Rounds(bool act = true);
   void Aim(Autopilot& pilot);
   void Send(Autopilot& pilot, Entity* device, Vec3 point, const std::string& widget, int kind, bool urgent = false);
   void LeaveAlone(Autopilot& pilot, double now);

@@ -58,6 +58,8 @@ void Engine::RunFrame(double unscaledSeconds) {
 
   // 1. Time.
   double real = std::max(0.0, unscaledSeconds);
+  time_.inFrame = true;
+  time_.frameSeconds = real;
   double dt = std::min(real, static_cast<double>(time_.maximumDeltaTime));
   time_.unscaledDeltaTime = static_cast<float>(dt);
   time_.deltaTime = static_cast<float>(dt * time_.timeScale);
@@ -117,6 +119,7 @@ void Engine::RunFrame(double unscaledSeconds) {
   ForSystems(SystemPhase::EndFrame, [&](EngineSystem& s) { s.EndFrame(*this); });
   ++time_.frameCount;
   sequences.EndFrame();
+  time_.inFrame = false;
 }
 
 // ---- Systems -----------------------------------------------------------------------

@@ -91,6 +91,10 @@ class Engine {
   Scheduler& Calls() { return *calls_; }
 
   Time& GetTime() { return time_; }
+  // Game time not yet stepped by physics (less than one fixed step); a replay restores it with
+  // the time of the moment it starts from.
+  double PhysicsBacklog() const { return accumulator_; }
+  void SetPhysicsBacklog(double seconds) { accumulator_ = seconds; }
   const Time& GetTime() const { return time_; }
   SettingsStore& Store() { return *store_; }
   Random& GetRandom() { return random_; }

@@ -11,6 +11,7 @@ void Random::Seed(uint64_t seed) {
 }
 
 uint32_t Random::NextU32() {
+  ++draws_;
   uint64_t old = state_;
   state_ = old * 6364136223846793005ULL + inc_;
   uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);

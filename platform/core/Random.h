@@ -17,8 +17,21 @@ class Random {
   // Uniform in [0, 1].
   float Value();
 
+  // The generator's whole state, so a replay can start from where a level started.
+  struct State {
+    uint64_t state = 0, inc = 0;
+  };
+  State GetState() const { return {state_, inc_}; }
+  void SetState(State s) {
+    state_ = s.state;
+    inc_ = s.inc;
+  }
+  // Numbers drawn since the generator was made (every draw is one or more NextU32).
+  uint64_t Draws() const { return draws_; }
+
  private:
   uint64_t state_ = 0, inc_ = 0;
+  uint64_t draws_ = 0;
 };
 
 }  // namespace outpost

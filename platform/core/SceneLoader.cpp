@@ -104,6 +104,7 @@ void SceneLoader::Activate(std::unique_ptr<Scene> scene) {
   // A level has ended (or the menu has): what it wrote goes into the save file itself, so a
   // full disk later in the run cannot take it.
   engine_.Store().Checkpoint();
+  activating_.Raise(*scene);
   WorldState& world = engine_.Objects().State();
   active_ = std::move(scene);
   active_->loaded_ = true;

@@ -71,6 +71,11 @@ class SceneLoader {
   using SceneCheck = std::function<std::string(const Scene&)>;
   void AddCheck(Component& owner, SceneCheck check);
 
+  // Raised when a built scene is about to replace the current one: the old scene is gone and
+  // its writes are saved, the new scene's objects are not created yet. Whoever must set the
+  // stage for a scene's creation steps (a replay restores the moment its level began) listens.
+  Event<Scene&>& Activating() { return activating_; }
+
   // Top-level keys of a scene file that one of this engine's systems reads ("geometry", ...);
   // any other key refuses the scene.
   void AllowSection(const std::string& key) { sections_.insert(key); }
@@ -102,6 +107,7 @@ class SceneLoader {
   std::unordered_set<std::string> sections_;
   std::unique_ptr<SceneFileCache> fileCache_;  // scene and prefab files as parsed
   Event<const Scene&, std::string&> checks_;  // each fills the reason while it is empty
+  Event<Scene&> activating_;
 };
 
 }  // namespace outpost

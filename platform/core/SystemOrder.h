@@ -50,7 +50,8 @@ struct PhaseOrder {
 // - FixedStep: agents move (navigation) before the physics step that resolves them.
 // - AfterUpdate: notifications that fell due are delivered, then animators advance on what
 //   the frame's updates set.
-// - EndFrame: the mixer state goes to the device after the frame's changes.
+// - EndFrame: the mixer state goes to the device after the frame's changes; the input tape's
+//   digest of the world (replays) reads it after everything the frame did.
 // - Scene loading: the physics world is built from the level geometry before the navigation
 //   mesh (which is built from the same geometry), and audio clips are named before the
 //   window build gives samples to those that have none.
@@ -60,7 +61,7 @@ inline constexpr PhaseOrder kSystemOrder[kSystemPhaseCount] = {
     {SystemPhase::FixedStep, {SystemId::Navigation, SystemId::Physics}},
     {SystemPhase::AfterUpdate, {SystemId::Notifications, SystemId::Animation}},
     {SystemPhase::UiPass, {}},
-    {SystemPhase::EndFrame, {SystemId::Audio}},
+    {SystemPhase::EndFrame, {SystemId::Audio, SystemId::Input}},
     {SystemPhase::SceneLoading,
      {SystemId::Physics, SystemId::Navigation, SystemId::Audio, SystemId::Animation, SystemId::ClipSynth}},
     {SystemPhase::SceneLoaded,

@@ -18,6 +18,8 @@ struct Time {
   double fixedTime = 0;          // game time of the last physics step, seconds
   uint64_t frameCount = 0;
   bool inFixedStep = false;      // true while the physics steps run: deltaTime reads the step
+  bool inFrame = false;          // true from the start of RunFrame to its end
+  double frameSeconds = 0;       // the real seconds the last frame was given, unclamped
 };
 
 }  // namespace outpost

@@ -30,6 +30,8 @@ Entity* Autopilot::PlayerObject() const {
 }
 
 void Autopilot::OnEnable() {
+  // A replay stands a ReplayPilot here, to feed what this one feeds in its place of the frame.
+  if (InputTape* tape = InputTape::Of(GetEngine()); tape && GetEntity()) tape->NoteWidget(TapeKind::Attach, *GetEntity());
   status = "idle";
   target.Reset();
   path_.clear();
@@ -42,7 +44,10 @@ void Autopilot::OnEnable() {
   handling_.weapon.clear();
 }
 
-void Autopilot::OnDisable() { ReleaseAll(); }
+void Autopilot::OnDisable() {
+  ReleaseAll();
+  if (InputTape* tape = InputTape::Of(GetEngine()); tape && GetEntity()) tape->NoteWidget(TapeKind::Detach, *GetEntity());
+}
 
 void Autopilot::ReleaseAll() {
   Input& in = GetEngine().Get<Input>();
@@ -103,6 +108,7 @@ autopilot::Tuning Autopilot::TuningNow() const {
 
 void Autopilot::OnUpdate() {
   Engine& engine = GetEngine();
+  InputTape::Source taping(InputTape::Of(engine));
   Entity* self = PlayerObject();
   if (!self || !self->GetComponent<FpsPlayer>() || engine.GetTime().deltaTime <= 0) return;
   autopilot::Senses& senses = senses_;

@@ -33,16 +33,16 @@ Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 // Parts of a sighting, each its own line of sight to keep.
 enum SightPart : uint32_t { kHeadPart, kBodyPart, kChestPart };
 
-// Nothing of the level between the eye and `point` of `root` (the engine's shared sight, kept
+// Nothing of the level between the eye and `point` of `root` (the autopilot's own sight, kept
 // a moment per part), and no other fighter's body across the line.
-bool SightLine(Engine& engine, Entity& self, Vec3 eye, Vec3 point, Entity& root, SightPart part,
+bool SightLine(Engine& engine, SightService& sight, Entity& self, Vec3 eye, Vec3 point, Entity& root, SightPart part,
                const std::vector<SightService::Body>& bodies) {
-  return engine.Get<SightService>().Clear(engine, self, root, part, eye, point) &&
+  return sight.Clear(engine, self, root, part, eye, point) &&
          !SightService::BodyInTheWay(bodies, eye, point, SightService::kAnyTeam, &self, &root);
 }
 
 // Which parts of `root` can be seen from `eye`; false when none.
-bool Look(Engine& engine, Entity& self, Vec3 eye, Entity& root, const Eyes& eyes,
+bool Look(Engine& engine, SightService& sight, Entity& self, Vec3 eye, Entity& root, const Eyes& eyes,
           const std::vector<SightService::Body>& fighters, Sighting& out) {
   out = {};
   out.id = root.Id();
@@ -51,16 +51,16 @@ bool Look(Engine& engine, Entity& self, Vec3 eye, Entity& root, const Eyes& eyes
   if (!eyes.headTag.empty())
     if (Entity* head = root.FindActiveTagged(eyes.headTag)) {
       out.head = head->Position();
-      out.headVisible = SightLine(engine, self, eye, out.head, root, kHeadPart, fighters);
+      out.headVisible = SightLine(engine, sight, self, eye, out.head, root, kHeadPart, fighters);
     }
   auto* member = root.GetComponent<TeamMember>();
   Entity* body = eyes.bodyTag.empty() ? nullptr : root.FindActiveTagged(eyes.bodyTag);
   out.body = body ? body->Position() : member ? member->AimPoint() : root.Position();
-  out.bodyVisible = SightLine(engine, self, eye, out.body, root, kBodyPart, fighters);
+  out.bodyVisible = SightLine(engine, sight, self, eye, out.body, root, kBodyPart, fighters);
   if (!out.bodyVisible && member && body) {
     // Low cover may hide the middle of the body but not the chest.
     Vec3 chest = member->AimPoint();
-    if (SightLine(engine, self, eye, chest, root, kChestPart, fighters)) {
+    if (SightLine(engine, sight, self, eye, chest, root, kChestPart, fighters)) {
       out.body = chest;
       out.bodyVisible = true;
     }
@@ -164,7 +164,7 @@ void Sense(Engine& engine, Entity& self, Entity* target, const Eyes& eyes, Handl
     const bool watch = Distance(e.Position(), s.feet) <= watched || &e == target ||
                        (own && own->HitBySince(e.Id(), hitSince));
     Sighting sighting;
-    if (watch && Look(engine, self, s.eye, e, eyes, buffers.bodies, sighting)) s.seen.push_back(sighting);
+    if (watch && Look(engine, buffers.sight, self, s.eye, e, eyes, buffers.bodies, sighting)) s.seen.push_back(sighting);
   }
   if (target) {
     s.target = target->Id();

@@ -133,6 +133,10 @@ struct SenseBuffers {
   std::vector<float> distances;
   std::vector<SightService::Body> bodies;
   std::vector<const Sighting*> threats;
+  // The autopilot's own lines of sight, kept and budgeted apart from the soldiers' shared ones:
+  // a player's looking must not change what the soldiers see (nor when), so that a level
+  // played by the autopilot replays from its input alone.
+  SightService sight;
 };
 
 // Everything but the orders and the cover, for the player `self` fighting `target` (null:

@@ -42,6 +42,9 @@ bool Input::BindKey(std::string_view button, std::string_view key) {
 }
 
 void Input::KeyDown(std::string_view key) {
+  if (tape_.Blocks()) return;
+  tape_.Note(TapeKind::KeyDown, key);
+  InputTape::Nested nested(&tape_);
   device_ = InputDevice::MouseKeyboard;
   if (std::find(heldKeys_.begin(), heldKeys_.end(), key) != heldKeys_.end()) return;
   heldKeys_.emplace_back(key);
@@ -51,6 +54,9 @@ void Input::KeyDown(std::string_view key) {
 }
 
 void Input::KeyUp(std::string_view key) {
+  if (tape_.Blocks()) return;
+  tape_.Note(TapeKind::KeyUp, key);
+  InputTape::Nested nested(&tape_);
   auto it = std::find(heldKeys_.begin(), heldKeys_.end(), key);
   if (it == heldKeys_.end()) return;
   heldKeys_.erase(it);
@@ -72,7 +78,11 @@ void Input::SetPointerCaptureWanted(bool wanted) {
 }
 
 void Input::SetAxis(std::string_view name, float value) {
+  if (tape_.Blocks()) return;
   auto it = axes_.find(name);
+  // Setting the value it holds changes nothing, and a device sets its axes every frame.
+  if (it == axes_.end() || it->second.delta || it->second.value != value || !std::isfinite(value))
+    tape_.Note(TapeKind::Axis, name, 0, value);
   if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
   it->second.value = std::isfinite(value) ? value : 0.0f;
   it->second.delta = false;
@@ -80,7 +90,8 @@ void Input::SetAxis(std::string_view name, float value) {
 }
 
 void Input::AddAxisDelta(std::string_view name, float delta) {
-  if (!std::isfinite(delta)) return;
+  if (!std::isfinite(delta) || tape_.Blocks()) return;
+  tape_.Note(TapeKind::AxisDelta, name, 0, delta);
   auto it = axes_.find(name);
   if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
   it->second.delta = true;
@@ -92,8 +103,16 @@ float Input::GetAxis(std::string_view name) const {
   return it == axes_.end() ? 0.0f : it->second.value;
 }
 
-void Input::PressButton(std::string_view name) { feed_.push_back({FeedKind::ButtonDown, std::string(name), 0, {}}); }
-void Input::ReleaseButton(std::string_view name) { feed_.push_back({FeedKind::ButtonUp, std::string(name), 0, {}}); }
+void Input::PressButton(std::string_view name) {
+  if (tape_.Blocks()) return;
+  tape_.Note(TapeKind::ButtonDown, name);
+  feed_.push_back({FeedKind::ButtonDown, std::string(name), 0, {}});
+}
+void Input::ReleaseButton(std::string_view name) {
+  if (tape_.Blocks()) return;
+  tape_.Note(TapeKind::ButtonUp, name);
+  feed_.push_back({FeedKind::ButtonUp, std::string(name), 0, {}});
+}
 
 bool Input::GetButton(std::string_view name) const {
   auto it = buttons_.find(name);
@@ -108,9 +127,21 @@ bool Input::GetButtonUp(std::string_view name) const {
   return it != buttons_.end() && it->second.up;
 }
 
-void Input::PointerDown(int id, Vec2 position) { feed_.push_back({FeedKind::PointerDown, {}, id, position}); }
-void Input::PointerMove(int id, Vec2 position) { feed_.push_back({FeedKind::PointerMove, {}, id, position}); }
-void Input::PointerUp(int id, Vec2 position) { feed_.push_back({FeedKind::PointerUp, {}, id, position}); }
+void Input::PointerDown(int id, Vec2 position) {
+  if (tape_.Blocks()) return;
+  tape_.Note(TapeKind::PointerDown, {}, id, position.x, position.y);
+  feed_.push_back({FeedKind::PointerDown, {}, id, position});
+}
+void Input::PointerMove(int id, Vec2 position) {
+  if (tape_.Blocks()) return;
+  tape_.Note(TapeKind::PointerMove, {}, id, position.x, position.y);
+  feed_.push_back({FeedKind::PointerMove, {}, id, position});
+}
+void Input::PointerUp(int id, Vec2 position) {
+  if (tape_.Blocks()) return;
+  tape_.Note(TapeKind::PointerUp, {}, id, position.x, position.y);
+  feed_.push_back({FeedKind::PointerUp, {}, id, position});
+}
 
 void Input::Tap(Vec2 position, int id) {
   PointerDown(id, position);
@@ -221,6 +252,8 @@ void Input::BeginFrame(Engine& engine) {
   }
   applying_.clear();
 }
+
+void Input::EndFrame(Engine&) { tape_.EndFrame(); }
 
 void Input::SceneUnloaded(Engine&, Scene&) {
   router_.CancelAll();

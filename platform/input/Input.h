@@ -22,6 +22,7 @@
 #include "platform/core/Codec.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
+#include "platform/input/InputTape.h"
 #include "platform/ui/PointerRouter.h"
 
 namespace outpost {
@@ -87,7 +88,11 @@ class Input : public EngineSystem {
   void ResetKeyBindings();
 
   // The device used last (touch until another is used).
-  void NoteDevice(InputDevice device) { device_ = device; }
+  void NoteDevice(InputDevice device) {
+    if (tape_.Blocks()) return;
+    tape_.Note(TapeKind::Device, {}, static_cast<int>(device));
+    device_ = device;
+  }
   InputDevice ActiveDevice() const { return device_; }
 
   // Pointer capture for looking with the mouse. The game says, every frame, whether play is
@@ -127,6 +132,10 @@ class Input : public EngineSystem {
   // Presses on widgets of an unloaded scene end there; fingers stay down.
   void SceneUnloaded(Engine& engine, Scene& scene) override;
   PointerRouter& Router() { return router_; }
+  // What was fed, for replays (InputTape.h): the feeding calls above take themselves down on it.
+  InputTape& Tape() { return tape_; }
+  // The tape's digest after each frame.
+  void EndFrame(Engine& engine) override;
 
  private:
   struct Axis {
@@ -159,6 +168,7 @@ class Input : public EngineSystem {
   std::vector<std::string> heldKeys_;
   std::string keyPressed_;
   InputDevice device_ = InputDevice::Touch;
+  InputTape tape_;
   bool captureWanted_ = false, captureManaged_ = false, captured_ = false;
   bool stickOnRight_ = false;
 };

@@ -536,6 +536,12 @@ void PhysicsSystem::SceneUnloaded(Engine&, Scene& scene) {
   for (size_t user : it->second->users) geometryUsers_[user].object = nullptr;
   world_.TakeEvents(events_);  // level geometry takes part in no trigger events
   scenes_.erase(it);
+  // The level is gone: with nothing left, the next one starts from a fresh simulation.
+  if (world_.ColliderCount() == 0 && freeRecords_.size() == records_.size()) {
+    records_.clear();
+    freeRecords_.clear();
+    world_.RestartIfEmpty();
+  }
 }
 
 const LevelGeometry* PhysicsSystem::Geometry() const {

@@ -554,6 +554,17 @@ void PhysicsWorld::Destroy(ColliderId id) {
 bool PhysicsWorld::IsValid(ColliderId id) const { return impl_->Find(id) != nullptr; }
 size_t PhysicsWorld::ColliderCount() const { return impl_->liveCount; }
 
+void PhysicsWorld::RestartIfEmpty() {
+  if (impl_->liveCount != 0) return;
+  auto fresh = std::make_unique<Impl>();
+  std::copy(std::begin(impl_->collide), std::end(impl_->collide), std::begin(fresh->collide));
+  std::copy(std::begin(impl_->queryMask), std::end(impl_->queryMask), std::begin(fresh->queryMask));
+  fresh->world.setGravity(impl_->world.getGravity());
+  fresh->steps = impl_->steps;
+  fresh->ticks = impl_->ticks;
+  impl_ = std::move(fresh);
+}
+
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   Impl::Slot* s = impl_->Find(id);
   if (!s || s->desc.enabled == enabled) return;

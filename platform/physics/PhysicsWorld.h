@@ -132,6 +132,11 @@ class PhysicsWorld {
   void Destroy(ColliderId id);
   bool IsValid(ColliderId id) const;
   size_t ColliderCount() const;
+  // With no collider left, starts the simulation anew (the layer rules, query masks and gravity
+  // stay): what Bullet keeps between bodies (broadphase, pair cache, slot order) then never
+  // carries one level's history into the next, so a level plays the same however it was
+  // reached (a replay starts it fresh). Does nothing while any collider lives.
+  void RestartIfEmpty();
 
   void SetEnabled(ColliderId id, bool enabled);
   bool IsEnabled(ColliderId id) const;

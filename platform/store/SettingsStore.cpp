@@ -937,6 +937,18 @@ std::optional<std::string> SettingsStore::FindString(std::string_view key) const
   return it->second.value;
 }
 
+std::vector<SettingsStore::Entry> SettingsStore::Entries() const {
+  std::vector<Entry> out;
+  out.reserve(impl_->ints.size() + impl_->floats.size() + impl_->strings.size());
+  for (const auto& [k, slot] : impl_->ints) out.push_back({k, slot.value});
+  for (const auto& [k, slot] : impl_->floats) out.push_back({k, slot.value});
+  for (const auto& [k, slot] : impl_->strings) out.push_back({k, slot.value});
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+    return a.key != b.key ? a.key < b.key : a.value.index() < b.value.index();
+  });
+  return out;
+}
+
 void SettingsStore::SetInt(std::string_view key, int value) { impl_->Set(impl_->ints, impl_->dirtyInts, key, value); }
 
 // SQLite stores a NaN as NULL, so it would come back as a missing key after a restart;

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
+#include <vector>
 
 namespace outpost {
 
@@ -43,6 +45,14 @@ class SettingsStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
+
+  // Every value in memory, sorted by key and then type (int, float, string): a replay keeps the
+  // save as its level began and puts it back before the level is played again.
+  struct Entry {
+    std::string key;
+    std::variant<int, float, std::string> value;
+  };
+  std::vector<Entry> Entries() const;
 
   // Adds `amount` (negative: takes it) to the int under `key` (0 when missing), held within
   // lo..hi, writes it and returns it. A sum outside the range, or a stored value already

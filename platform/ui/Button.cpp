@@ -2,12 +2,18 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/input/InputTape.h"
 
 namespace outpost {
 
 bool Button::Press() {
   if (!CanPress()) return false;
   Entity* self = GetEntity();
+  // A press by a run or the console goes on the input tape; one the pointer routing makes is
+  // there already as the pointer's own events.
+  InputTape* tape = InputTape::Of(GetEngine());
+  if (tape) tape->NoteWidget(TapeKind::Press, *self);
+  InputTape::Nested nested(tape);
   InvokeBindings(GetEngine(), *self, onClick);
   // A listener may add or remove listeners: call the ones present at the press.
   const auto listeners = listeners_;

@@ -2,12 +2,16 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/input/InputTape.h"
 
 namespace outpost {
 
 bool HoldButton::Hold() {
   if (held || !IsInteractable()) return false;
   held = true;
+  InputTape* tape = InputTape::Of(GetEngine());
+  if (tape) tape->NoteWidget(TapeKind::HoldDown, *GetEntity());
+  InputTape::Nested nested(tape);
   InvokeBindings(GetEngine(), *GetEntity(), onDown);
   return true;
 }
@@ -15,7 +19,12 @@ bool HoldButton::Hold() {
 void HoldButton::Release() {
   if (!held) return;
   held = false;
-  if (Entity* self = GetEntity()) InvokeBindings(GetEngine(), *self, onUp);
+  Entity* self = GetEntity();
+  if (!self) return;
+  InputTape* tape = InputTape::Of(GetEngine());
+  if (tape) tape->NoteWidget(TapeKind::HoldUp, *self);
+  InputTape::Nested nested(tape);
+  InvokeBindings(GetEngine(), *self, onUp);
 }
 
 void HoldButton::Reflect(ClassBuilder<HoldButton>& c) {

@@ -54,6 +54,7 @@ TEST(FuzzRegressions, EveryKeptInputAndSeedComesBack) {
       {"store", StoreInput, {}},
       {"notifications", NotificationsInput, {}},
       {"touchlayout", TouchLayoutInput, {}},
+      {"replay", ReplayInput, {}},
   };
   DebugLog().SetEchoToStderr(false);
   for (const TargetCase& t : targets) {

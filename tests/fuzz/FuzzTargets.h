@@ -1,7 +1,7 @@
 #pragma once
 // The fuzz targets: each takes one input of raw bytes the way a player's device could hand it
 // to the game (a scene file, a console script, a level's geometry, a navigation cache file,
-// a save file, the kept notifications, a stored touch layout) and drives the code that reads it. A fault is a crash
+// a save file, the kept notifications, a stored touch layout, a replay) and drives the code that reads it. A fault is a crash
 // or a sanitizer report; a target returns normally for any input the game refuses.
 //
 // tests/fuzz/FuzzMain.cpp makes one libFuzzer program of each (the `fuzz` preset, clang);
@@ -22,6 +22,7 @@ void NavCacheInput(const uint8_t* data, size_t size);
 void StoreInput(const uint8_t* data, size_t size);
 void NotificationsInput(const uint8_t* data, size_t size);
 void TouchLayoutInput(const uint8_t* data, size_t size);
+void ReplayInput(const uint8_t* data, size_t size);
 
 // Writes the navigation cache files of the project's levels into `dir` (the navigation
 // cache's seeds: its files are made by the game, so none are kept in the tree). False, with

@@ -12,6 +12,7 @@
 - The controls screen gets TOUCH LAYOUT between DEFAULTS and OK, which opens the touch layout
   screen over a copy of Env_1's HUD (common/touch_layout_screen.py): run the level
   generators first when the HUD changes.
+- The profile screen gets its list of replays (replay_list.py).
 
 Run from anywhere: python3 content/scenes/menu/make_menu_scene.py. Running it again
 changes nothing; with --check it writes nothing and fails when the scene is not what it
@@ -27,6 +28,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_icons import add_level_icons  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no cache folder next to the content
+sys.path.insert(0, HERE)
+import replay_list  # noqa: E402
 SCENE = os.path.join(HERE, "..", "MainMenu.json")
 LEVEL = os.path.join(HERE, "..", "Env_1.json")  # the HUD the touch layout screen previews
 sys.path.insert(0, os.path.join(HERE, "..", "common"))
@@ -170,6 +174,7 @@ def build(scene):
     with open(LEVEL, encoding="utf-8") as f:
         level = json.load(f)
     touch_layout_screen.add_to_menu(scene["objects"], level["objects"][find(level["objects"], "Canvas")]["children"])
+    replay_list.build(canvas, find)
     return scene
 
 

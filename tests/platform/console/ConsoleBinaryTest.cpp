@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -119,6 +120,21 @@ TEST_F(ConsoleBinaryTest, ExitStatuses) {
   Result missing = Game("--headless --script '" + Path("none.txt") + "'");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
+}
+
+// The build's identity, and the content a binary in the build tree reads: the tree's own (an
+// installed copy reads the one beside it: tools/package-smoke.sh checks that).
+TEST_F(ConsoleBinaryTest, VersionNamesTheCommitAndTheContentInUse) {
+  Result r = Game("--version");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_TRUE(std::regex_match(first, std::regex(R"(outpost-strike \d+\.\d+\.\d+ \(commit ([0-9a-f]{12}(-dirty)?|unknown)\))")))
+      << first;
+  EXPECT_EQ(fs::path(second.substr(second.find(' ') + 1)), fs::path(OUTPOST_CONTENT_DIR)) << second;
+  EXPECT_EQ(Game("--version=1").status, 2);
 }
 
 TEST_F(ConsoleBinaryTest, OptionsReachTheEngine) {
