@@ -38,16 +38,16 @@ TEST(ReplayWindowTest, AReplayWatchedInTheWindowComesToTheLineItHadHeadless) {
   std::filesystem::create_directories(dir);
   // The low graphics preset (kept in the save, so in the replay's too): the window's frames
   // come from the replay, not from the clock, but a quick frame keeps the test short. The
-  // first 14 s of the level, its intro skipped, hold the first kill.
+  // first 20 s of the level, its intro skipped, hold a bomb set and two kills.
   std::ofstream(dir + "/prefs.txt") << "set pref gfxShadows int 0\nset pref gfxRenderScale int 50\n";
   ASSERT_EQ(RunTo("--headless --data '" + dir + "/save' --script '" + dir + "/prefs.txt'", dir + "/prefs.out"), 0);
-  ASSERT_EQ(RunTo("--headless --autoplay --seed 7 --skip-intros --max-seconds 14 --data '" + dir + "/save' --record '" +
+  ASSERT_EQ(RunTo("--headless --autoplay --seed 7 --skip-intros --max-seconds 20 --data '" + dir + "/save' --record '" +
                       dir + "/level.replay'",
                   dir + "/headless.out"),
             0)
       << ReadAll(dir + "/headless.out.err");
   const std::string headless = ReadAll(dir + "/headless.out");
-  ASSERT_NE(headless.find("\"kills\":1"), std::string::npos) << headless;
+  ASSERT_NE(headless.find("\"kills\":2"), std::string::npos) << headless;
 
   ASSERT_EQ(RunTo("--replay '" + dir + "/level.replay' --no-vsync --max-fps 0 --size 640x360", dir + "/window.out"), 0)
       << ReadAll(dir + "/window.out.err");
