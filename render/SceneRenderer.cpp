@@ -1038,7 +1038,11 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(viewProj));
   // People and things before the level squares behind them.
   DrawBaked(movingVao_, 0, movingVertices);
-  for (const Cell* c : cellOrder_) DrawBaked(staticVao_, c->first, c->vertices);
+  // The level's squares near to far, what stands on the ground before the ground itself:
+  // seen from above it, a floor is behind everything else, so none of its pixels is shaded
+  // under a wall and then again.
+  for (const Cell* c : cellOrder_) DrawBaked(staticVao_, c->first, c->casterVertices);
+  for (const Cell* c : cellOrder_) DrawBaked(staticVao_, c->first + c->casterVertices, c->vertices - c->casterVertices);
 
   // The sky where nothing was drawn.
   glUseProgram(skyProgram_);
