@@ -113,7 +113,6 @@ in float vBase;
 precision mediump sampler2DShadow;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 #endif
 uniform sampler2DArray uSurfaces;
 uniform vec3 uFog;
@@ -126,13 +125,13 @@ void main() {
   vec3 albedo = tex.rgb * mix(vec3(1.0), vColor * 2.0, tex.a);
   vec3 sun = vSun;
 #if SHADOWS
-  // Two filtered lookups a little apart: each is already a 2x2 blend, so the edge is soft.
+  // One filtered lookup: the comparison is already a 2x2 blend, so the edge is soft (a
+  // second lookup a texel apart cost a tenth of the frame on a software rasteriser).
   vec3 c = vShadow;
-  float open = texture(uShadowMap, vec3(c.xy + vec2(-0.6, -0.4) * uShadowTexel, c.z));
-  open += texture(uShadowMap, vec3(c.xy + vec2(0.6, 0.4) * uShadowTexel, c.z));
+  float open = texture(uShadowMap, c);
   vec2 edge = abs(c.xy - 0.5);
   float inside = 1.0 - smoothstep(0.44, 0.5, max(edge.x, edge.y));
-  sun *= mix(1.0, open * 0.5, inside);
+  sun *= mix(1.0, open, inside);
 #endif
   float base = mix(0.6, 1.0, clamp(vBase, 0.0, 1.0));
   vec3 shaded = albedo * (vAmbient * base + sun) + vRim;
@@ -705,7 +704,6 @@ void SceneRenderer::SetLightUniforms(GLuint program, const Palette& palette, Vec
   glUniform3fv(glGetUniformLocation(program, "uRim"), 5, &kRimColors[0][0]);
   glUniform1i(glGetUniformLocation(program, "uSurfaces"), 0);
   glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
-  glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / ShadowMap::kSize);
 }
 
 void SceneRenderer::DrawWeaponInView() {
