@@ -496,7 +496,7 @@ void SceneRenderer::Put(MeshId mesh, const glm::mat4& m, Color c, Surface s, flo
   if (view) view = frustum_.Sees(centre, radius);
   if (shadow) shadow = shadowPass_ && ShadowSees(centre, radius);
   if (!view && !shadow) return;
-  Bake(meshData_, mesh, m, c, s, tile, rim, baseShade, baked_);
+  Bake(meshData_, mesh, m, c, s, tile, rim, baseShade, !view ? bakedShadowOnly_ : shadow ? baked_ : bakedViewOnly_);
   if (view) ++movingParts_;
   if (shadow) ++movingCasters_;
 }
@@ -611,7 +611,9 @@ void SceneRenderer::AddFigures(Engine& engine, const std::vector<const Entity*>&
     glm::vec3 centre(e->Position().x, e->Position().y + 0.9f * s, e->Position().z);
     float radius = 1.4f * s;
     bool view = frustum_.Sees(centre, radius);
-    bool shadow = shadowPass_ && ShadowSees(centre, radius);
+    // Beyond the distance where a figure is drawn as boxes its shadow is a few pixels: the
+    // shadow map leaves it out.
+    bool shadow = shadowPass_ && DetailAt(Length(e->Position() - eye)) != Detail::Far && ShadowSees(centre, radius);
     ++stats_.figures;
     // Posed even when out of sight, so its memory (stride, blends) stays current.
     animator_.PoseFigure(engine, *e, kind, posed);
@@ -927,6 +929,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
   for (auto& list : weapon_) list.clear();
   baked_.clear();
+  bakedShadowOnly_.clear();
+  bakedViewOnly_.clear();
   movingParts_ = movingCasters_ = 0;
 
   targets_.clear();
@@ -969,9 +973,21 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
   // The moving objects' triangles, one stream; the level's squares in view near to far.
   glBindBuffer(GL_ARRAY_BUFFER, movingVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked_.size() * sizeof(float)),
-               baked_.empty() ? nullptr : baked_.data(), GL_STREAM_DRAW);
-  const GLsizei movingVertices = static_cast<GLsizei>(baked_.size() / kBakedFloats);
+  // In three runs: what only the shadow map sees, what both passes see, what only the view
+  // sees; each pass draws the two runs it needs.
+  const size_t shadowOnly = bakedShadowOnly_.size(), both = baked_.size(), viewOnly = bakedViewOnly_.size();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((shadowOnly + both + viewOnly) * sizeof(float)), nullptr,
+               GL_STREAM_DRAW);
+  size_t at = 0;
+  for (const std::vector<float>* run : {&bakedShadowOnly_, &baked_, &bakedViewOnly_}) {
+    if (!run->empty())
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(float)),
+                      static_cast<GLsizeiptr>(run->size() * sizeof(float)), run->data());
+    at += run->size();
+  }
+  const GLint viewFirst = static_cast<GLint>(shadowOnly / kBakedFloats);
+  const GLsizei casterVertices = static_cast<GLsizei>((shadowOnly + both) / kBakedFloats),
+                viewVertices = static_cast<GLsizei>((both + viewOnly) / kBakedFloats);
   stats_.instances += movingParts_;
   stats_.shadowCasters += movingCasters_;
   cellOrder_.clear();
@@ -993,7 +1009,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     for (const Cell& c : cells_)
       if (c.casterVertices > 0 && ShadowSees(c.centre, c.radius)) DrawBaked(staticVao_, c.first, c.casterVertices);
-    DrawBaked(movingVao_, 0, movingVertices);
+    DrawBaked(movingVao_, 0, casterVertices);
     shadow_.EndPass();
   }
 
@@ -1035,7 +1051,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glDepthRange(0.03, 1.0);
   glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(viewProj));
   // People and things before the level squares behind them.
-  DrawBaked(movingVao_, 0, movingVertices);
+  DrawBaked(movingVao_, viewFirst, viewVertices);
   // The level's squares near to far, what stands on the ground before the ground itself:
   // seen from above it, a floor is behind everything else, so none of its pixels is shaded
   // under a wall and then again.
