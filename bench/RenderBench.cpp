@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -115,23 +116,46 @@ std::unique_ptr<Engine> StartBusyLevel(benchmark::State& state) {
   return engine;
 }
 
-// Times each drawn frame: the counters "p50_ms" and "p99_ms" over the iterations.
+// CPU time (ms) the process's threads other than this one have run so far: the software
+// rasteriser's workers. On a shared, loaded machine the wall time of a frame also holds the
+// waits for a core; this is the work itself. 0 where /proc is not there.
+double OtherThreadsCpuMs() {
+  double ns = 0;
+  const std::string self = std::to_string(gettid());
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    if (task.path().filename() == self) continue;
+    std::ifstream in(task.path() / "schedstat");
+    double run = 0;
+    if (in >> run) ns += run;
+  }
+  return ns / 1e6;
+}
+
+// Times each drawn frame: the counters "p50_ms" and "p99_ms" over the iterations, and
+// "workers_ms", the rasteriser threads' CPU time a frame.
 class FrameTimes {
  public:
-  void Start() { start_ = std::chrono::steady_clock::now(); }
+  void Start() {
+    if (times_.empty()) workersAtStart_ = OtherThreadsCpuMs();
+    start_ = std::chrono::steady_clock::now();
+  }
   void Stop() {
     times_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count());
   }
   void Report(benchmark::State& state) {
     if (times_.empty()) return;
+    double workers = (OtherThreadsCpuMs() - workersAtStart_) / static_cast<double>(times_.size());
     std::sort(times_.begin(), times_.end());
     state.counters["p50_ms"] = times_[times_.size() / 2];
     state.counters["p99_ms"] = times_[std::min(times_.size() - 1, times_.size() * 99 / 100)];
+    state.counters["workers_ms"] = workers;
   }
 
  private:
   std::chrono::steady_clock::time_point start_;
   std::vector<double> times_;
+  double workersAtStart_ = 0;
 };
 
 render::RenderQuality PresetOf(const benchmark::State& state) {
@@ -218,6 +242,7 @@ void BM_MenuFrame(benchmark::State& state) {
   }
   times.Report(state);
   state.counters["uiQuads"] = static_cast<double>(renderer.LastWidgetQuads());
+  state.counters["hiddenWidgets"] = static_cast<double>(renderer.LastHiddenWidgets());
 }
 // Args: the opening screen (0) or the armoury (1); the text size, percent.
 BENCHMARK(BM_MenuFrame)

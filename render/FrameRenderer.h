@@ -44,6 +44,7 @@ class FrameRenderer {
   static bool SceneHasCrosshair(Engine& engine);
   // Quads the widgets of the last frame took (glyphs and rectangles).
   size_t LastWidgetQuads() const { return widgetQuads_; }
+  size_t LastHiddenWidgets() const { return ui_.LastHiddenWidgets(); }
 
  private:
   SceneRenderer scene_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/Log.h"
+#include "render/Gl.h"
 
 namespace outpost::render {
 
@@ -50,6 +51,7 @@ std::unique_ptr<RenderWindow> RenderWindow::Open(const WindowSettings& settings,
 }
 
 RenderWindow::~RenderWindow() {
+  if (drawn_) glDeleteSync(static_cast<GLsync>(drawn_));
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -63,6 +65,18 @@ void RenderWindow::SetFullscreen(bool on) {
     LogLine(std::string("Window: cannot switch full screen: ") + SDL_GetError());
 }
 
-void RenderWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void RenderWindow::Swap() {
+  SDL_GL_SwapWindow(window_);
+  if (drawn_) glDeleteSync(static_cast<GLsync>(drawn_));
+  drawn_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void RenderWindow::WaitForLastFrame() {
+  if (!drawn_) return;
+  // A second at most: a driver that never signals must not freeze the game.
+  glClientWaitSync(static_cast<GLsync>(drawn_), GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+  glDeleteSync(static_cast<GLsync>(drawn_));
+  drawn_ = nullptr;
+}
 
 }  // namespace outpost::render

@@ -33,12 +33,17 @@ class RenderWindow {
   void SetFullscreen(bool on);
   bool Fullscreen() const { return fullscreen_; }
   void Swap();
+  // Waits until the frame last swapped is drawn. A software rasteriser queues frames: each one
+  // waiting holds its binned triangles (tens of MB at 1280×720), so the window loop waits for
+  // the last frame after the game's step and before it draws the next one.
+  void WaitForLastFrame();
 
  private:
   RenderWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  void* drawn_ = nullptr;  // GLsync of the last swap
 };
 
 }  // namespace outpost::render

@@ -113,7 +113,6 @@ in float vBase;
 precision mediump sampler2DShadow;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 #endif
 uniform sampler2DArray uSurfaces;
 uniform vec3 uFog;
@@ -126,13 +125,13 @@ void main() {
   vec3 albedo = tex.rgb * mix(vec3(1.0), vColor * 2.0, tex.a);
   vec3 sun = vSun;
 #if SHADOWS
-  // Two filtered lookups a little apart: each is already a 2x2 blend, so the edge is soft.
+  // One filtered lookup: the comparison is already a 2x2 blend, so the edge is soft (a
+  // second lookup a texel apart cost a tenth of the frame on a software rasteriser).
   vec3 c = vShadow;
-  float open = texture(uShadowMap, vec3(c.xy + vec2(-0.6, -0.4) * uShadowTexel, c.z));
-  open += texture(uShadowMap, vec3(c.xy + vec2(0.6, 0.4) * uShadowTexel, c.z));
+  float open = texture(uShadowMap, c);
   vec2 edge = abs(c.xy - 0.5);
   float inside = 1.0 - smoothstep(0.44, 0.5, max(edge.x, edge.y));
-  sun *= mix(1.0, open * 0.5, inside);
+  sun *= mix(1.0, open, inside);
 #endif
   float base = mix(0.6, 1.0, clamp(vBase, 0.0, 1.0));
   vec3 shaded = albedo * (vAmbient * base + sun) + vRim;
@@ -497,7 +496,7 @@ void SceneRenderer::Put(MeshId mesh, const glm::mat4& m, Color c, Surface s, flo
   if (view) view = frustum_.Sees(centre, radius);
   if (shadow) shadow = shadowPass_ && ShadowSees(centre, radius);
   if (!view && !shadow) return;
-  Bake(meshData_, mesh, m, c, s, tile, rim, baseShade, baked_);
+  Bake(meshData_, mesh, m, c, s, tile, rim, baseShade, !view ? bakedShadowOnly_ : shadow ? baked_ : bakedViewOnly_);
   if (view) ++movingParts_;
   if (shadow) ++movingCasters_;
 }
@@ -612,7 +611,9 @@ void SceneRenderer::AddFigures(Engine& engine, const std::vector<const Entity*>&
     glm::vec3 centre(e->Position().x, e->Position().y + 0.9f * s, e->Position().z);
     float radius = 1.4f * s;
     bool view = frustum_.Sees(centre, radius);
-    bool shadow = shadowPass_ && ShadowSees(centre, radius);
+    // Beyond the distance where a figure is drawn as boxes its shadow is a few pixels: the
+    // shadow map leaves it out.
+    bool shadow = shadowPass_ && DetailAt(Length(e->Position() - eye)) != Detail::Far && ShadowSees(centre, radius);
     ++stats_.figures;
     // Posed even when out of sight, so its memory (stride, blends) stays current.
     animator_.PoseFigure(engine, *e, kind, posed);
@@ -716,7 +717,6 @@ void SceneRenderer::SetLightUniforms(GLuint program, const Palette& palette, Vec
   glUniform3fv(glGetUniformLocation(program, "uRim"), kRimTints, &rims[0][0]);
   glUniform1i(glGetUniformLocation(program, "uSurfaces"), 0);
   glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
-  glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / ShadowMap::kSize);
 }
 
 void SceneRenderer::DrawWeaponInView() {
@@ -941,6 +941,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
   for (auto& list : weapon_) list.clear();
   baked_.clear();
+  bakedShadowOnly_.clear();
+  bakedViewOnly_.clear();
   movingParts_ = movingCasters_ = 0;
 
   targets_.clear();
@@ -983,9 +985,21 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
   // The moving objects' triangles, one stream; the level's squares in view near to far.
   glBindBuffer(GL_ARRAY_BUFFER, movingVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(baked_.size() * sizeof(float)),
-               baked_.empty() ? nullptr : baked_.data(), GL_STREAM_DRAW);
-  const GLsizei movingVertices = static_cast<GLsizei>(baked_.size() / kBakedFloats);
+  // In three runs: what only the shadow map sees, what both passes see, what only the view
+  // sees; each pass draws the two runs it needs.
+  const size_t shadowOnly = bakedShadowOnly_.size(), both = baked_.size(), viewOnly = bakedViewOnly_.size();
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((shadowOnly + both + viewOnly) * sizeof(float)), nullptr,
+               GL_STREAM_DRAW);
+  size_t at = 0;
+  for (const std::vector<float>* run : {&bakedShadowOnly_, &baked_, &bakedViewOnly_}) {
+    if (!run->empty())
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(float)),
+                      static_cast<GLsizeiptr>(run->size() * sizeof(float)), run->data());
+    at += run->size();
+  }
+  const GLint viewFirst = static_cast<GLint>(shadowOnly / kBakedFloats);
+  const GLsizei casterVertices = static_cast<GLsizei>((shadowOnly + both) / kBakedFloats),
+                viewVertices = static_cast<GLsizei>((both + viewOnly) / kBakedFloats);
   stats_.instances += movingParts_;
   stats_.shadowCasters += movingCasters_;
   cellOrder_.clear();
@@ -1007,7 +1021,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     for (const Cell& c : cells_)
       if (c.casterVertices > 0 && ShadowSees(c.centre, c.radius)) DrawBaked(staticVao_, c.first, c.casterVertices);
-    DrawBaked(movingVao_, 0, movingVertices);
+    DrawBaked(movingVao_, 0, casterVertices);
     shadow_.EndPass();
   }
 
@@ -1049,8 +1063,12 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   glDepthRange(0.03, 1.0);
   glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(viewProj));
   // People and things before the level squares behind them.
-  DrawBaked(movingVao_, 0, movingVertices);
-  for (const Cell* c : cellOrder_) DrawBaked(staticVao_, c->first, c->vertices);
+  DrawBaked(movingVao_, viewFirst, viewVertices);
+  // The level's squares near to far, what stands on the ground before the ground itself:
+  // seen from above it, a floor is behind everything else, so none of its pixels is shaded
+  // under a wall and then again.
+  for (const Cell* c : cellOrder_) DrawBaked(staticVao_, c->first, c->casterVertices);
+  for (const Cell* c : cellOrder_) DrawBaked(staticVao_, c->first + c->casterVertices, c->vertices - c->casterVertices);
 
   // The sky where nothing was drawn.
   glUseProgram(skyProgram_);

@@ -160,7 +160,8 @@ class SceneRenderer {
   GLuint staticVao_ = 0, staticVbo_ = 0, movingVao_ = 0, movingVbo_ = 0;
   std::vector<Cell> cells_;
   std::vector<Cell*> cellOrder_;
-  std::vector<float> baked_;
+  std::vector<float> baked_;  // moving objects both passes see; then those only one sees
+  std::vector<float> bakedShadowOnly_, bakedViewOnly_;
   size_t movingParts_ = 0, movingCasters_ = 0;
   size_t levelTriangles_ = 0;
 

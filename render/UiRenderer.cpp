@@ -131,8 +131,30 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
   // Equal orders keep the order the engine lists them in (scene order).
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // A first walk finds the last opaque full-screen backdrop in drawing order: what lies under
+  // it (the screens below an open one) is never seen, so the second walk draws from there on.
+  // A software rasteriser pays for every covered pixel.
+  measuring_ = true;
+  visited_ = coverAt_ = 0;
   for (Canvas* c : canvases) DrawEntity(engine, *c->GetEntity(), true);
+  measuring_ = false;
+  drawFrom_ = coverAt_;
+  visited_ = 0;
+  Begin(width, height, UiViewport::Of(screen));
+  for (Canvas* c : canvases) DrawEntity(engine, *c->GetEntity(), true);
+  lastHidden_ = drawFrom_;
   End();
+}
+
+bool UiRenderer::CoversScreen(Entity& e, const ScreenRectPx& r) {
+  if (!clipStack_.empty() || EnabledOn<Button>(e)) return false;
+  Image* image = EnabledOn<Image>(e);
+  if (!image || image->sprite.empty() || image->fillMethod != ImageFillMethod::None) return false;
+  if (SkinOf(image->sprite, false, r) != UiSkin::Backdrop || images_.Find(image->sprite)) return false;
+  const SpriteTexture* backdrop = images_.Find(kBackdropPicture);
+  if (!backdrop || !backdrop->texture) return false;
+  // The backdrop is drawn with the widget's alpha times its canvas groups'.
+  return image->color.a * StyleOfSprite(image->sprite).color.a * alpha_ >= 0.999f;
 }
 
 void UiRenderer::DrawEntity(Engine& engine, Entity& e, bool root) {
@@ -151,7 +173,12 @@ void UiRenderer::DrawEntity(Engine& engine, Entity& e, bool root) {
   bool clipped = false;
   if (rect) {
     ScreenRectPx r = rect->ScreenRect();
-    DrawWidgets(e, r);
+    const size_t index = visited_++;
+    if (measuring_) {
+      if (CoversScreen(e, r)) coverAt_ = index;
+    } else if (index >= drawFrom_) {
+      DrawWidgets(e, r);
+    }
     if (EnabledOn<ScrollView>(e)) {
       PushClip(r);
       clipped = true;

@@ -62,6 +62,8 @@ class UiRenderer {
   static constexpr const char* kBackdropPicture = "menu_background";
   static constexpr const char* kLockPicture = "lock_icon";
   size_t LastQuadCount() const { return lastQuads_; }
+  // Widgets left out of the last Draw because an opaque full-screen backdrop lay over them.
+  size_t LastHiddenWidgets() const { return lastHidden_; }
 
  private:
   struct Vertex {
@@ -75,6 +77,8 @@ class UiRenderer {
     bool premultiplied = false;
   };
   void DrawEntity(Engine& engine, Entity& e, bool root);
+  // An opaque backdrop over the whole reference screen, outside any clip.
+  bool CoversScreen(Entity& e, const ScreenRectPx& r);
   void DrawWidgets(Entity& e, const ScreenRectPx& r);
   void DrawText(const Text& t, const ScreenRectPx& r);
   // Draws the skin of a sprite without a picture; false when it has none (or its pictures are
@@ -111,6 +115,10 @@ class UiRenderer {
   UiViewport view_;
   int width_ = 0, height_ = 0;
   size_t lastQuads_ = 0;
+  // Widgets in drawing order: a first walk measures (finds the last cover), the second draws
+  // from that widget on.
+  bool measuring_ = false;
+  size_t visited_ = 0, coverAt_ = 0, drawFrom_ = 0, lastHidden_ = 0;
 };
 
 }  // namespace outpost::render

@@ -236,6 +236,7 @@ bool FrontEnd::Frame(double dt) {
   if (engine_.App().QuitRequested()) return false;
   int w = 0, h = 0;
   window_->DrawableSize(w, h);
+  window_->WaitForLastFrame();
   renderer_->Draw(engine_, w, h, input_.Overlay());
   overlay_->Draw(engine_, w, h);
   window_->Swap();

@@ -250,6 +250,28 @@ TEST_F(UiDrawTest, AButtonsSkinIsRoundedLitFromAboveAndFromBelowWhilePressed) {
   }
 }
 
+TEST_F(UiDrawTest, AScreenUnderAnOpaqueBackdropIsNotDrawnAndOneUnderAVeilIs) {
+  // A screen of two widgets, then another screen's full-size backdrop with a panel on it.
+  Image* under = Panel("Under", canvas_, {0.25f, 0.5f}, {200, 200}, {0.9f, 0.1f, 0.1f, 1});  // centred (320, 360)
+  Widget("Caption", under->GetEntity(), {0.5f, 0.5f}, {}, {180, 40})->AddComponent<Text>()->text = "UNDER";
+  Image* backdrop = Panel("Screen_bg", canvas_, {0.5f, 0.5f}, {1280, 720}, {0.1f, 0.1f, 0.1f, 1});
+  backdrop->sprite = "screen_background";
+  Panel("OnTop", backdrop->GetEntity(), {0.75f, 0.5f}, {200, 200}, {0.1f, 0.8f, 0.1f, 1});  // centred (960, 360)
+  struct Case {
+    float alpha;  // the backdrop's
+    size_t hidden;
+    bool underShows;
+  };
+  for (Case c : {Case{1, 2, false}, Case{0.5f, 0, true}}) {
+    backdrop->color.a = c.alpha;
+    PixelImage img = Draw();
+    EXPECT_EQ(renderer_->LastHiddenWidgets(), c.hidden) << c.alpha;
+    Rgb red = At(img, 250, 300);
+    EXPECT_EQ(red.r > red.g + 60, c.underShows) << c.alpha;
+    EXPECT_TRUE(Near(At(img, 960, 360), {26, 204, 26})) << "what lies on the backdrop is drawn, alpha " << c.alpha;
+  }
+}
+
 TEST_F(UiDrawTest, AnimatedObjectsAreDrawnInFrontOfTheCamera) {
   Entity* camera = engine_->Objects().CreateEntity("Camera");
   camera->SetTag("MainCamera");
