@@ -1,6 +1,7 @@
 #pragma once
 // The desktop game: a window that draws the scenes and the widgets, takes touch, mouse,
 // keyboard and gamepad input, and plays sound, over the same engine a headless run uses.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct WindowOptions {
   std::string script;                // console lines run in real time; empty: none
   std::string scriptName = "script";
   std::string screenshot;            // PNG written when the script ends (then the game ends)
+  bool hostPaced = false;            // the host calls each frame at its own pace: never wait for the cap
 };
 
 // Takes the window build's own options out of `args` (--screenshot FILE, --fullscreen,
@@ -32,5 +34,28 @@ std::string WindowUsage();
 // the start scene itself. Returns the script's status (0 without a script), or 2 when no
 // window can be opened.
 int RunWindowed(Engine& engine, const WindowOptions& options);
+
+// The same game one frame at a time, for a host that drives the frames (the browser calls
+// Step from its animation frames). The engine must outlive the loop.
+class WindowLoop {
+ public:
+  WindowLoop(Engine& engine, const WindowOptions& options);
+  ~WindowLoop();
+  WindowLoop(const WindowLoop&) = delete;
+  WindowLoop& operator=(const WindowLoop&) = delete;
+
+  // Opens the window and loads the start scene; false, with the status, when that fails.
+  bool Start(int& status);
+  // One frame (and the script's lines due); false once the game is over.
+  bool Step();
+  // Closes the window and returns the script's status.
+  int Finish();
+  // Runs a console line as the in-window console does; what it printed.
+  std::string Command(const std::string& line);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace outpost
