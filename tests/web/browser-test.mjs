@@ -1,0 +1,193 @@
+// The web build played in a real browser, as a player on a phone would: headless Chromium
+// (the distribution's), a 390×844 phone held in landscape with touch, every menu step a tap
+// where the game draws the widget. Consent, the main menu, level 1 of the first environment
+// started by taps and won by the autopilot (switched on through the page's console), the
+// result screen, a screenshot of the level with drawn pixels, and the save after a reload.
+//
+//   node tests/web/browser-test.mjs BUILD_DIR [--figures FILE]
+// BUILD_DIR holds outpost.html; NODE_PATH must reach playwright-core. Prints one line a step
+// and "N passed, N failed" at the end; exit status 1 when a step failed. --figures writes the
+// load times and the frame rate of the level as JSON.
+import { spawn } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+
+const here = dirname(fileURLToPath(import.meta.url));
+const buildDir = process.argv[2];
+const figuresAt = process.argv.indexOf('--figures');
+const figuresFile = figuresAt > 0 ? process.argv[figuresAt + 1] : '';
+if (!buildDir) {
+  console.error('usage: node tests/web/browser-test.mjs BUILD_DIR [--figures FILE]');
+  process.exit(2);
+}
+
+let passed = 0, failed = 0;
+const figures = {};
+function check(ok, what, detail = '') {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The game's own server, as ./outpost --web runs it.
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [join(here, '../../tools/web-serve.mjs'), buildDir, '0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.once('data', (d) => resolve({ server, url: String(d).trim() }));
+    server.once('error', reject);
+  });
+}
+
+// A console line through the page; what it printed.
+const command = (page, line) => page.evaluate((l) => window.outpostCommand(l), line);
+async function reading(page, form) {
+  const out = await command(page, 'get ' + form);
+  const at = out.indexOf(' = ');
+  if (at < 0) return undefined;
+  try { return JSON.parse(out.slice(at + 3).trim()); } catch { return out.slice(at + 3).trim(); }
+}
+// Waits until fn() is true, checking every 100 ms; false after `seconds`.
+async function until(fn, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await fn()) return true;
+    await sleep(100);
+  }
+  return false;
+}
+// A finger on the widget: a tap at the centre of where it is drawn, once it is shown.
+async function tap(page, path, seconds = 10) {
+  let rect;
+  const shown = await until(async () => {
+    if ((await reading(page, `active ${path}`)) !== true) return false;
+    if ((await reading(page, `interactable ${path}`)) === false) return false;
+    rect = await reading(page, `window rect ${path}`);
+    return Array.isArray(rect) && rect[2] > 0 && rect[3] > 0;
+  }, seconds);
+  if (!shown) throw new Error(`${path} is not shown`);
+  await page.touchscreen.tap(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+  await sleep(250);  // a few frames: the press lands in the game's next input step
+}
+const scene = (page) => reading(page, 'scene');
+
+// Counts the distinct colours and the share of pixels that differ from the top-left one in a
+// PNG the page decodes itself.
+async function pixelStats(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    let differ = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+      if (Math.abs(d[i] - d[0]) + Math.abs(d[i + 1] - d[1]) + Math.abs(d[i + 2] - d[2]) > 30) differ++;
+    }
+    return { colours: colours.size, differ: differ / (d.length / 4) };
+  }, png.toString('base64'));
+}
+
+const { server, url } = await serve();
+const browser = await chromium.launch({
+  executablePath: process.env.OUTPOST_CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+});
+const context = await browser.newContext({
+  viewport: { width: 844, height: 390 }, screen: { width: 844, height: 390 },
+  deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+});
+const page = await context.newPage();
+const log = [];
+page.on('console', (m) => log.push(m.text()));
+page.on('pageerror', (e) => log.push('page error: ' + e.message));
+
+async function open() {
+  const t0 = Date.now();
+  await page.goto(url);
+  const started = await until(() => page.evaluate(() => window.outpostTimes.started !== undefined), 60);
+  figures.first_frame_ms = started ? Date.now() - t0 : null;
+  return started;
+}
+
+try {
+  // Opening: the loading bar, then the game.
+  if (!check(await open(), 'the page loads and the game starts', `${figures.first_frame_ms} ms`)) throw new Error('no game');
+  const size = await page.evaluate(() => [document.getElementById('canvas').clientWidth, document.getElementById('canvas').clientHeight]);
+  check(size[0] === 844 && size[1] === 390, 'the canvas fills the landscape screen', size.join('×'));
+
+  // Consent: the first launch asks; a tap on Yes goes on to the main menu.
+  const t0 = Date.now();
+  await tap(page, 'Yes', 30);
+  const menu = await until(async () => (await scene(page)) === 'MainMenu', 30);
+  figures.main_menu_ms = figures.first_frame_ms + (Date.now() - t0);
+  check(menu, 'consent accepted by a tap, the main menu opens');
+
+  // The first level of the first environment, chosen by taps.
+  const cashBefore = (await reading(page, 'pref currentCash'));
+  for (const path of ['OnPlayGame', 'ModeSelect(0)', 'OnEnvSelection(1)', 'GetClickLevelID(1)', 'BtnPlay']) await tap(page, path, 15);
+  const inLevel = await until(async () => /^Env_\d$/.test(await scene(page)) &&
+                                          (await reading(page, 'player')) !== 'missing', 60);
+  check(inLevel, 'a level starts from the menu by taps', String(await scene(page)));
+
+  // The autopilot plays it; panels that wait for a tap get one, as a player's.
+  check((await command(page, 'autopilot on')).indexOf('error') < 0, "the console's autopilot on reached from the page");
+  const panels = ['Skip', 'OnCollect', 'OnCollectHealth', 'OnPerformanceOk', 'OnFamasUnlock', 'OnCup', 'OK', 'OnYes'];
+  let shot = null, frames0 = await reading(page, 'frame'), fpsStart = Date.now();
+  const won = await until(async () => {
+    if (!shot && Date.now() - fpsStart > 8000) {
+      const frames = await reading(page, 'frame');
+      figures.level_fps = Math.round(10 * (frames - frames0) / ((Date.now() - fpsStart) / 1000)) / 10;
+      shot = await page.screenshot();
+    }
+    if ((await reading(page, 'active MissionCompleteHandler')) === true) return true;
+    for (const p of panels) {
+      if ((await reading(page, `active ${p}`)) === true && (await reading(page, `interactable ${p}`)) !== false) {
+        try { await tap(page, p, 1); } catch {}
+      }
+    }
+    return false;
+  }, 240);
+  check(won, 'the autopilot wins the level and the result screen shows', `fps ${figures.level_fps}`);
+  if (shot) {
+    const s = await pixelStats(page, shot);
+    check(s.colours > 200 && s.differ > 0.2, 'the level is drawn', `${s.colours} colours, ${(100 * s.differ).toFixed(0)}% of pixels drawn`);
+  } else {
+    check(false, 'the level is drawn', 'no screenshot taken');
+  }
+
+  // The save: what the win paid survives a reload, and consent is not asked again.
+  await until(async () => (await reading(page, 'pref currentCash')) !== cashBefore, 20);
+  const cashAfter = await reading(page, 'pref currentCash');
+  const progress = await reading(page, 'pref Env_1');
+  await sleep(500);  // the frame's commit, then its copy to storage
+  await page.reload();
+  const again = await until(() => page.evaluate(() => window.outpostTimes.started !== undefined), 60);
+  const backInMenu = again && await until(async () => (await scene(page)) === 'MainMenu', 30);
+  check(backInMenu, 'after a reload the game opens straight on the main menu');
+  const cashReloaded = await reading(page, 'pref currentCash');
+  const progressReloaded = await reading(page, 'pref Env_1');
+  check(JSON.stringify(cashReloaded) === JSON.stringify(cashAfter) && JSON.stringify(cashAfter) !== JSON.stringify(cashBefore) &&
+        JSON.stringify(progressReloaded) === JSON.stringify(progress),
+        'the save survives the reload', `cash ${JSON.stringify(cashBefore)} -> ${JSON.stringify(cashAfter)} -> ${JSON.stringify(cashReloaded)}, Env_1 ${JSON.stringify(progressReloaded)}`);
+} catch (e) {
+  check(false, 'the browser run', e.message);
+} finally {
+  if (failed) console.log('--- page log (last 40 lines)\n' + log.slice(-40).join('\n'));
+  if (figuresFile) writeFileSync(figuresFile, JSON.stringify(figures) + '\n');
+  await browser.close();
+  server.kill();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
