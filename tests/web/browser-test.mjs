@@ -143,15 +143,22 @@ try {
 
   // The autopilot plays it; panels that wait for a tap get one, as a player's.
   check((await command(page, 'autopilot on')).indexOf('error') < 0, "the console's autopilot on reached from the page");
-  const panels = ['Skip', 'OnCollect', 'OnCollectHealth', 'OnPerformanceOk', 'OnFamasUnlock', 'OnCup', 'OK', 'OnYes'];
+  const panels = ['rewardPanel/collect', 'reward2Panel/collect', 'gunPanel/take', 'performancePanel/ok',
+                  'rateUsPanel/rate4', 'rateUsPanel/rate', 'rateUsPanel/feedback/ok'];
   let shot = null, frames0 = await reading(page, 'frame'), fpsStart = Date.now();
+  let nextNote = Date.now() + 10000;
   const won = await until(async () => {
+    if (process.env.OUTPOST_WEB_TEST_VERBOSE && Date.now() > nextNote) {
+      nextNote = Date.now() + 10000;
+      console.log('     ' + [await command(page, 'get time'), await command(page, 'get autopilot'),
+                             await command(page, 'get player')].join(' | ').replace(/\n/g, ' '));
+    }
     if (!shot && Date.now() - fpsStart > 8000) {
       const frames = await reading(page, 'frame');
       figures.level_fps = Math.round(10 * (frames - frames0) / ((Date.now() - fpsStart) / 1000)) / 10;
       shot = await page.screenshot();
     }
-    if ((await reading(page, 'active MissionCompleteHandler')) === true) return true;
+    if ((await reading(page, 'active Canvas/MissionComplete')) === true) return true;
     for (const p of panels) {
       if ((await reading(page, `active ${p}`)) === true && (await reading(page, `interactable ${p}`)) !== false) {
         try { await tap(page, p, 1); } catch {}
@@ -171,16 +178,23 @@ try {
   await until(async () => (await reading(page, 'pref currentCash')) !== cashBefore, 20);
   const cashAfter = await reading(page, 'pref currentCash');
   const progress = await reading(page, 'pref Env_1');
-  await sleep(500);  // the frame's commit, then its copy to storage
+  // A value only the last frames wrote: the store commits it with the frame, the page copies
+  // the changed file to storage at once.
+  await command(page, 'set pref webReloadMark int 42');
+  await sleep(500);
   await page.reload();
   const again = await until(() => page.evaluate(() => window.outpostTimes.started !== undefined), 60);
   const backInMenu = again && await until(async () => (await scene(page)) === 'MainMenu', 30);
   check(backInMenu, 'after a reload the game opens straight on the main menu');
+  const cash = (r) => Number(String(r).replace(/^int /, ''));
   const cashReloaded = await reading(page, 'pref currentCash');
   const progressReloaded = await reading(page, 'pref Env_1');
-  check(JSON.stringify(cashReloaded) === JSON.stringify(cashAfter) && JSON.stringify(cashAfter) !== JSON.stringify(cashBefore) &&
-        JSON.stringify(progressReloaded) === JSON.stringify(progress),
-        'the save survives the reload', `cash ${JSON.stringify(cashBefore)} -> ${JSON.stringify(cashAfter)} -> ${JSON.stringify(cashReloaded)}, Env_1 ${JSON.stringify(progressReloaded)}`);
+  const mark = await reading(page, 'pref webReloadMark');
+  // Each launch of the menu may add its own bonus on top; the win's pay must still be there.
+  check(cash(cashAfter) > cash(cashBefore) && cash(cashReloaded) >= cash(cashAfter) &&
+        progressReloaded === progress && progress !== undefined && mark === 'int 42',
+        'the save survives the reload',
+        `cash ${cashBefore} -> ${cashAfter} -> ${cashReloaded}, Env_1 ${progress} -> ${progressReloaded}, mark ${mark}`);
 } catch (e) {
   check(false, 'the browser run', e.message);
 } finally {
