@@ -20,7 +20,9 @@
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ struct WebGame {
   unsigned writesSynced = 0;
   bool syncing = false;
   bool syncAgain = false;
+  bool firstFrameDrawn = false;
   std::string lastOutput;
 };
 
@@ -62,6 +65,10 @@ void Tick() {
     SyncSave();
     emscripten_cancel_main_loop();
     return;
+  }
+  if (!g_game->firstFrameDrawn) {
+    g_game->firstFrameDrawn = true;
+    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
   }
   if (g_game->engine->Store().FileWrites() != g_game->writesSynced) SyncSave();
 }
@@ -121,8 +128,22 @@ EMSCRIPTEN_KEEPALIVE void outpost_page_hidden() {
   if (!g_game->syncing) SyncSave();
 }
 
-// The device's back gesture: the Escape key's press, which the menus and the level take as back.
+// The device's back gesture: the shown back button (a menu's: a button whose call ends in
+// "Back"), the last one drawn when several are; else the Escape key, which pauses a level.
 EMSCRIPTEN_KEEPALIVE void outpost_back() {
+  if (!g_game) return;
+  outpost::Button* back = nullptr;
+  for (outpost::Button* b : g_game->engine->Objects().FindComponents<outpost::Button>(true)) {
+    if (!b->GetEntity()->ActiveInHierarchy() || !b->CanPress()) continue;
+    for (const outpost::Binding& binding : b->onClick) {
+      const std::string& call = binding.call;
+      if (call.size() >= 4 && call.compare(call.size() - 4, 4, "Back") == 0) back = b;
+    }
+  }
+  if (back) {
+    back->Press();
+    return;
+  }
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
     SDL_Event ev{};
     ev.type = type;

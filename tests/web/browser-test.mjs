@@ -9,7 +9,8 @@
 // and "N passed, N failed" at the end; exit status 1 when a step failed. --figures writes the
 // load times and the frame rate of the level as JSON.
 import { spawn } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import zlib, { brotliCompressSync, gzipSync } from 'node:zlib';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
@@ -113,26 +114,26 @@ const log = [];
 page.on('console', (m) => log.push(m.text()));
 page.on('pageerror', (e) => log.push('page error: ' + e.message));
 
-async function open() {
-  const t0 = Date.now();
-  await page.goto(url);
-  const started = await until(() => page.evaluate(() => window.outpostTimes.started !== undefined), 60);
-  figures.first_frame_ms = started ? Date.now() - t0 : null;
-  return started;
+// Opens the page (or reloads it) and waits for the game's first frame; the page's own clock
+// says when that came.
+async function open(reload = false) {
+  if (reload) await page.reload(); else await page.goto(url);
+  const drawn = await until(() => page.evaluate(() => window.outpostTimes.firstFrame !== undefined), 60);
+  return drawn ? Math.round(await page.evaluate(() => window.outpostTimes.firstFrame)) : null;
 }
 
 try {
   // Opening: the loading bar, then the game.
-  if (!check(await open(), 'the page loads and the game starts', `${figures.first_frame_ms} ms`)) throw new Error('no game');
+  figures.first_frame_ms = await open();
+  if (!check(figures.first_frame_ms !== null, 'the page loads and draws its first frame', `${figures.first_frame_ms} ms`)) {
+    throw new Error('no game');
+  }
   const size = await page.evaluate(() => [document.getElementById('canvas').clientWidth, document.getElementById('canvas').clientHeight]);
   check(size[0] === 844 && size[1] === 390, 'the canvas fills the landscape screen', size.join('×'));
 
   // Consent: the first launch asks; a tap on Yes goes on to the main menu.
-  const t0 = Date.now();
   await tap(page, 'Yes', 30);
-  const menu = await until(async () => (await scene(page)) === 'MainMenu', 30);
-  figures.main_menu_ms = figures.first_frame_ms + (Date.now() - t0);
-  check(menu, 'consent accepted by a tap, the main menu opens');
+  check(await until(async () => (await scene(page)) === 'MainMenu', 30), 'consent accepted by a tap, the main menu opens');
 
   // The first level of the first environment, chosen by taps.
   const cashBefore = (await reading(page, 'pref currentCash'));
@@ -145,18 +146,18 @@ try {
   check((await command(page, 'autopilot on')).indexOf('error') < 0, "the console's autopilot on reached from the page");
   const panels = ['rewardPanel/collect', 'reward2Panel/collect', 'gunPanel/take', 'performancePanel/ok',
                   'rateUsPanel/rate4', 'rateUsPanel/rate', 'rateUsPanel/feedback/ok'];
-  let shot = null, frames0 = await reading(page, 'frame'), fpsStart = Date.now();
+  // The frame rate while the fight is on, with nothing else asking the page for anything.
+  await sleep(3000);
+  const frames0 = await reading(page, 'frame'), fpsStart = Date.now();
+  await sleep(8000);
+  figures.level_fps = Math.round(10 * ((await reading(page, 'frame')) - frames0) / ((Date.now() - fpsStart) / 1000)) / 10;
+  const shot = await page.screenshot();
   let nextNote = Date.now() + 10000;
   const won = await until(async () => {
     if (process.env.OUTPOST_WEB_TEST_VERBOSE && Date.now() > nextNote) {
       nextNote = Date.now() + 10000;
       console.log('     ' + [await command(page, 'get time'), await command(page, 'get autopilot'),
                              await command(page, 'get player')].join(' | ').replace(/\n/g, ' '));
-    }
-    if (!shot && Date.now() - fpsStart > 8000) {
-      const frames = await reading(page, 'frame');
-      figures.level_fps = Math.round(10 * (frames - frames0) / ((Date.now() - fpsStart) / 1000)) / 10;
-      shot = await page.screenshot();
     }
     if ((await reading(page, 'active Canvas/MissionComplete')) === true) return true;
     for (const p of panels) {
@@ -167,12 +168,9 @@ try {
     return false;
   }, 240);
   check(won, 'the autopilot wins the level and the result screen shows', `fps ${figures.level_fps}`);
-  if (shot) {
-    const s = await pixelStats(page, shot);
-    check(s.colours > 200 && s.differ > 0.2, 'the level is drawn', `${s.colours} colours, ${(100 * s.differ).toFixed(0)}% of pixels drawn`);
-  } else {
-    check(false, 'the level is drawn', 'no screenshot taken');
-  }
+  const stats = await pixelStats(page, shot);
+  check(stats.colours > 200 && stats.differ > 0.2, 'the level is drawn',
+        `${stats.colours} colours, ${(100 * stats.differ).toFixed(0)}% of pixels unlike the corner`);
 
   // The save: what the win paid survives a reload, and consent is not asked again.
   await until(async () => (await reading(page, 'pref currentCash')) !== cashBefore, 20);
@@ -182,9 +180,13 @@ try {
   // the changed file to storage at once.
   await command(page, 'set pref webReloadMark int 42');
   await sleep(500);
-  await page.reload();
-  const again = await until(() => page.evaluate(() => window.outpostTimes.started !== undefined), 60);
-  const backInMenu = again && await until(async () => (await scene(page)) === 'MainMenu', 30);
+  const again = await open(true);
+  const backInMenu = again !== null && await until(async () => (await scene(page)) === 'MainMenu', 30);
+  // A returning player's opening: no consent, so the menu is the first scene that shows.
+  if (backInMenu) {
+    figures.reload_first_frame_ms = again;
+    figures.main_menu_ms = Math.round(await page.evaluate(() => performance.now()));
+  }
   check(backInMenu, 'after a reload the game opens straight on the main menu');
   const cash = (r) => Number(String(r).replace(/^int /, ''));
   const cashReloaded = await reading(page, 'pref currentCash');
@@ -199,7 +201,18 @@ try {
   check(false, 'the browser run', e.message);
 } finally {
   if (failed) console.log('--- page log (last 40 lines)\n' + log.slice(-40).join('\n'));
-  if (figuresFile) writeFileSync(figuresFile, JSON.stringify(figures) + '\n');
+  if (figuresFile) {
+    // What a phone downloads: each file raw, and as a server would send it compressed.
+    for (const f of ['outpost.html', 'outpost.js', 'outpost.wasm', 'outpost.data']) {
+      const body = readFileSync(join(buildDir, f));
+      const sizes = figures.download ??= { raw: 0, gzip: 0, brotli: 0 };
+      sizes.raw += body.length;
+      sizes.gzip += gzipSync(body, { level: 9 }).length;
+      sizes.brotli += brotliCompressSync(body, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length } }).length;
+    }
+    writeFileSync(figuresFile, JSON.stringify(figures) + '\n');
+    console.log('figures: ' + JSON.stringify(figures));
+  }
   await browser.close();
   server.kill();
 }
