@@ -7,7 +7,8 @@
 //   node tests/web/browser-test.mjs BUILD_DIR [--figures FILE]
 // BUILD_DIR holds outpost.html; NODE_PATH must reach playwright-core. Prints one line a step
 // and "N passed, N failed" at the end; exit status 1 when a step failed. --figures writes the
-// load times and the frame rate of the level as JSON.
+// load times and the frame rate of the level as JSON, and keeps the level's screenshot
+// beside it (level.png).
 import { spawn } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import zlib, { brotliCompressSync, gzipSync } from 'node:zlib';
@@ -152,6 +153,7 @@ try {
   await sleep(8000);
   figures.level_fps = Math.round(10 * ((await reading(page, 'frame')) - frames0) / ((Date.now() - fpsStart) / 1000)) / 10;
   const shot = await page.screenshot();
+  if (figuresFile) writeFileSync(join(dirname(figuresFile), 'level.png'), shot);  // kept for a look
   let nextNote = Date.now() + 10000;
   const won = await until(async () => {
     if (process.env.OUTPOST_WEB_TEST_VERBOSE && Date.now() > nextNote) {
@@ -197,6 +199,20 @@ try {
         progressReloaded === progress && progress !== undefined && mark === 'int 42',
         'the save survives the reload',
         `cash ${cashBefore} -> ${cashAfter} -> ${cashReloaded}, Env_1 ${progress} -> ${progressReloaded}, mark ${mark}`);
+
+  // A damaged save in the browser's storage: set aside on the next open, the last good copy
+  // (made at the clean open just now) restored.
+  await page.evaluate(async () => {
+    const fs = Module.FS;
+    fs.writeFile('/save/save.db', 'not a database '.repeat(512));
+    for (const f of ['/save/save.db-wal', '/save/save.db-shm']) { try { fs.unlink(f); } catch (e) {} }
+    await new Promise((done) => fs.syncfs(false, done));
+  });
+  const recovered = (await open(true)) !== null && await until(async () => (await scene(page)) === 'MainMenu', 30);
+  const files = recovered ? await page.evaluate(() => Module.FS.readdir('/save')) : [];
+  const progressRecovered = await reading(page, 'pref Env_1');
+  check(recovered && files.some((f) => /^save\.db\.damaged-\d+$/.test(f)) && progressRecovered === progress,
+        'a damaged save is set aside and the good copy restored', `${files.join(' ')}; Env_1 ${progressRecovered}`);
 } catch (e) {
   check(false, 'the browser run', e.message);
 } finally {
