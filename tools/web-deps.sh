@@ -169,8 +169,13 @@ for p in nlohmann-json3-dev libglm-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
     { $sudo apt-get install -y -qq --no-install-recommends "$p" >/dev/null; }
 done
-rm -rf "$prefix/include/nlohmann" "$prefix/include/glm"
-cp -r /usr/include/nlohmann /usr/include/glm "$prefix/include/"
+# Copied again only when their packages change: a fresh copy's times would rebuild the game.
+headers="$(dpkg-query -W -f='${Version} ' nlohmann-json3-dev libglm-dev)"
+if [ ! -f "$cache/stamps/headers" ] || [ "$(cat "$cache/stamps/headers")" != "$headers" ]; then
+  rm -rf "$prefix/include/nlohmann" "$prefix/include/glm"
+  cp -r /usr/include/nlohmann /usr/include/glm "$prefix/include/"
+  echo "$headers" >"$cache/stamps/headers"
+fi
 
 if [ ! -f "$cache/stamps/recastnavigation" ]; then
   say "recastnavigation is missing: the web build walks soldiers on straight paths"

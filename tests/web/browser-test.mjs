@@ -102,6 +102,8 @@ async function pixelStats(page, png) {
 }
 
 const { server, url } = await serve();
+// A run stopped from outside (./test's timeout) takes its server with it.
+for (const signal of ['SIGTERM', 'SIGINT']) process.on(signal, () => { server.kill(); process.exit(1); });
 const browser = await chromium.launch({
   executablePath: process.env.OUTPOST_CHROMIUM || '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
