@@ -32,7 +32,7 @@ struct WebGame {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<outpost::WindowLoop> loop;
   unsigned writesSynced = 0;
-  bool syncing = false;
+  int syncsInFlight = 0;
   bool syncAgain = false;
   bool firstFrameDrawn = false;
   std::string lastOutput;
@@ -41,14 +41,15 @@ struct WebGame {
 // The page's one game: it lives until the page goes (the browser never returns from main's loop).
 WebGame* g_game = nullptr;
 
-// Copies the save folder to the browser's storage; a request while a copy runs is done after it.
-void SyncSave() {
+// Copies the save folder to the browser's storage; a request while a copy runs is done after
+// it, unless `now` (the page is going away).
+void SyncSave(bool now = false) {
   if (!g_game) return;
-  if (g_game->syncing) {
+  if (g_game->syncsInFlight > 0 && !now) {
     g_game->syncAgain = true;
     return;
   }
-  g_game->syncing = true;
+  ++g_game->syncsInFlight;
   g_game->writesSynced = g_game->engine->Store().FileWrites();
   EM_ASM({
     FS.syncfs(false, function(err) {
@@ -79,7 +80,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void outpost_synced() {
   if (!g_game) return;
-  g_game->syncing = false;
+  if (--g_game->syncsInFlight > 0) return;
   if (g_game->syncAgain) {
     g_game->syncAgain = false;
     SyncSave();
@@ -120,12 +121,17 @@ EMSCRIPTEN_KEEPALIVE void outpost_start() {
   emscripten_set_main_loop(Tick, 0, 0);
 }
 
-// The page is hidden or closing: the frame's writes go to the file, the file to storage.
+// The page is hidden or closing: the frame's writes go to the file, the file to storage at
+// once, even while an earlier copy is still on its way (a closing page may not wait for it).
 EMSCRIPTEN_KEEPALIVE void outpost_page_hidden() {
   if (!g_game) return;
   g_game->engine->Store().Commit();
-  g_game->syncAgain = g_game->syncing;
-  if (!g_game->syncing) SyncSave();
+  SyncSave(true);
+}
+
+// 1 once everything the store has written is in the browser's storage (tests wait for it).
+EMSCRIPTEN_KEEPALIVE int outpost_save_settled() {
+  return g_game && g_game->syncsInFlight == 0 && g_game->engine->Store().FileWrites() == g_game->writesSynced ? 1 : 0;
 }
 
 // The device's back gesture: the shown back button (a menu's: a button whose call ends in

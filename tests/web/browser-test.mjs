@@ -181,9 +181,10 @@ try {
   const cashAfter = await reading(page, 'pref currentCash');
   const progress = await reading(page, 'pref Env_1');
   // A value only the last frames wrote: the store commits it with the frame, the page copies
-  // the changed file to storage at once.
+  // the changed file to storage straight after (a copy takes a few hundred milliseconds).
   await command(page, 'set pref webReloadMark int 42');
-  await sleep(500);
+  const settled = await until(() => page.evaluate(() => Module._outpost_save_settled() === 1), 10);
+  check(settled, 'the committed frame reaches the browser\'s storage');
   const again = await open(true);
   const backInMenu = again !== null && await until(async () => (await scene(page)) === 'MainMenu', 30);
   // A returning player's opening: no consent, so the menu is the first scene that shows.
