@@ -1,8 +1,9 @@
 // The web build played in a real browser, as a player on a phone would: headless Chromium
 // (the distribution's), a 390×844 phone held in landscape with touch, every menu step a tap
 // where the game draws the widget. Consent, the main menu, level 1 of the first environment
-// started by taps and won by the autopilot (switched on through the page's console), the
-// result screen, a screenshot of the level with drawn pixels, and the save after a reload.
+// started by taps, two thumbs at once on the stick and the look area, the level won by the
+// autopilot (switched on through the page's console), the result screen, a screenshot of the
+// level with drawn pixels, the save after a reload, and a damaged save recovered.
 //
 //   node tests/web/browser-test.mjs BUILD_DIR [--figures FILE]
 // BUILD_DIR holds outpost.html; NODE_PATH must reach playwright-core. Prints one line a step
@@ -144,6 +145,31 @@ try {
   const inLevel = await until(async () => /^Env_\d$/.test(await scene(page)) &&
                                           (await reading(page, 'player')) !== 'missing', 60);
   check(inLevel, 'a level starts from the menu by taps', String(await scene(page)));
+
+  // Two thumbs at once, as the touch controls take them: the left one pushes the stick
+  // forward while the right one drags to look right.
+  // (The level's arrival holds the player for its first seconds: try again until it walks.)
+  const cdp = await context.newCDPSession(page);
+  let moved = 0, turned = 0;
+  const gesture = async () => {
+    const stick = await reading(page, 'window rect Canvas/HUD/moveStick');
+    const before = await reading(page, 'player');
+    const sx = stick[0] + stick[2] / 2, sy = stick[1] + stick[3] / 2, lx = 640, ly = 150;
+    const fingers = (dy, dx) => [{ x: sx, y: sy - dy, id: 1 }, { x: lx + dx, y: ly, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(0, 0) });
+    for (let i = 1; i <= 20; i++) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(Math.min(60, 6 * i), 4 * i) });
+      await sleep(75);
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const after = await reading(page, 'player');
+    moved = Math.hypot(after.position[0] - before.position[0], after.position[2] - before.position[2]);
+    turned = Math.abs(after.yaw - before.yaw);
+    return moved > 0.3 && turned > 2;
+  };
+  const walked = await until(async () => (await reading(page, 'active Canvas/HUD/moveStick')) === true &&
+                                         await gesture(), 40);
+  check(walked, 'two fingers at once walk with the stick and look', `moved ${moved.toFixed(2)} m, turned ${turned.toFixed(1)}°`);
 
   // The autopilot plays it; panels that wait for a tap get one, as a player's.
   check((await command(page, 'autopilot on')).indexOf('error') < 0, "the console's autopilot on reached from the page");
