@@ -229,6 +229,13 @@ try {
         'the save survives the reload',
         `cash ${cashBefore} -> ${cashAfter} -> ${cashReloaded}, Env_1 ${progress} -> ${progressReloaded}, mark ${mark}`);
 
+  // The device's back gesture (the browser's back) closes the mode choice, as its back button.
+  await tap(page, 'OnPlayGame', 15);
+  const inModes = await until(async () => (await reading(page, 'active ModeSelect(0)')) === true, 10);
+  await page.goBack();
+  const backOut = await until(async () => (await reading(page, 'active ModeSelect(0)')) === false, 10);
+  check(inModes && backOut && (await scene(page)) === 'MainMenu', "the back gesture is the menu's back button");
+
   // A damaged save in the browser's storage: set aside on the next open, the last good copy
   // (made at the clean open just now) restored.
   await page.evaluate(async () => {
