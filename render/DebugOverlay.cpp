@@ -46,7 +46,11 @@ DebugOverlay::DebugOverlay(SDL_Window* window, void* glContext, LineRunner submi
   io.IniFilename = nullptr;  // no imgui.ini next to the game
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+#ifdef __EMSCRIPTEN__
+  ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
   ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
   lines_.push_back("console: the same commands as scripts; `help` lists them");
 }
 

@@ -8,8 +8,17 @@ namespace outpost::render {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// GLSL ES gives samplers of arrays and shadows no default precision.
+constexpr const char* kVersionLine =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2DArray;\nprecision highp sampler2DShadow;\n";
+#else
+constexpr const char* kVersionLine = "#version 330 core\n";
+#endif
+
 GLuint Compile(const char* label, GLenum kind, const std::string& body) {
-  std::string text = "#version 330 core\n" + body;
+  std::string text = kVersionLine + body;
   const char* src = text.c_str();
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &src, nullptr);

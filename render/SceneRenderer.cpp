@@ -1057,10 +1057,10 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   }
   GLint vpLoc = glGetUniformLocation(lit, "uViewProj");
   // The weapon first, in front of everything: what it covers is never shaded again.
-  glDepthRange(0.0, 0.03);
+  SetDepthRange(0.0f, 0.03f);
   glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(weaponViewProj));
   DrawWeaponInView();
-  glDepthRange(0.03, 1.0);
+  SetDepthRange(0.03f, 1.0f);
   glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(viewProj));
   // People and things before the level squares behind them.
   DrawBaked(movingVao_, viewFirst, viewVertices);
@@ -1090,7 +1090,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
 
   DrawSprites(viewProj, right, up, palette, engine.GetTime().time);
   shots_.Draw(shotSprites_, glm::value_ptr(viewProj), eye, right, up);
-  glDepthRange(0.0, 1.0);
+  SetDepthRange(0.0f, 1.0f);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   if (scaled) target_.Present(width, height);

@@ -2,6 +2,7 @@
 // The desktop game: a window that draws the scenes and the widgets, takes touch, mouse,
 // keyboard and gamepad input, and plays sound, over the same engine a headless run uses.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct WindowOptions {
   // (events, RunFrame of the given real seconds, drawing) and returns the status; no start
   // scene is loaded and no script runs (a replay plays its own frames).
   std::function<int(const std::function<bool(double seconds)>& frame)> drive;
+  bool hostPaced = false;            // the host calls each frame at its own pace: never wait for the cap
 };
 
 // Takes the window build's own options out of `args` (--screenshot FILE, --fullscreen,
@@ -40,5 +42,28 @@ std::string WindowUsage();
 // the start scene itself. Returns the script's status (0 without a script), or 2 when no
 // window can be opened.
 int RunWindowed(Engine& engine, const WindowOptions& options);
+
+// The same game one frame at a time, for a host that drives the frames (the browser calls
+// Step from its animation frames). The engine must outlive the loop.
+class WindowLoop {
+ public:
+  WindowLoop(Engine& engine, const WindowOptions& options);
+  ~WindowLoop();
+  WindowLoop(const WindowLoop&) = delete;
+  WindowLoop& operator=(const WindowLoop&) = delete;
+
+  // Opens the window and loads the start scene; false, with the status, when that fails.
+  bool Start(int& status);
+  // One frame (and the script's lines due); false once the game is over.
+  bool Step();
+  // Closes the window and returns the script's status.
+  int Finish();
+  // Runs a console line as the in-window console does; what it printed.
+  std::string Command(const std::string& line);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace outpost

@@ -228,6 +228,7 @@ struct SettingsStore::Impl {
   std::string message;  // what the open did, for the player
   std::string problem;  // while commits fail: what the player is told
   unsigned noticeVersion = 0;
+  unsigned fileWrites = 0;
   std::string path;
   // Keys whose AddInt was held at a bound at least once: logged the first time only.
   std::unordered_set<std::string, StringHash, std::equal_to<>> heldKeys;
@@ -664,6 +665,7 @@ void SettingsStore::Impl::CommitPending(bool now) {
     if (checkpoint == SQLITE_OK) rc = WritePending();
   }
   if (rc == SQLITE_OK) {
+    ++fileWrites;
     if (commitFailing) LogLine("SettingsStore: commits to " + path + " work again");
     commitFailing = false;
     SetProblem("");
@@ -729,7 +731,10 @@ void SettingsStore::Checkpoint() {
   if (!impl_->db || impl_->commitFailing) return;
   const int rc = impl_->CheckpointLog();
   if (rc != SQLITE_OK) LogLine(std::string("SettingsStore: checkpoint failed: ") + sqlite3_errmsg(impl_->db));
+  ++impl_->fileWrites;
 }
+
+unsigned SettingsStore::FileWrites() const { return impl_->fileWrites; }
 
 SettingsStore::~SettingsStore() {
   impl_->CommitPending(true);

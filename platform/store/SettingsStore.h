@@ -85,6 +85,9 @@ class SettingsStore {
   // far no longer depends on the log (the engine calls it after every scene switch: at the
   // end of each level). Does nothing more while commits fail.
   void Checkpoint();
+  // Counts the commits and checkpoints that changed the files, so a host that keeps a copy of
+  // the save folder elsewhere (the browser's storage) copies it when, and only when, it moves.
+  unsigned FileWrites() const;
   // The database file (also for a read-only one), empty for a memory-only store.
   const std::string& Path() const;
 

@@ -190,6 +190,30 @@ TEST_F(SettingsStoreTest, CommitWritesOnlyTheLastValueOfEachKeyAndType) {
   EXPECT_EQ(store->GetInt("TotalKill"), 3);
 }
 
+// A host that copies the save folder elsewhere (the browser's storage) copies it when the
+// count moves: after a commit or checkpoint that wrote, never after one that had nothing to
+// write, and never for a store that writes no file.
+TEST_F(SettingsStoreTest, FileWritesCountOnlyCommitsThatReachTheFile) {
+  auto store = SettingsStore::Open(Folder());
+  const unsigned opened = store->FileWrites();
+  store->Commit();
+  EXPECT_EQ(store->FileWrites(), opened);
+  store->SetInt("currentCash", 500);
+  store->SetInt("currentCash", 700);
+  store->Commit();
+  EXPECT_EQ(store->FileWrites(), opened + 1);
+  store->SetInt("currentCash", 700);  // the stored value again: nothing to write
+  store->Commit();
+  EXPECT_EQ(store->FileWrites(), opened + 1);
+  store->Checkpoint();
+  EXPECT_EQ(store->FileWrites(), opened + 2);
+
+  SettingsStore memory;
+  memory.SetInt("currentCash", 1);
+  memory.Commit();
+  EXPECT_EQ(memory.FileWrites(), 0u);
+}
+
 TEST_F(SettingsStoreTest, NanIsRefusedBecauseTheFileCannotHoldIt) {
   SettingsStore store;
   store.SetFloat("isSensivity", 1.5f);
