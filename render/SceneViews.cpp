@@ -54,7 +54,7 @@ void SceneRenderer::BeginOffscreen(Engine& engine, const glm::mat4& viewProj, Ve
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  glDepthRange(0.0, 1.0);
+  SetDepthRange(0.0f, 1.0f);
   glUseProgram(litProgram_);
   SetLightUniforms(litProgram_, palette, eye);
   if (!fog) glUniform1f(glGetUniformLocation(litProgram_, "uFogDensity"), 0.0f);
