@@ -16,6 +16,7 @@
 #include "platform/console/Console.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     o.maxSeconds = cl.maxSeconds;
     o.nextLevels = cl.nextLevels;
     o.skipIntros = cl.skipIntros;
-    return RunAutoplay(engine, o, std::cout, std::cerr);
+    int status = RunAutoplay(engine, o, std::cout, std::cerr);
+    engine.Scenes().LeaveParsedFilesAtExit();
+    return status;
   }
 
   Console console(engine, std::cout);
@@ -93,6 +96,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
   int status = fromStdin ? console.RunStream(std::cin, "stdin", isatty(STDIN_FILENO) != 0)
                          : console.RunScript(scriptText, cl.script);
   std::cout.flush();
+  engine.Scenes().LeaveParsedFilesAtExit();
   return status;  // the engine's shutdown commits the store
 }
 
