@@ -22,6 +22,7 @@
 #include "platform/core/ChildProcess.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 
 namespace {
 
@@ -148,7 +149,9 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     o.maxSeconds = cl.maxSeconds;
     o.nextLevels = cl.nextLevels;
     o.skipIntros = cl.skipIntros;
-    return RunAutoplay(engine, o, std::cout, std::cerr);
+    int status = RunAutoplay(engine, o, std::cout, std::cerr);
+    engine.Scenes().LeaveParsedFilesAtExit();
+    return status;
   }
 
   Console console(engine, std::cout);
@@ -159,6 +162,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
                          : console.RunScript(scriptText, cl.script);
   FinishReplay(engine);
   std::cout.flush();
+  engine.Scenes().LeaveParsedFilesAtExit();
   return status;  // the engine's shutdown commits the store
 }
 

@@ -33,6 +33,13 @@ SceneLoader::SceneLoader(Engine& engine, const std::string& contentDir)
 
 SceneLoader::~SceneLoader() = default;
 
+void SceneLoader::LeaveParsedFilesAtExit() {
+  // Never freed, still reachable from here when the process ends.
+  static auto* left = new std::vector<std::unique_ptr<SceneFileCache>>();
+  left->push_back(std::move(fileCache_));
+  fileCache_ = std::make_unique<SceneFileCache>();
+}
+
 int SceneLoader::BuildIndexOf(std::string_view name) const {
   for (size_t i = 0; i < buildList_.size(); ++i)
     if (buildList_[i] == name) return static_cast<int>(i);
