@@ -74,8 +74,12 @@ void RenderWindow::SetFullscreen(bool on) {
 
 void RenderWindow::Swap() {
   SDL_GL_SwapWindow(window_);
+#ifndef __EMSCRIPTEN__
+  // The browser paces the frames itself, and WebGL allows no waiting on a fence: there,
+  // nothing is kept to wait for.
   if (drawn_) glDeleteSync(static_cast<GLsync>(drawn_));
   drawn_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 void RenderWindow::WaitForLastFrame() {

@@ -195,10 +195,9 @@ def dress_town():
 def hand_made_layouts(have_barrel):
     L = []
     # 1: a first fight in the square; a barrel by the south crates to show what barrels do.
-    # Two bomb sites, the warehouse and the parking lot.
-    L.append(with_objectives(1, PLAYER_POINTS[0], [
+    L.append(layout(1, PLAYER_POINTS[0], [
         barrel("barrel_0", (6.7, 0, -12.6), have_barrel),
-    ], have_barrel))
+    ]))
     # 2: one more soldier walks in from the NE alley 25 s in. A waypoint chain to the store.
     p = f"{LPM}/Level2"
     L.append(with_objectives(2, PLAYER_POINTS[1], [
@@ -275,7 +274,7 @@ ENV1_TEAM = {
 AMBIENCE = {"loop": "town_ambience", "extra": "town_birds"}  # the second one from "Env_Data/Env_1_Data"
 FINAL_TEXT = "You cleared all 100 levels of the town. Well done, soldier!"
 # The hand-made objective levels' spots: bomb sites by level, doors by level, the captive.
-FIXED_SITES = {1: ("warehouse", "lot"), 2: "store", 3: "warehouse", 4: ("alley", "yard"), 6: "warehouse", 7: ("alley", "lot"), 8: "store"}
+FIXED_SITES = {2: "store", 3: "warehouse", 4: ("alley", "yard"), 6: "warehouse", 7: ("alley", "lot"), 8: "store"}
 FIXED_DOORS = {9: "apartments", 12: "office"}
 CAPTIVE_SPOT = (-22.0, 28.0)
 # Where the intro's staged scenes and the dance stand, from the square (0, 0).

@@ -206,10 +206,9 @@ def dress_outpost():
 def hand_made_layouts(have_barrel):
     L = []
     # 1: a first fight on the parade ground; a drum by the south crates to show what drums do.
-    # Two bomb sites, the barracks and the vehicle park.
-    L.append(with_objectives(1, PLAYER_POINTS[0], [
+    L.append(layout(1, PLAYER_POINTS[0], [
         barrel("barrel_0", (6.2, 0, -11.0), have_barrel),
-    ], have_barrel))
+    ]))
     # 2: one more soldier walks in from behind the tents 25 s in. A waypoint chain to the command post.
     p = f"{LPM}/Level2"
     L.append(with_objectives(2, PLAYER_POINTS[1], [
@@ -277,7 +276,7 @@ CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.5), (-3.0, 27.0), (-1.5, -24.0), (27.0, -
                (-24.0, -20.5), (18.5, -31.0), (-36.0, 26.0)]
 BOSS_SPOTS = [((18.0, -22.5), (13.5, -24.5)), ((19.0, 2.5), (22.0, -2.5)), ((-10.0, 16.0), (-16.0, 11.0))]  # boss, drum
 
-FIXED_SITES = {1: ("barracks", "park"), 2: "post", 3: "barracks", 4: ("tower", "mast"), 6: "barracks", 7: ("tower", "park"), 8: "post"}
+FIXED_SITES = {2: "post", 3: "barracks", 4: ("tower", "mast"), 6: "barracks", 7: ("tower", "park"), 8: "post"}
 FIXED_DOORS = {9: "mess", 12: "stores"}
 CAPTIVE_SPOT = (-22.0, 26.0)  # level 11: tied up in the barracks
 

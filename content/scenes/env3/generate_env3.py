@@ -194,10 +194,9 @@ def dress_harbour():
 def hand_made_layouts(have_barrel):
     L = []
     # 1: a first fight in the yard; a drum by the south container to show what drums do.
-    # Two bomb sites, the stacks and the quay crane.
-    L.append(with_objectives(1, PLAYER_POINTS[0], [
+    L.append(layout(1, PLAYER_POINTS[0], [
         barrel("barrel_0", (9.0, 0, -14.6), have_barrel),
-    ], have_barrel))
+    ]))
     # 2: one more soldier walks in from behind the warehouse 25 s in. A waypoint chain to the loading dock.
     p = f"{LPM}/Level2"
     L.append(with_objectives(2, PLAYER_POINTS[1], [
@@ -263,7 +262,7 @@ CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.5), (-3.0, 27.0), (-1.5, -24.0), (27.0, -
                (-13.0, -20.0), (19.5, -31.0), (-36.0, 26.0)]
 BOSS_SPOTS = [((14.0, -18.5), (10.0, -20.0)), ((-10.0, 16.0), (-16.0, 10.5)), ((19.0, 2.5), (22.0, -2.5))]  # boss, drum
 
-FIXED_SITES = {1: ("stacks", "crane"), 2: "dock", 3: "warehouse", 4: ("stacks", "office"), 6: "warehouse", 7: ("stacks", "crane"), 8: "office"}
+FIXED_SITES = {2: "dock", 3: "warehouse", 4: ("stacks", "office"), 6: "warehouse", 7: ("stacks", "crane"), 8: "office"}
 FIXED_DOORS = {9: "coldstore", 12: "substation"}
 CAPTIVE_SPOT = (26.0, 21.0)  # level 11: held in the warehouse
 

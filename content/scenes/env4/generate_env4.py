@@ -192,10 +192,9 @@ def dress_plant():
 def hand_made_layouts(have_barrel):
     L = []
     # 1: a first fight in the yard; a pressure tank by the south crates to show what tanks do.
-    # Two bomb sites, the compressor hall and the catwalk.
-    L.append(with_objectives(1, PLAYER_POINTS[0], [
+    L.append(layout(1, PLAYER_POINTS[0], [
         barrel("barrel_0", (6.2, 0, -12.0), have_barrel),
-    ], have_barrel))
+    ]))
     # 2: one more soldier walks in from behind the tank farm 25 s in. A waypoint chain to the control room.
     p = f"{LPM}/Level2"
     L.append(with_objectives(2, PLAYER_POINTS[1], [
@@ -262,7 +261,7 @@ CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.5), (-3.0, 27.0), (-1.5, -24.0), (27.0, -
                (-13.0, -20.0), (18.5, -31.0), (-36.0, 26.0)]
 BOSS_SPOTS = [((18.0, -24.5), (13.5, -25.5)), ((-10.0, 16.0), (-16.0, 11.5)), ((19.0, 2.5), (22.0, -2.5))]  # boss, tank
 
-FIXED_SITES = {1: ("hall", "catwalk"), 2: "control", 3: "hall", 4: ("tanks", "cooling"), 6: "hall", 7: ("tanks", "catwalk"), 8: "control"}
+FIXED_SITES = {2: "control", 3: "hall", 4: ("tanks", "cooling"), 6: "hall", 7: ("tanks", "catwalk"), 8: "control"}
 FIXED_DOORS = {9: "lab", 12: "boiler"}
 CAPTIVE_SPOT = (-22.0, 26.0)  # level 11: held in the compressor hall
 
