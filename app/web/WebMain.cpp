@@ -24,6 +24,18 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 
+// One side of the display's cut-outs (0 left, 1 top, 2 right, 3 bottom), CSS px, as the page's
+// style sheet sees them through env(safe-area-inset-*).
+EM_JS(double, outpost_safe_area_inset, (int side), {
+  const name = ["left", "top", "right", "bottom"][side];
+  const probe = document.createElement("div");
+  probe.style.cssText = "position:fixed;visibility:hidden;padding-" + name + ":env(safe-area-inset-" + name + ")";
+  document.body.appendChild(probe);
+  const px = parseFloat(getComputedStyle(probe).getPropertyValue("padding-" + name)) || 0;
+  probe.remove();
+  return px;
+});
+
 namespace {
 
 using outpost::Engine;
@@ -108,6 +120,12 @@ EMSCRIPTEN_KEEPALIVE void outpost_start() {
   const double ratio = std::min(2.0, std::max(1.0, emscripten_get_device_pixel_ratio()));
   options.width = std::max(320, static_cast<int>(std::lround(cssW * ratio)));
   options.height = std::max(180, static_cast<int>(std::lround(cssH * ratio)));
+  // The display's cut-outs (notch, rounded corners, gesture bar) as the page's CSS knows them,
+  // in canvas pixels: the controls keep out of them.
+  for (int side = 0; side < 4; ++side) {
+    const double css = outpost_safe_area_inset(side);
+    options.safeArea[side] = static_cast<float>(std::clamp(css * ratio, 0.0, 4096.0));
+  }
   options.hostPaced = true;
   options.maxFps = 0;
   g_game->loop = std::make_unique<WindowLoop>(*g_game->engine, options);
