@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
@@ -22,6 +24,7 @@
 #include "platform/core/ChildProcess.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneBuilder.h"
 #include "platform/core/SceneLoader.h"
 
 namespace {
@@ -74,6 +77,14 @@ int PlayReplay(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     return RunReplay(engine, replay, std::cout, std::cerr, frame);
   };
   return RunWindowed(engine, window);
+}
+
+// A run about to end keeps its parsed scene files to the process's exit: freeing some
+// 100 000 JSON values one at a time cost ~20 ms of a 0.3 s autoplayed level. Never freed, and
+// still reachable from here when the process ends, so the leak checker stays quiet.
+void LeaveParsedFilesToExit(outpost::Engine& engine) {
+  static auto* kept = new std::vector<std::unique_ptr<outpost::SceneFileCache>>();
+  kept->push_back(engine.Scenes().TakeParsedFiles());
 }
 
 int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
@@ -150,7 +161,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     o.nextLevels = cl.nextLevels;
     o.skipIntros = cl.skipIntros;
     int status = RunAutoplay(engine, o, std::cout, std::cerr);
-    engine.Scenes().LeaveParsedFilesAtExit();
+    LeaveParsedFilesToExit(engine);
     return status;
   }
 
@@ -162,7 +173,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
                          : console.RunScript(scriptText, cl.script);
   FinishReplay(engine);
   std::cout.flush();
-  engine.Scenes().LeaveParsedFilesAtExit();
+  LeaveParsedFilesToExit(engine);
   return status;  // the engine's shutdown commits the store
 }
 

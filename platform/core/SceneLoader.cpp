@@ -33,11 +33,10 @@ SceneLoader::SceneLoader(Engine& engine, const std::string& contentDir)
 
 SceneLoader::~SceneLoader() = default;
 
-void SceneLoader::LeaveParsedFilesAtExit() {
-  // Never freed, still reachable from here when the process ends.
-  static auto* left = new std::vector<std::unique_ptr<SceneFileCache>>();
-  left->push_back(std::move(fileCache_));
+std::unique_ptr<SceneFileCache> SceneLoader::TakeParsedFiles() {
+  auto taken = std::move(fileCache_);
   fileCache_ = std::make_unique<SceneFileCache>();
+  return taken;
 }
 
 int SceneLoader::BuildIndexOf(std::string_view name) const {

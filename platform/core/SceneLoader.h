@@ -81,11 +81,11 @@ class SceneLoader {
   void AllowSection(const std::string& key) { sections_.insert(key); }
   bool SectionAllowed(const std::string& key) const { return sections_.count(key) != 0; }
 
-  // For a process about to end: the parsed scene and prefab files (a level is ~1.4 MB of
-  // JSON, some 100 000 values) are left to the system instead of being freed one value at a
-  // time at shutdown, which took ~20 ms of a 0.3 s autoplayed level. Loads after this parse
-  // their files afresh.
-  void LeaveParsedFilesAtExit();
+  // Hands over the parsed scene and prefab files (a level is ~1.4 MB of JSON, some 100 000
+  // values) and starts an empty cache: later loads parse their files afresh. A process about
+  // to end keeps them to its exit instead of freeing them one value at a time at shutdown,
+  // which took ~20 ms of a 0.3 s autoplayed level.
+  std::unique_ptr<SceneFileCache> TakeParsedFiles();
 
  private:
   friend class Engine;

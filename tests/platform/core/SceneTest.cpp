@@ -189,9 +189,10 @@ TEST_F(SceneTest, ALoadAgainSeesEditedSceneAndPrefabFiles) {
   Write("prefabs/Crate.json", "{not json");
   EXPECT_FALSE(engine->Scenes().LoadSceneNow("Second")) << "a prefab broken since is refused, not served from before";
 
-  // The parses left to the system at exit: a load after that still reads the files as they are.
+  // The parses handed over (a run about to end keeps them to its exit): a load after that
+  // still reads the files as they are.
   Write("prefabs/Crate.json", R"J({"name": "Crate", "tag": "Crate", "components": [{"type": "TestQuiet", "value": 4}]})J");
-  engine->Scenes().LeaveParsedFilesAtExit();
+  auto parked = engine->Scenes().TakeParsedFiles();
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second"));
   EXPECT_EQ(engine->Scenes().ActiveScene()->FindPath("C")->GetComponent<Quiet>()->value, 4);
 }
