@@ -9,23 +9,10 @@ add(canvas, button, call)):
   stores each change at once.
 """
 
+from menu_parts import find, set_child
+
 PANEL = "accessPanel"
 ROW = (("BtnControls", -420), ("BtnGraphics", -140), ("BtnAccessibility", 140), ("BtnCloseSettings", 420))
-
-
-def _find(children, name):
-    for i, c in enumerate(children):
-        if c["name"] == name:
-            return i
-    raise SystemExit(f"MainMenu: no object {name!r}")
-
-
-def _put(children, obj, after):
-    names = [c["name"] for c in children]
-    if obj["name"] in names:
-        children[names.index(obj["name"])] = obj
-    else:
-        children.insert(names.index(after) + 1, obj)
 
 
 def _panel(button, call):
@@ -65,10 +52,10 @@ def _panel(button, call):
 
 def add(canvas, button, call):
     kids = canvas["children"]
-    row = kids[_find(kids, "settingsPanel")]["children"]
-    _put(row, button("BtnAccessibility", 0, -220, 240, 70, "button",
+    row = kids[find(kids, "settingsPanel")]["children"]
+    set_child(row, button("BtnAccessibility", 0, -220, 240, 70, "button",
                      [call("Canvas/" + PANEL, "GameObject.SetActive", True)], "ACCESSIBILITY", 22), "BtnGraphics")
     for name, x in ROW:
-        c = row[_find(row, name)]
+        c = row[find(row, name)]
         next(r for r in c["components"] if r["type"] == "UiRect")["position"] = [x, -220]
-    _put(kids, _panel(button, call), "graphicsPanel")
+    set_child(kids, _panel(button, call), "graphicsPanel")

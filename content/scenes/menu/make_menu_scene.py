@@ -23,41 +23,17 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache folder beside the scene data
-sys.dont_write_bytecode = True  # no cache folder next to the content
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from level_icons import add_level_icons  # noqa: E402
-
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.dont_write_bytecode = True  # no cache folder next to the content
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+from level_icons import add_level_icons  # noqa: E402
+from menu_parts import button, call, find, label, rect, set_child  # noqa: E402,F401
 import replay_list  # noqa: E402
+import touch_layout_screen  # noqa: E402
+
 SCENE = os.path.join(HERE, "..", "MainMenu.json")
 LEVEL = os.path.join(HERE, "..", "Env_1.json")  # the HUD the touch layout screen previews
-sys.path.insert(0, os.path.join(HERE, "..", "common"))
-import touch_layout_screen  # noqa: E402
 PANEL = "graphicsPanel"
-
-
-def rect(x, y, w, h):
-    return {"type": "UiRect", "position": [x, y], "size": [w, h]}
-
-
-def label(text, w, h, size, align="center"):
-    return {"name": "label", "components": [rect(0, 0, w, h), {"type": "Text", "text": text, "fontSize": size,
-                                                               "alignment": align}]}
-
-
-def button(name, x, y, w, h, sprite, calls, text, size=22):
-    return {"name": name,
-            "components": [rect(x, y, w, h), {"type": "Image", "sprite": sprite}, {"type": "Button", "onClick": calls}],
-            "children": [label(text, w, h, size)]}
-
-
-def call(target, op, arg=None):
-    c = {"target": target, "call": op}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 def graphics_panel():
@@ -93,21 +69,6 @@ def graphics_panel():
             button("ok", 0, -220, 200, 70, "button", [call(me, "GameObject.SetActive", False)], "OK", 24),
         ],
     }
-
-
-def find(children, name):
-    for i, c in enumerate(children):
-        if c["name"] == name:
-            return i
-    raise SystemExit(f"{SCENE}: no object {name!r}")
-
-
-def set_child(children, obj, after):
-    names = [c["name"] for c in children]
-    if obj["name"] in names:
-        children[names.index(obj["name"])] = obj
-    else:
-        children.insert(names.index(after) + 1, obj)
 
 
 def cash_coin(canvas):

@@ -3,30 +3,10 @@ PROFILE opens Canvas/replaysPanel, a screen of the menu's canvas like the graphi
 row a kept replay (its caption, WATCH, DELETE), a note when there is none, the answer of the
 last press, and CLOSE. ReplayList on the panel fills the rows each time it opens.
 """
+from menu_parts import button, call, rect, text_obj
+
 PANEL = "replaysPanel"
 ROWS = 10  # as many as the save folder keeps
-
-
-def _rect(x, y, w, h):
-    return {"type": "UiRect", "position": [x, y], "size": [w, h]}
-
-
-def _label(name, text, x, y, w, h, size, align="center"):
-    return {"name": name, "components": [_rect(x, y, w, h), {"type": "Text", "text": text, "fontSize": size,
-                                                             "alignment": align}]}
-
-
-def _button(name, x, y, w, h, sprite, calls, text, size=20):
-    return {"name": name,
-            "components": [_rect(x, y, w, h), {"type": "Image", "sprite": sprite}, {"type": "Button", "onClick": calls}],
-            "children": [_label("label", text, 0, 0, w, h, size)]}
-
-
-def _call(target, op, arg=None):
-    c = {"target": target, "call": op}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 def _panel():
@@ -35,12 +15,12 @@ def _panel():
     for i in range(ROWS):
         y = 230 - i * 50
         # Rows start hidden (the list shows one per kept replay), so the note can use their place.
-        rows.append({"name": f"row{i}", "active": False, "components": [_rect(0, y, 1160, 44), {"type": "Image", "sprite": "stats"}],
-                     "children": [_label("caption", "", -170, 0, 780, 44, 18, "left"),
-                                  _button(f"Watch({i})", 360, 0, 160, 40, "button",
-                                          [_call(me, "ReplayList.Watch", i)], "WATCH", 18),
-                                  _button(f"Delete({i})", 500, 0, 110, 40, "button",
-                                          [_call(me, "ReplayList.Delete", i)], "DELETE", 18)]})
+        rows.append({"name": f"row{i}", "active": False, "components": [rect(0, y, 1160, 44), {"type": "Image", "sprite": "stats"}],
+                     "children": [text_obj("caption", "", -170, 0, 780, 44, 18, "left"),
+                                  button(f"Watch({i})", 360, 0, 160, 40, "button",
+                                          [call(me, "ReplayList.Watch", i)], "WATCH", 18),
+                                  button(f"Delete({i})", 500, 0, 110, 40, "button",
+                                          [call(me, "ReplayList.Delete", i)], "DELETE", 18)]})
     return {
         "name": PANEL,
         "active": False,
@@ -54,10 +34,10 @@ def _panel():
              "emptyNote": me + "/empty",
              "message": me + "/message"},
         ],
-        "children": [_label("title", "REPLAYS", 0, 300, 600, 70, 40)] + rows + [
-            _label("empty", "No replays yet: every level you play is kept here.", 0, 100, 900, 50, 24),
-            _label("message", "", 0, -270, 900, 40, 20),
-            _button("BtnCloseReplays", 0, -320, 200, 60, "button", [_call(me, "GameObject.SetActive", False)], "CLOSE", 22),
+        "children": [text_obj("title", "REPLAYS", 0, 300, 600, 70, 40)] + rows + [
+            text_obj("empty", "No replays yet: every level you play is kept here.", 0, 100, 900, 50, 24),
+            text_obj("message", "", 0, -270, 900, 40, 20),
+            button("BtnCloseReplays", 0, -320, 200, 60, "button", [call(me, "GameObject.SetActive", False)], "CLOSE", 22),
         ],
     }
 
@@ -70,7 +50,7 @@ def build(canvas, find):
     # The bottom row: EDIT PROFILE on the left, REPLAYS on the right.
     edit = row[find(row, "BtnEditProfile")]
     next(c for c in edit["components"] if c["type"] == "UiRect")["position"] = [-180, -300]
-    btn = _button("BtnReplays", 180, -300, 300, 70, "button", [_call("Canvas/" + PANEL, "GameObject.SetActive", True)],
+    btn = button("BtnReplays", 180, -300, 300, 70, "button", [call("Canvas/" + PANEL, "GameObject.SetActive", True)],
                   "REPLAYS", 22)
     names = [c["name"] for c in row]
     if "BtnReplays" in names:
