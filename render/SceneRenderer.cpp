@@ -1070,7 +1070,22 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   for (const Cell* c : cellOrder_) DrawBaked(staticVao_, c->first, c->casterVertices);
   for (const Cell* c : cellOrder_) DrawBaked(staticVao_, c->first + c->casterVertices, c->vertices - c->casterVertices);
 
-  DrawSky(viewProj, eye, palette, palette.fog);
+  // The sky where nothing was drawn.
+  glUseProgram(skyProgram_);
+  glm::mat4 inv = glm::inverse(viewProj);
+  Vec3 sunDir = Normalized(palette.toSun);
+  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  glUniform3f(glGetUniformLocation(skyProgram_, "uEye"), eye.x, eye.y, eye.z);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), palette.skyTop.r, palette.skyTop.g, palette.skyTop.b);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), palette.skyHorizon.r, palette.skyHorizon.g,
+              palette.skyHorizon.b);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uGround"), palette.fog.r, palette.fog.g, palette.fog.b);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uToSun"), sunDir.x, sunDir.y, sunDir.z);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uSunColor"), palette.sun.r, palette.sun.g, palette.sun.b);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 
   DrawSprites(viewProj, right, up, palette, engine.GetTime().time);

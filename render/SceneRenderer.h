@@ -147,9 +147,7 @@ class SceneRenderer {
   // The offscreen pictures' steps (SceneViews.cpp): parts drawn instanced with the lit program
   // already in use, and the sky behind them.
   void DrawPartsInstanced(const std::vector<ModelPart>& parts, const glm::mat4& frame, RimTint rim);
-  // The sky where nothing was drawn; `below` is the colour under the horizon (the level's fog,
-  // a portrait's ground).
-  void DrawSky(const glm::mat4& viewProj, Vec3 eye, const Palette& palette, Color below);
+  void DrawSky(const glm::mat4& viewProj, Vec3 eye, const Palette& palette);
   void BeginOffscreen(Engine& engine, const glm::mat4& viewProj, Vec3 eye, const Palette& palette, bool fog);
 
   GLuint litProgram_ = 0, litShadowProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0;

@@ -108,7 +108,7 @@ void SceneRenderer::DrawPartsInstanced(const std::vector<ModelPart>& parts, cons
   glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawSky(const glm::mat4& viewProj, Vec3 eye, const Palette& palette, Color below) {
+void SceneRenderer::DrawSky(const glm::mat4& viewProj, Vec3 eye, const Palette& palette) {
   glUseProgram(skyProgram_);
   const glm::mat4 inv = glm::inverse(viewProj);
   const Vec3 sun = Normalized(palette.toSun);
@@ -117,7 +117,7 @@ void SceneRenderer::DrawSky(const glm::mat4& viewProj, Vec3 eye, const Palette& 
   glUniform3f(glGetUniformLocation(skyProgram_, "uTop"), palette.skyTop.r, palette.skyTop.g, palette.skyTop.b);
   glUniform3f(glGetUniformLocation(skyProgram_, "uHorizon"), palette.skyHorizon.r, palette.skyHorizon.g,
               palette.skyHorizon.b);
-  glUniform3f(glGetUniformLocation(skyProgram_, "uGround"), below.r, below.g, below.b);
+  glUniform3f(glGetUniformLocation(skyProgram_, "uGround"), palette.ground.r, palette.ground.g, palette.ground.b);
   glUniform3f(glGetUniformLocation(skyProgram_, "uToSun"), sun.x, sun.y, sun.z);
   glUniform3f(glGetUniformLocation(skyProgram_, "uSunColor"), palette.sun.r, palette.sun.g, palette.sun.b);
   glDepthMask(GL_FALSE);
@@ -155,7 +155,7 @@ bool SceneRenderer::DrawPortrait(Engine& engine, CharacterKind kind, TextureTarg
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   BeginOffscreen(engine, viewProj, eye, light, false);
   DrawPartsInstanced(stillParts_, glm::mat4(1), look.rim);
-  DrawSky(viewProj, eye, light, light.ground);
+  DrawSky(viewProj, eye, light);
   glDisable(GL_DEPTH_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;
