@@ -29,8 +29,26 @@ inline int RunGame(const std::vector<std::string>& args) {
   std::vector<char*> argv{binary.data()};
   for (auto& a : copy) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The game's window build runs with the sanitizers of this build but without its leak check
+  // at exit: the leak checker's thread tracer now and then crashes there ("Tracer caught signal
+  // 11") while the software GL driver's worker threads wind down, failing a run that did all
+  // it was asked. Memory errors and undefined behaviour are still caught in it; leaks are
+  // checked in this process, which draws with the same renderer.
+  std::vector<std::string> env;
+  std::string leakOptions = "LSAN_OPTIONS=detect_leaks=0";
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("LSAN_OPTIONS=", 0) == 0)
+      leakOptions = entry + ":detect_leaks=0";
+    else
+      env.push_back(entry);
+  }
+  env.push_back(leakOptions);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
