@@ -43,8 +43,8 @@ void RenderedPictures::Prepare(Engine& engine, SceneRenderer& scene, int width, 
     auto found = made_.find(name);
     if (found != made_.end() && found->second.shownFrame == frame_) continue;  // already made this frame
     // A camera's picture seen before keeps what its name says; a new name is read once.
-    RenderTextureSpec spec;
-    if (!hero && found == made_.end() && !ParseRenderTextureName(name, spec)) continue;
+    CameraPictureName picture;
+    if (!hero && found == made_.end() && !ParseRenderTextureName(name, picture)) continue;
 
     if (hero) {
       // As many pixels as the widget covers in the window, so the portrait is sharp.
@@ -70,11 +70,11 @@ void RenderedPictures::Prepare(Engine& engine, SceneRenderer& scene, int width, 
 
     if (found == made_.end()) {
       found = made_.emplace(name, Made{}).first;
-      found->second.camera = std::move(spec);
+      found->second.camera = std::move(picture);
     }
     Made& m = found->second;
     m.shownFrame = frame_;
-    const RenderTextureSpec& camera = m.camera;
+    const CameraPictureName& camera = m.camera;
     if (!m.eye)
       for (Scene* s : engine.Scenes().LoadedScenes())
         if (Entity* at = s->FindPath(camera.cameraPath)) {

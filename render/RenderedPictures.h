@@ -54,7 +54,7 @@ class RenderedPictures {
     SpriteTexture texture;
     uint64_t shownFrame = 0;  // the last Prepare call it was shown in
     bool portrait = false;
-    RenderTextureSpec camera;  // a camera's picture: what its name says
+    CameraPictureName camera;  // a camera's picture: what its name says
     Ref<Entity> eye;           // the camera's object, once found
     bool missing = false;      // no camera at that path when last looked for (logged once)
   };

@@ -26,7 +26,7 @@ bool Number(const std::string& s, int& out) {
 
 }  // namespace
 
-bool ParseRenderTextureName(const std::string& name, RenderTextureSpec& out) {
+bool ParseRenderTextureName(const std::string& name, CameraPictureName& out) {
   const std::string prefix = kRenderTexturePrefix;
   if (name.compare(0, prefix.size(), prefix) != 0) return false;
   size_t depthAt = name.rfind(':');
@@ -37,13 +37,13 @@ bool ParseRenderTextureName(const std::string& name, RenderTextureSpec& out) {
   if (depth.size() < 2 || depth[0] != 'd') return false;
   size_t x = size.find('x');
   if (x == std::string::npos) return false;
-  RenderTextureSpec spec;
-  if (!Number(size.substr(0, x), spec.width) || !Number(size.substr(x + 1), spec.height) ||
-      !Number(depth.substr(1), spec.depthBits))
+  CameraPictureName picture;
+  if (!Number(size.substr(0, x), picture.width) || !Number(size.substr(x + 1), picture.height) ||
+      !Number(depth.substr(1), picture.depthBits))
     return false;
-  spec.cameraPath = name.substr(prefix.size(), sizeAt - prefix.size());
-  if (spec.cameraPath.empty()) return false;
-  out = std::move(spec);
+  picture.cameraPath = name.substr(prefix.size(), sizeAt - prefix.size());
+  if (picture.cameraPath.empty()) return false;
+  out = std::move(picture);
   return true;
 }
 

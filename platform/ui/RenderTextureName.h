@@ -8,7 +8,7 @@
 
 namespace outpost {
 
-struct RenderTextureSpec {
+struct CameraPictureName {
   std::string cameraPath;
   int width = 0, height = 0;
   int depthBits = 24;
@@ -18,6 +18,6 @@ inline constexpr const char* kRenderTexturePrefix = "rt:";
 
 std::string RenderTextureName(const std::string& cameraPath, int width, int height, int depthBits);
 // False for a name that is not one (or whose sizes are not positive numbers).
-bool ParseRenderTextureName(const std::string& name, RenderTextureSpec& out);
+bool ParseRenderTextureName(const std::string& name, CameraPictureName& out);
 
 }  // namespace outpost

@@ -161,22 +161,22 @@ TEST_F(SmallBehavioursTest, AParticleCameraShowsItsPictureOnItsImage) {
     camera->targetImage = image;
     eye->SetActive(true);
     Seconds(0.05);
-    RenderTextureSpec spec;
-    ASSERT_TRUE(ParseRenderTextureName(image->sprite, spec)) << image->sprite;
+    CameraPictureName picture;
+    ASSERT_TRUE(ParseRenderTextureName(image->sprite, picture)) << image->sprite;
     EXPECT_EQ(image->sprite, camera->renderTexture);
-    EXPECT_EQ(spec.cameraPath, "rig:1/eye");
-    EXPECT_EQ(spec.width, c.width);
-    EXPECT_EQ(spec.height, c.height);
-    EXPECT_EQ(spec.depthBits, 32);
+    EXPECT_EQ(picture.cameraPath, "rig:1/eye");
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
+    EXPECT_EQ(picture.depthBits, 32);
     engine.Objects().Destroy(rig);
     engine.Objects().Destroy(shown);
     Seconds(0.02);
   }
   // Names that are not a camera's picture.
-  RenderTextureSpec spec;
+  CameraPictureName picture;
   for (const char* name : {"", "button", "rt:", "rt:cam", "rt:cam:64x64", "rt::64x64:d24", "rt:cam:64x:d24",
                            "rt:cam:0x64:d24", "rt:cam:64x64:24", "rt:cam:64x64:d", "rt:cam:99999999x64:d24"})
-    EXPECT_FALSE(ParseRenderTextureName(name, spec)) << name;
+    EXPECT_FALSE(ParseRenderTextureName(name, picture)) << name;
 }
 
 }  // namespace
