@@ -66,7 +66,7 @@ void Render(AudioClip& clip, double seconds, const std::function<float(double t,
   for (size_t i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / kRate;
     float s = voice(t, t / seconds);
-    clip.samples[i] = std::isfinite(s) ? std::fmax(-1.0f, std::fmin(1.0f, s)) : 0.0f;
+    clip.samples[i] = AudioClip::ToPcm(s);
   }
 }
 
