@@ -207,7 +207,16 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  btDefaultCollisionConfiguration config;
+  // Bullet's pools start at 4096 contact manifolds and 4096 pair algorithms (~4.4 MB, kept for
+  // the world's life); a level has a few hundred touching pairs at its busiest, and a pool that
+  // runs out takes more from the heap, so a smaller one changes nothing but memory.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{PoolSizes()};
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
