@@ -143,7 +143,7 @@ TEST(ClipSynthTest, NamesGiveKindsAndEveryClipSounds) {
     EXPECT_EQ(ClipKindOf(c.name), c.kind) << c.name;
     AudioClip clip = SynthesiseClip(c.name);
     ASSERT_TRUE(clip.HasSamples()) << c.name;
-    EXPECT_EQ(clip.sampleRate, 22050);
+    EXPECT_EQ(clip.sampleRate, c.kind == ClipKind::Music ? 11025 : 22050) << c.name;
     EXPECT_NEAR(static_cast<double>(clip.samples.size()) / clip.sampleRate, clip.length, 1e-3) << c.name;
     float peak = 0;
     for (size_t i = 0; i < clip.samples.size(); ++i) peak = std::max(peak, std::fabs(clip.Sample(i)));
