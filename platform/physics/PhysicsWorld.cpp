@@ -339,6 +339,7 @@ struct PhysicsWorld::Impl {
     else
       world.addCollisionObject(s.object.get(), group, mask);
     s.inWorld = true;
+    TreesChanged();
   }
 
   void RemoveFromWorld(Slot& s) {
@@ -441,6 +442,7 @@ struct PhysicsWorld::Impl {
       if (s.desc.kind == BodyKind::Dynamic) body->activate(true);
     }
     if (s.inWorld) world.updateSingleAabb(o);
+    TreesChanged();
   }
 
   struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
@@ -452,6 +454,72 @@ struct PhysicsWorld::Impl {
     const Impl* world;
     QueryFilter filter;
   };
+
+  // One ray through the broadphase, each collider it meets tested as the library's own world
+  // ray test does.
+  struct SingleRay : btBroadphaseRayCallback {
+    SingleRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& r)
+        : result(r) {
+      fromTrans.setIdentity();
+      fromTrans.setOrigin(from);
+      toTrans.setIdentity();
+      toTrans.setOrigin(to);
+      btVector3 dir = (to - from).normalized();
+      for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0;
+      }
+      m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (result.m_closestHitFraction == btScalar(0)) return false;
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (result.needsCollision(o->getBroadphaseHandle()))
+        btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, o->getCollisionShape(), o->getWorldTransform(), result);
+      return true;
+    }
+    btTransform fromTrans, toTrans;
+    btCollisionWorld::RayResultCallback& result;
+  };
+  struct RayLeaves : btDbvt::ICollide {
+    explicit RayLeaves(btBroadphaseRayCallback& c) : ray(c) {}
+    void Process(const btDbvtNode* leaf) override { ray.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+    btBroadphaseRayCallback& ray;
+  };
+
+  // The broadphase keeps colliders that moved lately in one tree and those at rest in another;
+  // static colliders move to the second two steps after they last moved. A ray that only
+  // looks for static colliders skips the first tree (every soldier's hit boxes) while no
+  // static collider it could hit is there. Worked out again after anything changed the trees.
+  mutable uint64_t treesChanged = 1, treesCheckedAt = 0;
+  mutable bool staticSolidMoving = true, staticTriggerMoving = true;
+  void TreesChanged() { ++treesChanged; }
+  bool SkipMovingTree(const QueryFilter& f) const {
+    if (!f.staticOnly) return false;
+    if (treesCheckedAt != treesChanged) {
+      staticSolidMoving = staticTriggerMoving = false;
+      for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage)
+        for (const btDbvtProxy* p = broadphase.m_stageRoots[stage]; p; p = p->links[1]) {
+          const Slot* s = SlotOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+          if (!s || s->desc.kind != BodyKind::Static) continue;
+          (s->desc.isTrigger ? staticTriggerMoving : staticSolidMoving) = true;
+        }
+      treesCheckedAt = treesChanged;
+    }
+    return !staticSolidMoving && !(f.hitTriggers && staticTriggerMoving);
+  }
+
+  void CastRay(RayCallback& cb) const {
+    SingleRay ray(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    RayLeaves leaves(ray);
+    auto& bp = const_cast<btDbvtBroadphase&>(broadphase);
+    btAlignedObjectArray<const btDbvtNode*>& stack = bp.m_rayTestStacks[0];
+    const btVector3 none(0, 0, 0);
+    for (int set = SkipMovingTree(cb.filter) ? 1 : 0; set < 2; ++set)
+      bp.m_sets[set].rayTestInternal(bp.m_sets[set].m_root, cb.m_rayFromWorld, cb.m_rayToWorld,
+                                     ray.m_rayDirectionInverse, ray.m_signs, ray.m_lambda_max, none, none, stack,
+                                     leaves);
+  }
 
   struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btVector3& from, const btVector3& to, const Impl* w, const QueryFilter& f)
@@ -672,6 +740,7 @@ void PhysicsWorld::SetKind(ColliderId id, BodyKind kind) {
   bool wasIn = s->inWorld;
   w.RemoveFromWorld(*s);
   s->desc.kind = kind;
+  w.TreesChanged();
   if (auto* body = btRigidBody::upcast(s->object.get())) {
     // Start from where the body is now, at rest.
     btTransform t = body->getWorldTransform();
@@ -849,6 +918,7 @@ void PhysicsWorld::Step(float dt) {
   uint64_t before = impl_->ticks;
   impl_->world.stepSimulation(dt, 1, dt);
   if (impl_->ticks == before) impl_->world.stepSimulation(dt, 0);
+  impl_->TreesChanged();
   ++impl_->steps;
   impl_->MeasureTriggers();
 }
@@ -883,7 +953,7 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, Physi
 bool PhysicsWorld::LineCast(Vec3 from, Vec3 to, PhysicsHit& hit, const QueryFilter& filter) const {
   if (!IsFinite(from) || !IsFinite(to) || from == to) return false;
   Impl::RayCallback cb(Bt(from), Bt(to), impl_.get(), filter);
-  impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+  impl_->CastRay(cb);
   if (!cb.hasHit()) return false;
   const Impl::Slot* s = impl_->SlotOf(cb.m_collisionObject);
   if (!s) return false;

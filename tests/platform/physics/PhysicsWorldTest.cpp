@@ -245,6 +245,50 @@ TEST_F(QueryTest, LineSphereAndOverlapQueries) {
   EXPECT_EQ(found, std::vector<ColliderId>{trigger});
 }
 
+// A ray for static colliders only must see every static one, whether it has rested for a
+// while, was just made, moved, or turned static, and never a moving one.
+TEST(PhysicsWorldTest, StaticOnlyRaysSeeStaticCollidersThroughEveryChange) {
+  PhysicsWorld world;
+  QueryFilter statics;
+  statics.staticOnly = true;
+  auto firstHit = [&](Vec3 from, const QueryFilter& f) {
+    PhysicsHit hit;
+    return world.LineCast(from, from + Vec3{10, 0, 0}, hit, f) ? hit.user : 0u;
+  };
+  const ColliderId resting = world.Create(Box({5, 0, 0}, {0.5f, 1, 1}, BodyKind::Static, 1));
+  const ColliderId mover = world.Create(Box({3, 0, 4}, {0.5f, 1, 1}, BodyKind::Kinematic, 2));
+  for (int i = 0; i < 5; ++i) world.Step(kStep);
+  EXPECT_EQ(firstHit({0, 0, 0}, statics), 1u);
+  EXPECT_EQ(firstHit({0, 0, 4}, statics), 0u) << "a kinematic collider is not static";
+  EXPECT_EQ(firstHit({0, 0, 4}, QueryFilter{}), 2u);
+
+  world.Teleport(resting, {4, 0, 12}, Quat{});
+  EXPECT_EQ(firstHit({0, 0, 12}, statics), 1u) << "moved this step";
+  EXPECT_EQ(firstHit({0, 0, 0}, statics), 0u) << "gone from where it was";
+  for (int i = 0; i < 5; ++i) world.Step(kStep);
+  EXPECT_EQ(firstHit({0, 0, 12}, statics), 1u);
+  world.Create(Box({2, 0, 8}, {0.5f, 1, 1}, BodyKind::Static, 3));
+  EXPECT_EQ(firstHit({0, 0, 8}, statics), 3u) << "made this step";
+  for (int i = 0; i < 5; ++i) world.Step(kStep);
+  EXPECT_EQ(firstHit({0, 0, 8}, statics), 3u);
+  world.SetKind(mover, BodyKind::Static);
+  EXPECT_EQ(firstHit({0, 0, 4}, statics), 2u) << "turned static";
+  for (int i = 0; i < 5; ++i) world.Step(kStep);
+  EXPECT_EQ(firstHit({0, 0, 4}, statics), 2u);
+  world.SetKind(mover, BodyKind::Kinematic);
+  EXPECT_EQ(firstHit({0, 0, 4}, statics), 0u) << "no longer static";
+
+  ColliderDesc zone = Box({1, 0, 16}, {0.2f, 1, 1}, BodyKind::Static, 4);
+  zone.isTrigger = true;
+  world.Create(zone);
+  world.Create(Box({3, 0, 16}, {0.5f, 1, 1}, BodyKind::Static, 5));
+  for (int i = 0; i < 5; ++i) world.Step(kStep);
+  QueryFilter staticsAndZones = statics;
+  staticsAndZones.hitTriggers = true;
+  EXPECT_EQ(firstHit({0, 0, 16}, statics), 5u);
+  EXPECT_EQ(firstHit({0, 0, 16}, staticsAndZones), 4u) << "a static trigger, asked for";
+}
+
 TEST(PhysicsWorldTest, ExplosionImpulseFallsOffWithDistanceAndLifts) {
   PhysicsWorld w;
   w.SetGravity({0, 0, 0});
