@@ -48,6 +48,10 @@ bool Finite(Quat q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite
 // Convex hulls get a thin margin: Bullet grows a hull by its margin, and a ramp 4 cm fatter
 // than drawn is noticeable underfoot.
 constexpr float kHullMargin = 0.005f;
+// A moving collider's broadphase bounds reach this many of its half sizes ahead in the
+// direction it moved: a walking soldier's hit boxes stay inside them for a few frames instead
+// of rebuilding their part of the tree (and looking for new pairs) on every frame.
+constexpr float kBoundsAhead = 1.0f;
 
 // A shape and whatever it points into, freed together (outer before inner).
 struct BuiltShape {
@@ -237,6 +241,7 @@ struct PhysicsWorld::Impl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders' bounds are refreshed only when they are moved.
     world.setForceUpdateAllAabbs(false);
+    broadphase.setVelocityPrediction(kBoundsAhead);
     world.setGravity(btVector3(0, -9.81f, 0));
   }
 
