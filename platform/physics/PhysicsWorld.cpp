@@ -479,9 +479,112 @@ struct PhysicsWorld::Impl {
     bool process(const btBroadphaseProxy* proxy) override {
       if (result.m_closestHitFraction == btScalar(0)) return false;
       auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (result.needsCollision(o->getBroadphaseHandle()))
-        btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, o->getCollisionShape(), o->getWorldTransform(), result);
+      if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+      btScalar fraction = result.m_closestHitFraction;
+      btVector3 normal;
+      switch (RayPrimitive(o->getCollisionShape(), o->getWorldTransform(), fraction, normal)) {
+        case Primitive::Other:
+          btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, o->getCollisionShape(), o->getWorldTransform(), result);
+          break;
+        case Primitive::Hit: {
+          btCollisionWorld::LocalRayResult hit(o, nullptr, normal, fraction);
+          result.addSingleResult(hit, true);
+          break;
+        }
+        case Primitive::Miss: break;
+      }
       return true;
+    }
+
+    // Boxes, spheres and capsules (each alone or placed off centre) are met exactly here: the
+    // library finds them by an iterative convex cast, several times dearer and a few
+    // millimetres off. A ray that starts inside one misses it, as the library's does.
+    enum class Primitive { Hit, Miss, Other };
+    Primitive RayPrimitive(const btCollisionShape* shape, btTransform t, btScalar& fraction, btVector3& normal) const {
+      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() != 1) return Primitive::Other;
+        t = t * compound->getChildTransform(0);
+        shape = compound->getChildShape(0);
+      }
+      const int type = shape->getShapeType();
+      if (type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+        return Primitive::Other;
+      const btVector3 p = t.invXform(fromTrans.getOrigin()), d = t.invXform(toTrans.getOrigin()) - p;
+      btScalar best = fraction;
+      btVector3 n;
+      bool hit = false;
+      // Where the segment p + s d (0 <= s < best) enters the ball of `radius` round `c`.
+      auto ball = [&](const btVector3& c, btScalar radius) {
+        const btVector3 m = p - c;
+        const btScalar a = d.dot(d), b = m.dot(d), k = m.dot(m) - radius * radius;
+        const btScalar disc = b * b - a * k;
+        if (k <= 0 || b >= 0 || disc < 0) return;
+        const btScalar s = (-b - btSqrt(disc)) / a;
+        if (s >= 0 && s < best) {
+          best = s;
+          n = m + d * s;
+          hit = true;
+        }
+      };
+      if (type == SPHERE_SHAPE_PROXYTYPE) {
+        ball(btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius());
+      } else if (type == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        if (btFabs(p.x()) <= h.x() && btFabs(p.y()) <= h.y() && btFabs(p.z()) <= h.z()) return Primitive::Miss;
+        btScalar enter = 0, leave = best;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+          if (d[i] == 0) {
+            if (btFabs(p[i]) > h[i]) return Primitive::Miss;
+            continue;
+          }
+          btScalar s0 = (-h[i] - p[i]) / d[i], s1 = (h[i] - p[i]) / d[i];
+          if (s0 > s1) std::swap(s0, s1);
+          if (s0 > enter) {
+            enter = s0;
+            axis = i;
+          }
+          leave = std::min(leave, s1);
+          if (enter > leave) return Primitive::Miss;
+        }
+        if (axis < 0 || !(enter < best)) return Primitive::Miss;
+        best = enter;
+        n = btVector3(0, 0, 0);
+        n[axis] = d[axis] > 0 ? -1 : 1;
+        hit = true;
+      } else {
+        auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const int up = capsule->getUpAxis();
+        const btScalar r = capsule->getRadius(), half = capsule->getHalfHeight();
+        const btScalar along = btClamped(p[up], -half, half);
+        btVector3 nearest(0, 0, 0);
+        nearest[up] = along;
+        if ((p - nearest).length2() <= r * r) return Primitive::Miss;
+        // The side: the infinite cylinder, where the axial coordinate lies on the segment.
+        btVector3 pp = p, dp = d;
+        pp[up] = 0;
+        dp[up] = 0;
+        const btScalar a = dp.dot(dp), b = pp.dot(dp), k = pp.dot(pp) - r * r;
+        if (a > 0 && k > 0 && b < 0 && b * b - a * k >= 0) {
+          const btScalar s = (-b - btSqrt(b * b - a * k)) / a;
+          const btScalar y = p[up] + d[up] * s;
+          if (s >= 0 && s < best && y >= -half && y <= half) {
+            best = s;
+            n = pp + dp * s;
+            hit = true;
+          }
+        }
+        for (btScalar end : {-half, half}) {
+          btVector3 c(0, 0, 0);
+          c[up] = end;
+          ball(c, r);
+        }
+      }
+      if (!hit) return Primitive::Miss;
+      fraction = best;
+      normal = (t.getBasis() * n).normalized();
+      return Primitive::Hit;
     }
     btTransform fromTrans, toTrans;
     btCollisionWorld::RayResultCallback& result;
