@@ -22,9 +22,10 @@ constexpr unsigned char kAvoidanceQuality = 2;
 // Avoidance quality by distance to the focus, metres: within the first, kAvoidanceQuality;
 // then one step cheaper per band; beyond the last, no avoidance sampling at all.
 constexpr float kQualityBands[] = {15, 30, 45};
-// However many crowd near the focus, only this many nearest get each quality or better: a
-// crowd of soldiers round the player costs what a small one does. Ranks from the nearest.
-constexpr size_t kRankCaps[] = {16, 48};
+// However many crowd near the focus, only this many nearest get each quality or better (the
+// last: any avoidance sampling at all), so a crowd of soldiers round the player costs what a
+// small one does. Ranks from the nearest.
+constexpr size_t kRankCaps[] = {16, 48, 96};
 constexpr uint64_t kFarShortcutEvery = 4;
 // The neighbour search's reach in agent radii: near, and past the second band.
 constexpr float kQueryRadii = 12, kFarQueryRadii = 6;
