@@ -28,7 +28,9 @@ namespace {
 // rim light's tint; the height over which a piece darkens towards its foot).
 // Every mesh is flat-shaded (MeshLibrary.h) and the sun is a direction, so the light of a face
 // is the same at each of its pixels: the sun and the sky and ground light are worked out per
-// vertex and only the texture, the shadow, the foot shading and the fog per pixel.
+// vertex and only the texture, the shadow, the foot shading and the fog per pixel. What is the
+// same over a face (its colour, its surface's layer, its sun and ambient light) is passed flat:
+// a software rasteriser then spends nothing a pixel on carrying it across the face.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -51,10 +53,11 @@ uniform mat4 uShadow;
 out vec3 vShadow;
 #endif
 out vec3 vToEye;
-out vec3 vColor;
-out vec3 vUv;
-out vec3 vAmbient;
-out vec3 vSun;
+flat out vec3 vColor;
+out vec2 vUv;
+flat out float vLayer;
+flat out vec3 vAmbient;
+flat out vec3 vSun;
 out vec3 vRim;
 out float vBase;
 void main() {
@@ -74,15 +77,16 @@ void main() {
   // Texture coordinates from position: the face's main axis picks the plane, so a wall of
   // any size tiles at its surface's own scale. Baked triangles (no tile size) bring theirs,
   // and their foot shading, worked out the same way.
+  vLayer = aParams.x;
   if (aParams.y == 0.0) {
-    vUv = vec3(aUv, aParams.x);
+    vUv = aUv;
     vBase = aParams.w;
   } else {
     bool onPart = aParams.y < 0.0;
     vec3 p = onPart ? aPos * sqrt(s2) : world.xyz;
     vec3 a = abs(onPart ? aNormal : n);
     vec2 uv = (a.x >= a.y && a.x >= a.z) ? vec2(p.z, -p.y) : ((a.y >= a.z) ? p.xz : vec2(p.x, -p.y));
-    vUv = vec3(uv / abs(aParams.y), aParams.x);
+    vUv = uv / abs(aParams.y);
     vBase = aParams.w > 0.0 ? (aPos.y + 0.5) * sqrt(s2.y) / aParams.w : 1.0;
   }
   vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -103,10 +107,11 @@ const char* kLitFragment = R"(
 precision highp float;
 precision mediump sampler2DArray;
 in vec3 vToEye;
-in vec3 vColor;
-in vec3 vUv;
-in vec3 vAmbient;
-in vec3 vSun;
+flat in vec3 vColor;
+in vec2 vUv;
+flat in float vLayer;
+flat in vec3 vAmbient;
+flat in vec3 vSun;
 in vec3 vRim;
 in float vBase;
 #if SHADOWS
@@ -119,7 +124,7 @@ uniform vec3 uFog;
 uniform float uFogDensity;
 out vec4 outColor;
 void main() {
-  vec4 tex = texture(uSurfaces, vUv);
+  vec4 tex = texture(uSurfaces, vec3(vUv, vLayer));
   // Alpha is the texture's tint mask: detail around mid grey times the piece's colour, or
   // the texel's own colour.
   vec3 albedo = tex.rgb * mix(vec3(1.0), vColor * 2.0, tex.a);
