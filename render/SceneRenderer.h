@@ -12,10 +12,10 @@
 //
 // The level's boxes, ramps and meshes are baked once into world-space triangles, in cells of
 // the ground 16 m square; each frame the cells in view are drawn near to far, one call each.
-// Everything that moves (people, hens, guns, barrels, debris, the weapon in view) is an
-// instance of a few unit meshes (MeshLibrary.h), culled against each pass and drawn instanced,
-// one call per mesh and surface a pass: the draws and the work follow what is on screen, not
-// how many objects the level holds. Below
+// Everything that moves (people, hens, guns, barrels, debris) is an instance of a few unit
+// meshes (MeshLibrary.h), culled against each pass and drawn instanced, one call per mesh and
+// surface a pass: the draws and the work follow what is on screen, not how many objects the
+// level holds. The weapon in view, a dozen parts, is drawn instanced by mesh. Below
 // full resolution (RenderQuality::renderScale) the pass draws into a smaller framebuffer that
 // is stretched onto the window before the interface is drawn over it.
 //
