@@ -207,6 +207,81 @@ void BM_BusyLevelFrameWithShots(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyLevelFrameWithShots)->ArgName("high")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A yard of crates and boxes (half each, and a soldier every twentieth place), `onScreen` of
+// them in front of the camera and `offScreen` more behind it, out of the view and of the
+// shadow map's area: the draws (one a mesh and surface a pass) and the frame's cost follow
+// what is on screen, not how many objects the level holds. Only the walk over the objects and
+// the figures' posing grow with the level.
+std::string WriteCrowdScene(int onScreen, int offScreen) {
+  std::string dir = (std::filesystem::temp_directory_path() / "outpost-render-bench-crowd").string();
+  std::filesystem::create_directories(dir + "/scenes");
+  Json boxes = Json::array({Json{{"position", {0, -0.5, 0}}, {"size", {600, 1, 600}}, {"surface", "ground"}, {"color", {0.3, 0.5, 0.3}}}});
+  Json objects = Json::array();
+  objects.push_back({{"name", "Camera"}, {"tag", "MainCamera"}, {"position", {0, 1.7, -30}}, {"rotation", {8, 0, 0}}});
+  auto place = [&](int i, float x, float z) {
+    std::string name = i % 20 == 0 ? "Soldier" : i % 2 ? "Crate" : "Box";
+    name += std::to_string(i);
+    Json object = {{"name", name}, {"position", {x, 0.5, z}}, {"rotation", {0, (i * 37) % 90, 0}}};
+    if (i % 20 == 0) {
+      object["position"] = {x, 0, z};
+      object["components"] = Json::array({Json{{"type", "Animator"}, {"states", Json::array({Json{{"name", "Walk"}, {"length", 1}, {"loop", true}}})}}});
+    } else {
+      object["components"] = Json::array({Json{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}});
+    }
+    objects.push_back(object);
+  };
+  // On screen: rows 1.6 m apart from 6 m to about 40 m ahead, across the view.
+  for (int i = 0; i < onScreen; ++i)
+    place(i, static_cast<float>((i % 20) - 10) * 1.6f, static_cast<float>(i / 20) * 1.6f - 24);
+  // Behind the camera, 100 m and more.
+  for (int i = 0; i < offScreen; ++i)
+    place(onScreen + i, static_cast<float>((i % 100) - 50) * 2.5f, -130 - static_cast<float>(i / 100) * 2.5f);
+  Json scene = {{"name", "Crowd"}, {"geometry", {{"boxes", boxes}}}, {"objects", objects}};
+  std::ofstream(dir + "/scenes/Crowd.json") << scene.dump();
+  std::ofstream(dir + "/scenes/build.json") << R"({"scenes": ["Crowd"]})";
+  return dir;
+}
+
+// Args: objects on screen, objects off screen; the high preset.
+void BM_CrowdFrame(benchmark::State& state) {
+  if (!BenchWindow()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  RegisterGameClasses();
+  DebugLog().SetEchoToStderr(false);
+  EngineConfig config;
+  config.contentDir = WriteCrowdScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  Engine engine(config);
+  InstallPlatformModules(engine);
+  if (!engine.Scenes().LoadSceneNow("Crowd")) {
+    state.SkipWithError(engine.Scenes().LastLoadError().c_str());
+    return;
+  }
+  engine.RunFrame(1.0 / 60);
+  render::FrameRenderer renderer;
+  renderer.Scene().ForceQuality(render::RenderQuality::High());
+  FrameTimes times;
+  for (auto _ : state) {
+    times.Start();
+    renderer.Draw(engine, 1280, 720);
+    glFinish();
+    times.Stop();
+  }
+  times.Report(state);
+  const render::SceneStats& stats = renderer.Scene().LastStats();
+  state.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
+  state.counters["instances"] = static_cast<double>(stats.instances);
+  state.counters["shadowCasters"] = static_cast<double>(stats.shadowCasters);
+  state.counters["objects"] = static_cast<double>(stats.solids + stats.figures);
+}
+BENCHMARK(BM_CrowdFrame)
+    ->ArgNames({"onScreen", "offScreen"})
+    ->Args({200, 0})
+    ->Args({200, 4000})
+    ->Args({800, 0})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // A menu frame: the main menu's opening screen (arg 0) or the armoury (arg 1), the 3D pass

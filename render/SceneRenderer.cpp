@@ -28,7 +28,9 @@ namespace {
 // rim light's tint; the height over which a piece darkens towards its foot).
 // Every mesh is flat-shaded (MeshLibrary.h) and the sun is a direction, so the light of a face
 // is the same at each of its pixels: the sun and the sky and ground light are worked out per
-// vertex and only the texture, the shadow, the foot shading and the fog per pixel.
+// vertex and only the texture, the shadow, the foot shading and the fog per pixel. What is the
+// same over a face (its colour, its surface's layer, its sun and ambient light) is passed flat:
+// a software rasteriser then spends nothing a pixel on carrying it across the face.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -51,10 +53,11 @@ uniform mat4 uShadow;
 out vec3 vShadow;
 #endif
 out vec3 vToEye;
-out vec3 vColor;
-out vec3 vUv;
-out vec3 vAmbient;
-out vec3 vSun;
+flat out vec3 vColor;
+out vec2 vUv;
+flat out float vLayer;
+flat out vec3 vAmbient;
+flat out vec3 vSun;
 out vec3 vRim;
 out float vBase;
 void main() {
@@ -74,15 +77,16 @@ void main() {
   // Texture coordinates from position: the face's main axis picks the plane, so a wall of
   // any size tiles at its surface's own scale. Baked triangles (no tile size) bring theirs,
   // and their foot shading, worked out the same way.
+  vLayer = aParams.x;
   if (aParams.y == 0.0) {
-    vUv = vec3(aUv, aParams.x);
+    vUv = aUv;
     vBase = aParams.w;
   } else {
     bool onPart = aParams.y < 0.0;
     vec3 p = onPart ? aPos * sqrt(s2) : world.xyz;
     vec3 a = abs(onPart ? aNormal : n);
     vec2 uv = (a.x >= a.y && a.x >= a.z) ? vec2(p.z, -p.y) : ((a.y >= a.z) ? p.xz : vec2(p.x, -p.y));
-    vUv = vec3(uv / abs(aParams.y), aParams.x);
+    vUv = uv / abs(aParams.y);
     vBase = aParams.w > 0.0 ? (aPos.y + 0.5) * sqrt(s2.y) / aParams.w : 1.0;
   }
   vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -103,10 +107,11 @@ const char* kLitFragment = R"(
 precision highp float;
 precision mediump sampler2DArray;
 in vec3 vToEye;
-in vec3 vColor;
-in vec3 vUv;
-in vec3 vAmbient;
-in vec3 vSun;
+flat in vec3 vColor;
+in vec2 vUv;
+flat in float vLayer;
+flat in vec3 vAmbient;
+flat in vec3 vSun;
 in vec3 vRim;
 in float vBase;
 #if SHADOWS
@@ -119,7 +124,7 @@ uniform vec3 uFog;
 uniform float uFogDensity;
 out vec4 outColor;
 void main() {
-  vec4 tex = texture(uSurfaces, vUv);
+  vec4 tex = texture(uSurfaces, vec3(vUv, vLayer));
   // Alpha is the texture's tint mask: detail around mid grey times the piece's colour, or
   // the texel's own colour.
   vec3 albedo = tex.rgb * mix(vec3(1.0), vColor * 2.0, tex.a);
@@ -344,6 +349,8 @@ SceneRenderer::SceneRenderer() {
   glGenBuffers(1, &meshVbo_);
   glGenBuffers(1, &meshIbo_);
   glGenBuffers(1, &instanceVbo_);
+  glGenBuffers(1, &batchVbo_);
+  batches_.resize(static_cast<size_t>(kSurfaceCount) * kMeshCount);
   glBindVertexArray(meshVao_);
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
@@ -365,9 +372,6 @@ SceneRenderer::SceneRenderer() {
   glGenVertexArrays(1, &staticVao_);
   glGenBuffers(1, &staticVbo_);
   BakedLayout(staticVao_, staticVbo_);
-  glGenVertexArrays(1, &movingVao_);
-  glGenBuffers(1, &movingVbo_);
-  BakedLayout(movingVao_, movingVbo_);
 
   glGenVertexArrays(1, &spriteVao_);
   glGenBuffers(1, &spriteVbo_);
@@ -384,9 +388,9 @@ SceneRenderer::SceneRenderer() {
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (GLuint b : {meshVbo_, meshIbo_, instanceVbo_, staticVbo_, movingVbo_, spriteVbo_})
+  for (GLuint b : {meshVbo_, meshIbo_, instanceVbo_, batchVbo_, staticVbo_, spriteVbo_})
     if (b) glDeleteBuffers(1, &b);
-  for (GLuint a : {meshVao_, skyVao_, staticVao_, movingVao_, spriteVao_})
+  for (GLuint a : {meshVao_, skyVao_, staticVao_, spriteVao_})
     if (a) glDeleteVertexArrays(1, &a);
   for (GLuint p : {litProgram_, litShadowProgram_, depthProgram_, skyProgram_, spriteProgram_})
     if (p) glDeleteProgram(p);
@@ -496,7 +500,25 @@ void SceneRenderer::Put(MeshId mesh, const glm::mat4& m, Color c, Surface s, flo
   if (view) view = frustum_.Sees(centre, radius);
   if (shadow) shadow = shadowPass_ && ShadowSees(centre, radius);
   if (!view && !shadow) return;
-  Bake(meshData_, mesh, m, c, s, tile, rim, baseShade, !view ? bakedShadowOnly_ : shadow ? baked_ : bakedViewOnly_);
+  int si = static_cast<int>(s);
+  if (si < 0 || si >= kSurfaceCount) si = static_cast<int>(Surface::Plain);
+  Keyed k;
+  const float* f = glm::value_ptr(m);
+  std::copy(f, f + 16, k.instance.model);
+  k.instance.color[0] = c.r;
+  k.instance.color[1] = c.g;
+  k.instance.color[2] = c.b;
+  k.instance.color[3] = c.a;
+  // A tile size of 0 would mean the texture coordinates come with the vertices (baked).
+  k.instance.params[0] = static_cast<float>(si);
+  k.instance.params[1] = tile == 0 ? 1.0f : tile;
+  k.instance.params[2] = static_cast<float>(static_cast<int>(rim));
+  k.instance.params[3] = baseShade;
+  glm::vec3 d = centre - eye_;
+  k.key = glm::dot(d, d);
+  Batch& b = batches_[static_cast<size_t>(si) * kMeshCount + static_cast<size_t>(mesh)];
+  if (shadow) b.shadow.push_back(k);
+  if (view) b.view.push_back(k);
   if (view) ++movingParts_;
   if (shadow) ++movingCasters_;
 }
@@ -733,20 +755,60 @@ void SceneRenderer::DrawWeaponInView() {
   glBindVertexArray(meshVao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data(), GL_STREAM_DRAW);
-  for (int mi = 0; mi < kMeshCount; ++mi) {
-    size_t count = weapon_[mi].size();
-    if (count == 0) continue;
-    size_t base = offsets[mi] * sizeof(Instance);
-    for (int i = 0; i < 4; ++i)
-      glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + static_cast<size_t>(i) * 16));
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + 64));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + 80));
-    const MeshRange& r = meshes_[mi];
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_SHORT,
-                            reinterpret_cast<void*>(static_cast<size_t>(r.firstIndex) * sizeof(uint16_t)),
-                            static_cast<GLsizei>(count));
-    ++stats_.drawCalls;
+  for (int mi = 0; mi < kMeshCount; ++mi) DrawInstances(mi, offsets[mi], weapon_[mi].size());
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawInstances(int mesh, size_t first, size_t count) {
+  if (count == 0 || mesh < 0 || mesh >= kMeshCount) return;
+  // GL ES 3.0 has no base instance: the per-instance attributes start at `first` instead.
+  const size_t base = first * sizeof(Instance);
+  for (int i = 0; i < 4; ++i)
+    glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + static_cast<size_t>(i) * 16));
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + 64));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + 80));
+  const MeshRange& r = meshes_[mesh];
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_SHORT,
+                          reinterpret_cast<void*>(static_cast<size_t>(r.firstIndex) * sizeof(uint16_t)),
+                          static_cast<GLsizei>(count));
+  ++stats_.drawCalls;
+}
+
+void SceneRenderer::UploadBatches() {
+  // A piece both passes see is uploaded twice (80 bytes), so each pass's list is one run.
+  upload_.clear();
+  auto nearFirst = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+  for (Batch& b : batches_) {
+    b.shadowFirst = upload_.size();
+    for (const Keyed& k : b.shadow) upload_.push_back(k.instance);
+    std::sort(b.view.begin(), b.view.end(), nearFirst);
+    b.viewFirst = upload_.size();
+    size_t band = 0;
+    for (size_t i = 0; i < b.view.size(); ++i) {
+      while (band < kBands - 1 && b.view[i].key >= kBandEnds[band] * kBandEnds[band]) b.bandEnd[band++] = i;
+      upload_.push_back(b.view[i].instance);
+    }
+    while (band < kBands) b.bandEnd[band++] = b.view.size();
   }
+  glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)),
+               upload_.empty() ? nullptr : upload_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::DrawBatches(bool shadow) {
+  glBindVertexArray(meshVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+  for (int band = 0; band < (shadow ? 1 : kBands); ++band)
+    for (size_t i = 0; i < batches_.size(); ++i) {
+      const Batch& b = batches_[i];
+      const int mesh = static_cast<int>(i % kMeshCount);
+      if (shadow) {
+        DrawInstances(mesh, b.shadowFirst, b.shadow.size());
+      } else {
+        size_t from = band == 0 ? 0 : b.bandEnd[band - 1];
+        DrawInstances(mesh, b.viewFirst + from, b.bandEnd[band] - from);
+      }
+    }
   glBindVertexArray(0);
 }
 
@@ -940,9 +1002,10 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   stats_.shadows = shadowPass_;
 
   for (auto& list : weapon_) list.clear();
-  baked_.clear();
-  bakedShadowOnly_.clear();
-  bakedViewOnly_.clear();
+  for (Batch& b : batches_) {
+    b.shadow.clear();
+    b.view.clear();
+  }
   movingParts_ = movingCasters_ = 0;
 
   targets_.clear();
@@ -983,23 +1046,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     if (s.kind == ShotSpriteKind::Flash) ++stats_.flashes;
   }
 
-  // The moving objects' triangles, one stream; the level's squares in view near to far.
-  glBindBuffer(GL_ARRAY_BUFFER, movingVbo_);
-  // In three runs: what only the shadow map sees, what both passes see, what only the view
-  // sees; each pass draws the two runs it needs.
-  const size_t shadowOnly = bakedShadowOnly_.size(), both = baked_.size(), viewOnly = bakedViewOnly_.size();
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((shadowOnly + both + viewOnly) * sizeof(float)), nullptr,
-               GL_STREAM_DRAW);
-  size_t at = 0;
-  for (const std::vector<float>* run : {&bakedShadowOnly_, &baked_, &bakedViewOnly_}) {
-    if (!run->empty())
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(float)),
-                      static_cast<GLsizeiptr>(run->size() * sizeof(float)), run->data());
-    at += run->size();
-  }
-  const GLint viewFirst = static_cast<GLint>(shadowOnly / kBakedFloats);
-  const GLsizei casterVertices = static_cast<GLsizei>((shadowOnly + both) / kBakedFloats),
-                viewVertices = static_cast<GLsizei>((both + viewOnly) / kBakedFloats);
+  // The moving objects by mesh and surface; the level's squares in view near to far.
+  UploadBatches();
   stats_.instances += movingParts_;
   stats_.shadowCasters += movingCasters_;
   cellOrder_.clear();
@@ -1021,7 +1069,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     glUniformMatrix4fv(glGetUniformLocation(depthProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     for (const Cell& c : cells_)
       if (c.casterVertices > 0 && ShadowSees(c.centre, c.radius)) DrawBaked(staticVao_, c.first, c.casterVertices);
-    DrawBaked(movingVao_, 0, casterVertices);
+    DrawBatches(true);
     shadow_.EndPass();
   }
 
@@ -1063,7 +1111,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   SetDepthRange(0.03f, 1.0f);
   glUniformMatrix4fv(vpLoc, 1, GL_FALSE, glm::value_ptr(viewProj));
   // People and things before the level squares behind them.
-  DrawBaked(movingVao_, viewFirst, viewVertices);
+  DrawBatches(false);
   // The level's squares near to far, what stands on the ground before the ground itself:
   // seen from above it, a floor is behind everything else, so none of its pixels is shaded
   // under a wall and then again.

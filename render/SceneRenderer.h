@@ -12,10 +12,10 @@
 //
 // The level's boxes, ramps and meshes are baked once into world-space triangles, in cells of
 // the ground 16 m square; each frame the cells in view are drawn near to far, one call each.
-// Everything that moves (people, hens, guns, barrels, debris) is baked each frame from a few
-// unit meshes (MeshLibrary.h) into one stream drawn with one call: a software rasteriser pays
-// for every draw and every instance, so the cost follows what is on screen, not how many
-// objects the level holds. Only the weapon in view, a dozen parts, is drawn instanced. Below
+// Everything that moves (people, hens, guns, barrels, debris) is an instance of a few unit
+// meshes (MeshLibrary.h), culled against each pass and drawn instanced, one call per mesh and
+// surface a pass: the draws and the work follow what is on screen, not how many objects the
+// level holds. The weapon in view, a dozen parts, is drawn instanced by mesh. Below
 // full resolution (RenderQuality::renderScale) the pass draws into a smaller framebuffer that
 // is stretched onto the window before the interface is drawn over it.
 //
@@ -127,8 +127,20 @@ class SceneRenderer {
     float key = 0;  // distance from the eye this frame
   };
 
+  // The moving objects of a frame sharing a mesh and a surface: those the shadow map sees and
+  // those the view sees (near to far, in bands of distance). The shadow pass draws its list with
+  // one call; the view draws band by band, every batch's nearest band first, so what is near
+  // covers what is behind it whatever its mesh (at most kBands calls a batch).
+  static constexpr int kBands = 3;
+  static constexpr float kBandEnds[kBands - 1] = {10.0f, 25.0f};  // m from the eye
+  struct Batch {
+    std::vector<Keyed> shadow, view;
+    size_t shadowFirst = 0, viewFirst = 0;  // into upload_, this frame
+    size_t bandEnd[kBands] = {};            // into `view`, after sorting
+  };
+
   void RefreshGeometry(Engine& engine);
-  // Adds one piece to the moving objects' stream; `view` and `shadow` say which passes may see
+  // Adds one piece to the moving objects' batches; `view` and `shadow` say which passes may see
   // it (culled here).
   void Put(MeshId mesh, const glm::mat4& m, Color c, Surface s, float tile, RimTint rim, float baseShade, bool view,
            bool shadow);
@@ -138,6 +150,11 @@ class SceneRenderer {
   void AddFigures(Engine& engine, const std::vector<const Entity*>& objects, const Vec3& eye, ShotView& shots);
   void AddSolids(Engine& engine, const Entity* camera);
   void DrawWeaponInView();
+  // `count` instances of `mesh` from `first` in the instance buffer bound to the mesh VAO.
+  void DrawInstances(int mesh, size_t first, size_t count);
+  // Uploads the moving objects' batches; then each pass draws its runs.
+  void UploadBatches();
+  void DrawBatches(bool shadow);
   void DrawBaked(GLuint vao, GLint first, GLsizei count);
   void DrawSprites(const glm::mat4& viewProj, Vec3 right, Vec3 up, const Palette& palette, double now);
   // The player's new shots that stopped on a living figure light the hit marker.
@@ -151,17 +168,16 @@ class SceneRenderer {
   void BeginOffscreen(Engine& engine, const glm::mat4& viewProj, Vec3 eye, const Palette& palette, bool fog);
 
   GLuint litProgram_ = 0, litShadowProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0;
-  GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0, instanceVbo_ = 0, skyVao_ = 0;
+  GLuint meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0, instanceVbo_ = 0, batchVbo_ = 0, skyVao_ = 0;
   GLuint spriteVao_ = 0, spriteVbo_ = 0;
   MeshRange meshes_[kMeshCount];
   MeshData meshData_;  // the unit meshes, also kept here for baking
-  // Baked triangles (BakedVertex in SceneRenderer.cpp): the level's, static, in cells; the
-  // moving objects', streamed each frame.
-  GLuint staticVao_ = 0, staticVbo_ = 0, movingVao_ = 0, movingVbo_ = 0;
+  // Baked triangles (BakedVertex in SceneRenderer.cpp): the level's, static, in cells.
+  GLuint staticVao_ = 0, staticVbo_ = 0;
   std::vector<Cell> cells_;
   std::vector<Cell*> cellOrder_;
-  std::vector<float> baked_;  // moving objects both passes see; then those only one sees
-  std::vector<float> bakedShadowOnly_, bakedViewOnly_;
+  // The moving objects, by surface then mesh (kSurfaceCount × kMeshCount), refilled each frame.
+  std::vector<Batch> batches_;
   size_t movingParts_ = 0, movingCasters_ = 0;
   size_t levelTriangles_ = 0;
 

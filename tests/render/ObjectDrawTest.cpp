@@ -198,6 +198,53 @@ TEST_F(ObjectDrawTest, ABarrelAndADroppedGunAreDrawnWhereTheyStand) {
   }
 }
 
+// Moving objects are drawn instanced by mesh and surface: fifty more crates in view add their
+// instances but at most a draw a pass; two hundred behind the camera, beyond the shadow map's
+// reach, add no draw, no instance and no pixel.
+TEST_F(ObjectDrawTest, DrawsFollowWhatIsOnScreenNotHowManyObjectsThereAre) {
+  std::string why;
+  if (!testing::SharedWindow(why)) GTEST_SKIP() << "no OpenGL context: " << why;
+  renderer_ = std::make_unique<FrameRenderer>();
+  auto crate = [&](const std::string& name, Vec3 at) {
+    Entity* e = engine_->Objects().CreateEntity(name);
+    e->SetPosition(at);
+    e->AddComponent<BoxCollider>()->size = {0.8f, 0.8f, 0.8f};
+  };
+  auto draw = [&] {
+    renderer_->Draw(*engine_, 1280, 720);
+    return renderer_->Scene().LastStats();
+  };
+  const SceneStats before = draw();
+  ASSERT_TRUE(before.shadows);
+  for (int i = 0; i < 50; ++i)
+    crate("Crate" + std::to_string(i), {static_cast<float>(i % 10) * 1.2f - 6, 0.4f, 14 + static_cast<float>(i / 10) * 1.5f});
+  const SceneStats inView = draw();
+  EXPECT_EQ(inView.solids, before.solids + 50);
+  EXPECT_EQ(inView.instances, before.instances + 50);
+  EXPECT_LE(inView.drawCalls, before.drawCalls + 2) << "the crates' batch: one draw in the view, one in the shadow map";
+  const PixelImage shown = renderer_->Capture();
+
+  for (int i = 0; i < 200; ++i)
+    crate("Crate" + std::to_string(100 + i),
+          {static_cast<float>(i % 20) * 2 - 20, 0.4f, -150 - static_cast<float>(i / 20) * 2});
+  const SceneStats behind = draw();
+  EXPECT_EQ(behind.solids, inView.solids + 200) << "every crate is looked at";
+  EXPECT_EQ(behind.instances, inView.instances);
+  EXPECT_EQ(behind.shadowCasters, inView.shadowCasters);
+  EXPECT_EQ(behind.drawCalls, inView.drawCalls);
+  const PixelImage again = renderer_->Capture();
+  ASSERT_EQ(again.width, shown.width);
+  ASSERT_EQ(again.height, shown.height);
+  long differ = 0;
+  for (int y = 0; y < shown.height; y += 2)
+    for (int x = 0; x < shown.width; x += 2) {
+      const Rgb a = PixelAt(shown, {static_cast<float>(x), static_cast<float>(y)});
+      const Rgb b = PixelAt(again, {static_cast<float>(x), static_cast<float>(y)});
+      if (a.r != b.r || a.g != b.g || a.b != b.b) ++differ;
+    }
+  EXPECT_EQ(differ, 0);
+}
+
 // A dropped gun is a pickup: it glows in the palette's pickup colour, green in the standard
 // palette and white in the colour-blind one, chosen in the store and drawn in the next frame.
 TEST_F(ObjectDrawTest, ADroppedGunGlowsInThePalettesPickupColour) {
