@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -87,6 +89,18 @@ void LeaveParsedFilesToExit(outpost::Engine& engine) {
   kept->push_back(engine.Scenes().TakeParsedFiles());
 }
 
+// An autoplay run has printed its lines and kept its replays when it returns; the engine's
+// shutdown would only take the session apart (every object's destruction steps, the parsed
+// scene files, the physics world, ~4 % of an autoplayed level from launch). No component
+// writes the save as it goes, so the process saves, flushes its output and ends there.
+[[noreturn]] void EndAutoplayProcess(outpost::Engine& engine, int status) {
+  engine.Store().Checkpoint();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
   using namespace outpost;
   bool fromStdin = cl.script.empty() || cl.script == "-";
@@ -160,9 +174,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     o.maxSeconds = cl.maxSeconds;
     o.nextLevels = cl.nextLevels;
     o.skipIntros = cl.skipIntros;
-    int status = RunAutoplay(engine, o, std::cout, std::cerr);
-    LeaveParsedFilesToExit(engine);
-    return status;
+    EndAutoplayProcess(engine, RunAutoplay(engine, o, std::cout, std::cerr));
   }
 
   Console console(engine, std::cout);

@@ -1,11 +1,10 @@
 #include "platform/core/SceneBuilder.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
@@ -18,15 +17,6 @@ bool IsSafeName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   for (char c : name)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-  return true;
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
   return true;
 }
 
@@ -45,7 +35,7 @@ std::unique_ptr<Scene> SceneBuilder::Build(const std::string& name, int buildInd
   }
   std::string file = engine_.Config().contentDir + "/scenes/" + name + ".json";
   std::string text;
-  if (!ReadFile(file, text)) {
+  if (!ReadFileText(file, text)) {
     error = "content/scenes/" + name + ".json: no such scene file";
     return nullptr;
   }
@@ -163,7 +153,7 @@ const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const st
   const std::string& prefab = p.get_ref<const std::string&>();
   std::string text;
   std::string file = engine_.Config().contentDir + "/prefabs/" + prefab + ".json";
-  if (!ReadFile(file, text)) {
+  if (!ReadFileText(file, text)) {
     Fail(path, "no prefab content/prefabs/" + prefab + ".json");
     return nullptr;
   }
