@@ -1,6 +1,7 @@
 #include "platform/core/SceneBuilder.h"
 
 #include <set>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -92,6 +93,7 @@ std::unique_ptr<Scene> SceneBuilder::BuildParsed(const std::string& name, int bu
   auto scene = std::make_unique<Scene>(name, buildIndex);
   scene->file_ = file;
   ctx_ = CodecContext{};
+  builtPrefabs_.clear();
   ctx_.engine = &engine_;
   ctx_.scene = scene.get();
   ctx_.deferred = &deferred_;
@@ -139,8 +141,7 @@ void SceneBuilder::BuildSections(const Json& root, const std::string& name, Scen
   for (auto& step : deferred_) step();
 }
 
-const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const std::string& path, int depth) {
-  if (!desc.contains("prefab")) return &desc;
+const Json* SceneBuilder::PrefabBase(const Json& desc, const std::string& path, int depth) {
   if (depth > 8) {
     Fail(path, "prefabs nest too deep");
     return nullptr;
@@ -151,6 +152,16 @@ const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const st
     return nullptr;
   }
   const std::string& prefab = p.get_ref<const std::string&>();
+  // A prefab placed many times in one scene is read once for it (a failed one is tried again,
+  // so each object names the fault as it always did).
+  if (depth == 0)
+    if (auto it = builtPrefabs_.find(prefab); it != builtPrefabs_.end()) return it->second;
+  const Json* expanded = ExpandedPrefab(prefab, path, depth);
+  if (expanded && depth == 0) builtPrefabs_[prefab] = expanded;
+  return expanded;
+}
+
+const Json* SceneBuilder::ExpandedPrefab(const std::string& prefab, const std::string& path, int depth) {
   std::string text;
   std::string file = engine_.Config().contentDir + "/prefabs/" + prefab + ".json";
   if (!ReadFileText(file, text)) {
@@ -164,28 +175,29 @@ const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const st
     return nullptr;
   }
   // The prefab's own prefabs, expanded once per parse of its file.
-  SceneFileCache::Expanded* kept = nullptr;
   if (cache_) {
     auto it = cache_->prefabs.find(prefab);
-    if (it != cache_->prefabs.end() && it->second.source == base) kept = &it->second;
+    if (it != cache_->prefabs.end() && it->second.source == base) return &it->second.expanded;
   }
-  Json expandedBase;
-  const Json* baseDesc = kept ? &kept->expanded : nullptr;
-  if (!baseDesc) {
-    Json inner;
-    const Json* e = ExpandPrefab(*base, inner, path, depth + 1);
-    if (!e) return nullptr;
-    expandedBase = *e;
-    if (cache_) {
-      SceneFileCache::Expanded& entry = cache_->prefabs[prefab];
-      entry.source = base;
-      entry.expanded = expandedBase;
-    }
-    baseDesc = &expandedBase;
+  Json inner;
+  const Json* e = ExpandPrefab(*base, inner, path, depth + 1);
+  if (!e) return nullptr;
+  if (cache_) {
+    SceneFileCache::Expanded& entry = cache_->prefabs[prefab];
+    entry.source = base;
+    entry.expanded = *e;
+    return &entry.expanded;
   }
-  Json expanded = *baseDesc;
-  // The object's own keys replace the prefab's; its components and children come after them.
-  for (auto it = desc.begin(); it != desc.end(); ++it) {
+  Json& kept = localPrefabs_[prefab];
+  kept = *e;
+  return &kept;
+}
+
+namespace {
+// The object's own keys replace the prefab's; its components and children come after them.
+Json Merged(const Json& base, const Json& own) {
+  Json expanded = base;
+  for (auto it = own.begin(); it != own.end(); ++it) {
     if (it.key() == "prefab") continue;
     if ((it.key() == "components" || it.key() == "children") && expanded.contains(it.key()) && it->is_array()) {
       for (auto& x : *it) expanded[it.key()].push_back(x);
@@ -194,8 +206,30 @@ const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const st
     }
   }
   expanded.erase("prefab");
-  storage = std::move(expanded);
+  return expanded;
+}
+}  // namespace
+
+const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const std::string& path, int depth) {
+  if (!desc.contains("prefab")) return &desc;
+  const Json* base = PrefabBase(desc, path, depth);
+  if (!base) return nullptr;
+  storage = Merged(*base, desc);
   return &storage;
+}
+
+const Json* SceneBuilder::ObjectDesc::Find(const char* key) const {
+  if (auto it = own->find(key); it != own->end() && (!base || it.key() != "prefab")) return &*it;
+  if (base)
+    if (auto it = base->find(key); it != base->end()) return &*it;
+  return nullptr;
+}
+
+bool SceneBuilder::ObjectDesc::Joined(const char* key) const {
+  if (!base) return false;
+  auto o = own->find(key);
+  auto b = base->find(key);
+  return o != own->end() && o->is_array() && b != base->end();
 }
 
 void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent, bool isTemplate,
@@ -208,18 +242,38 @@ void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent
     Fail(path, "an object is a JSON record");
     return;
   }
+  // The description is read in place, the object's own keys over its prefab's: copying the
+  // prefab's description for each instance cost more than building the object.
+  ObjectDesc desc{&rawDesc, nullptr};
   Json storage;
-  const Json* expandedDesc = ExpandPrefab(rawDesc, storage, path, depth);
-  if (!expandedDesc) return;
-  const Json& desc = *expandedDesc;
-  if (!desc.contains("name") || !desc["name"].is_string() || desc["name"].get<std::string>().empty()) {
+  if (rawDesc.contains("prefab")) {
+    desc.base = PrefabBase(rawDesc, path, depth);
+    if (!desc.base) return;
+    // A prefab whose components or children are not a list cannot take the object's: the
+    // merged copy fails as the file is read.
+    for (const char* key : {"components", "children"})
+      if (desc.Joined(key) && !(*desc.base)[key].is_array()) {
+        storage = Merged(*desc.base, rawDesc);
+        desc = {&storage, nullptr};
+        break;
+      }
+  }
+  const Json* name = desc.Find("name");
+  if (!name || !name->is_string() || name->get_ref<const std::string&>().empty()) {
     Fail(path, "every object needs a \"name\"");
     return;
   }
-  for (auto it = desc.begin(); it != desc.end(); ++it)
-    if (!kObjectKeys.count(it.key())) Fail(path, "unknown key \"" + it.key() + "\"");
+  {
+    std::set<std::string_view> unknown;  // reported in key order, as the merged record lists them
+    for (auto it = rawDesc.begin(); it != rawDesc.end(); ++it)
+      if (!kObjectKeys.count(it.key())) unknown.insert(it.key());
+    if (desc.base)
+      for (auto it = desc.base->begin(); it != desc.base->end(); ++it)
+        if (!kObjectKeys.count(it.key())) unknown.insert(it.key());
+    for (std::string_view key : unknown) Fail(path, "unknown key \"" + std::string(key) + "\"");
+  }
 
-  auto e = engine_.Objects().State().NewEntity(desc["name"].get<std::string>());
+  auto e = engine_.Objects().State().NewEntity(name->get<std::string>());
   e->scene_ = &scene;
   e->isTemplate_ = isTemplate;
   e->parent_ = parent;
@@ -232,9 +286,10 @@ void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent
 
   CodecContext& ctx = ctx_;
   auto property = [&](const char* key, auto& target) {
-    if (!desc.contains(key)) return;
+    const Json* value = desc.Find(key);
+    if (!value) return;
     size_t before = ctx.errors.size();
-    Codec<std::decay_t<decltype(target)>>::Read(desc[key], target, ctx);
+    Codec<std::decay_t<decltype(target)>>::Read(*value, target, ctx);
     for (size_t i = before; i < ctx.errors.size(); ++i) Fail(path, std::string(key) + ": " + ctx.errors[i]);
     ctx.errors.resize(before);
   };
@@ -247,23 +302,35 @@ void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent
   property("rotation", e->localRotation_);
   property("scale", e->localScale_);
 
-  if (desc.contains("components")) {
-    const Json& comps = desc["components"];
-    if (!comps.is_array()) Fail(path, "\"components\" must be a list");
-    for (const Json& cs : comps.is_array() ? comps : Json::array()) {
+  // A list key: the prefab's items, then the object's own when both are lists; else the one
+  // value that stands (its own over the prefab's).
+  auto forItems = [&](const char* key, auto&& each) {
+    if (desc.Joined(key)) {
+      for (const Json& item : (*desc.base)[key]) each(item);
+      for (const Json& item : (*desc.own)[key]) each(item);
+      return true;
+    }
+    const Json* list = desc.Find(key);
+    if (!list) return true;
+    if (!list->is_array()) return false;
+    for (const Json& item : *list) each(item);
+    return true;
+  };
+
+  const bool componentsListed = forItems("components", [&](const Json& cs) {
       if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
         Fail(path, "a component needs a \"type\"");
-        continue;
+        return;
       }
       std::string type = cs["type"].get<std::string>();
       const ClassInfo* cls = Registry::Get().Find(type);
       if (!cls) {
         Fail(path, "unknown component \"" + type + "\"");
-        continue;
+        return;
       }
       if (!cls->create) {
         Fail(path, "component \"" + type + "\" cannot be placed (abstract)");
-        continue;
+        return;
       }
       auto c = cls->create();
       c->entity_ = e.get();
@@ -302,17 +369,11 @@ void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent
           };
         }
       }
-    }
-  }
+  });
+  if (!componentsListed) Fail(path, "\"components\" must be a list");
 
-  if (desc.contains("children")) {
-    const Json& kids = desc["children"];
-    if (!kids.is_array()) {
-      Fail(path, "\"children\" must be a list");
-      return;
-    }
-    for (const Json& k : kids) BuildObject(k, scene, e.get(), isTemplate, path, depth);
-  }
+  if (!forItems("children", [&](const Json& k) { BuildObject(k, scene, e.get(), isTemplate, path, depth); }))
+    Fail(path, "\"children\" must be a list");
 }
 
 }  // namespace outpost

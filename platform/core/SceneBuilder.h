@@ -52,9 +52,23 @@ class SceneBuilder {
   void BuildSections(const Json& root, const std::string& name, Scene& scene);
   void BuildObject(const Json& desc, Scene& scene, Entity* parent, bool isTemplate, const std::string& parentPath,
                    int depth);
+  // An object's description as it is read: its own record over its prefab's description
+  // (that prefab's own prefabs expanded), or its record alone.
+  struct ObjectDesc {
+    const Json* own;
+    const Json* base;  // null: the object names no prefab
+    // Its own value of `key`, else the prefab's; null when neither has it.
+    const Json* Find(const char* key) const;
+    // Both hold `key` and the object's value is a list: the prefab's items, then its own.
+    bool Joined(const char* key) const;
+  };
   // The object's description with its prefab expanded: `desc` itself when it names none,
   // else `storage` filled; null (after a Fail) when the prefab cannot be read.
   const Json* ExpandPrefab(const Json& desc, Json& storage, const std::string& path, int depth);
+  // The description of the prefab `desc` names, its own prefabs expanded: kept by the cache
+  // (or by this builder) and read once per scene; null (after a Fail) when it cannot be read.
+  const Json* PrefabBase(const Json& desc, const std::string& path, int depth);
+  const Json* ExpandedPrefab(const std::string& prefab, const std::string& path, int depth);
   // The parsed text of `file` (through the cache when there is one); null with `error` set
   // when it is not valid JSON.
   std::shared_ptr<const Json> Parse(const std::string& file, std::string&& text, std::string& error);
@@ -66,6 +80,8 @@ class SceneBuilder {
   CodecContext ctx_;
   std::vector<std::function<void()>> deferred_;
   std::vector<std::string> errors_;
+  std::unordered_map<std::string, const Json*> builtPrefabs_;  // this scene's prefabs, by name
+  std::unordered_map<std::string, Json> localPrefabs_;         // expanded prefabs without a cache
 };
 
 }  // namespace outpost

@@ -162,18 +162,28 @@ TEST_F(SceneTest, PrefabsAndSceneSwitchAtTheEndOfTheFrame) {
 }
 
 // Scene and prefab files are parsed once per engine; a file edited between loads is read anew,
-// and a prefab placed twice gives each object its own overrides.
+// and a prefab placed twice gives each object its own overrides: its own keys over the
+// prefab's, its components and children after the prefab's.
 TEST_F(SceneTest, ALoadAgainSeesEditedSceneAndPrefabFiles) {
+  Write("prefabs/Crate.json", R"J({"name": "Crate", "tag": "Crate", "components": [{"type": "TestQuiet", "value": 7}],
+    "children": [{"name": "Inner"}]})J");
   Write("scenes/Second.json", R"J({"name": "Second", "objects": [{"name": "A", "prefab": "Crate", "position": [1, 0, 0]},
-    {"name": "B", "prefab": "Crate", "components": [{"type": "TestRecorder", "label": "b"}]}]})J");
+    {"name": "B", "prefab": "Crate", "tag": "Box", "components": [{"type": "TestRecorder", "label": "b"}],
+     "children": [{"name": "Lid"}]}]})J");
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second"));
   Scene* scene = engine->Scenes().ActiveScene();
   ASSERT_NE(scene->FindPath("A"), nullptr);
   ASSERT_NE(scene->FindPath("B"), nullptr);
   EXPECT_EQ(scene->FindPath("A")->Position(), (Vec3{1, 0, 0}));
+  EXPECT_EQ(scene->FindPath("A")->Tag(), "Crate");
   EXPECT_EQ(scene->FindPath("A")->GetComponent<Recorder>(), nullptr) << "B's extra component stays B's";
+  EXPECT_EQ(scene->FindPath("A")->Children().size(), 1u);
+  EXPECT_EQ(scene->FindPath("B")->Tag(), "Box");
   EXPECT_NE(scene->FindPath("B")->GetComponent<Recorder>(), nullptr);
   EXPECT_EQ(scene->FindPath("B")->GetComponent<Quiet>()->value, 7);
+  ASSERT_EQ(scene->FindPath("B")->Children().size(), 2u);
+  EXPECT_EQ(scene->FindPath("B")->Children()[0]->Name(), "Inner");
+  EXPECT_EQ(scene->FindPath("B")->Children()[1]->Name(), "Lid");
 
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second")) << "the same files again";
   EXPECT_EQ(engine->Scenes().ActiveScene()->FindPath("B")->GetComponent<Quiet>()->value, 7);
@@ -287,6 +297,10 @@ TEST_F(SceneTest, BadSceneFilesAreRefusedWithFileObjectAndField) {
        "object 'A': TestRecorder.target: \"$id\" must be an object id"},
       {R"J({"name": "Bad", "objects": [{"name": "A", "colour": 1}]})J", "unknown key \"colour\""},
       {R"J({"name": "Bad", "objects": [{"name": "A", "prefab": "../../etc/passwd"}]})J", "\"prefab\" must name a file"},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "prefab": "Crate", "components": 3}]})J", "\"components\" must be a list"},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "prefab": "Crate", "colour": 1}]})J", "unknown key \"colour\""},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "prefab": "Nowhere"}, {"name": "B", "prefab": "Nowhere"}]})J",
+       "object 'B': no prefab content/prefabs/Nowhere.json"},
       {R"J({"name": "Bad", "lights": []})J", "unknown section \"lights\""},
   };
   for (const Case& c : cases) {
