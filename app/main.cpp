@@ -1,6 +1,7 @@
 // The game binary: reads the command line, builds the engine with the game's classes and the
 // engine modules, loads the start scene and runs the console on a script or standard input.
-// Without --headless the same engine runs in a window (app/window/WindowFrontEnd.h).
+// Without --headless the same engine runs in a window (app/window/WindowFrontEnd.h), in the
+// window program (app/WindowProgram.h).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/InstallPaths.h"
+#include "app/WindowProgram.h"
 #include "app/window/WindowFrontEnd.h"
 #include "game/GameClasses.h"
 #include "game/autoplay/AutoplayRun.h"
@@ -210,6 +212,9 @@ int main(int argc, char** argv) {
     std::cout << outpost::Usage() << outpost::WindowUsage();
     return 0;
   }
+  // A windowed run is the window program's; this one starts it in its place.
+  const bool windowed = !cl.headless && (!cl.replay.empty() || cl.autoplay.empty());
+  if (windowed && !outpost::WindowsInThisProgram()) return outpost::StartWindowProgram(argv);
   try {
     if (!cl.replay.empty()) return PlayReplay(cl, window);
     return Run(cl, window);
