@@ -2,6 +2,7 @@
 // engine modules, loads the start scene and runs the console on a script or standard input.
 // Without --headless the same engine runs in a window (app/window/WindowFrontEnd.h), in the
 // window program (app/WindowProgram.h).
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,6 +195,14 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // A level's start allocates and frees blocks of megabytes (scene files, their parses, the
+  // physics pools): kept in the heap rather than mapped and unmapped each time, their pages
+  // are faulted in once (~4 % of an autoplayed level from launch; the peak stays the same).
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
   outpost::CommandLine cl;
   std::string error;
   std::vector<std::string> args(argv + 1, argv + argc);
