@@ -143,6 +143,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     if (!cl.autoplay.empty())
       keeping.options = {{"dt", cl.dt}, {"max_seconds", cl.maxSeconds}, {"mode", cl.mode}, {"env", cl.env}, {"tdm", cl.tdm}};
     InstallReplayRecorder(engine, keeping);
+    StartContentDigest(engine);
   }
   if (windowed) {
     // WATCH on the profile's list opens the replay in a window of its own, over a save of its

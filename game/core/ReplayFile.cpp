@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
 
@@ -256,9 +257,30 @@ std::string ContentDigest(const std::string& contentDir) {
   return Hex(h);
 }
 
+namespace {
+// The content digest on its way (StartContentDigest), kept by the engine.
+struct PendingContentDigest {
+  std::future<std::string> digest;
+};
+}  // namespace
+
+void StartContentDigest(Engine& engine) {
+  if (!engine.Get<ReplayBuild>().content.empty()) return;
+  PendingContentDigest& pending = engine.Get<PendingContentDigest>();
+  if (pending.digest.valid()) return;
+  try {
+    pending.digest = std::async(std::launch::async, ContentDigest, engine.Config().contentDir);
+  } catch (const std::exception&) {
+    // No thread to be had: BuildOf works it out when it is first asked.
+  }
+}
+
 const ReplayBuild& BuildOf(Engine& engine) {
   ReplayBuild& b = engine.Get<ReplayBuild>();
-  if (b.content.empty()) b.content = ContentDigest(engine.Config().contentDir);
+  if (b.content.empty()) {
+    PendingContentDigest& pending = engine.Get<PendingContentDigest>();
+    b.content = pending.digest.valid() ? pending.digest.get() : ContentDigest(engine.Config().contentDir);
+  }
   return b;
 }
 
