@@ -16,6 +16,9 @@ namespace outpost::render {
 namespace {
 
 constexpr int kRate = 22050;  // Hz
+// The music is sines below 1 kHz (bass and arpeggio): half the rate keeps all of it, and the
+// loops are the longest clips (a level's ~60 s of them, 1.3 MB at the full rate).
+constexpr int kMusicRate = kRate / 2;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -57,16 +60,17 @@ double NaturalLength(ClipKind k) {
   return 0.2;
 }
 
-void Render(AudioClip& clip, double seconds, const std::function<float(double t, double u)>& voice) {
-  size_t n = static_cast<size_t>(std::ceil(seconds * kRate));
+void Render(AudioClip& clip, double seconds, const std::function<float(double t, double u)>& voice,
+            int rate = kRate) {
+  size_t n = static_cast<size_t>(std::ceil(seconds * rate));
   if (n == 0) n = 1;
-  clip.sampleRate = kRate;
+  clip.sampleRate = rate;
   clip.channels = 1;
   clip.samples.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    double t = static_cast<double>(i) / kRate;
+    double t = static_cast<double>(i) / rate;
     float s = voice(t, t / seconds);
-    clip.samples[i] = std::isfinite(s) ? std::fmax(-1.0f, std::fmin(1.0f, s)) : 0.0f;
+    clip.samples[i] = AudioClip::ToPcm(s);
   }
 }
 
@@ -168,7 +172,7 @@ AudioClip SynthesiseClip(const std::string& name, double length) {
         double arp = std::sin(pi2 * note * t) * std::exp(-beat * 5);
         double b = std::sin(pi2 * bass * t) + 0.3 * std::sin(pi2 * bass * 2 * t);
         return static_cast<float>(0.12 * arp + 0.14 * b);
-      });
+      }, kMusicRate);
       break;
     }
     case ClipKind::Blip:

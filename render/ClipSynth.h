@@ -22,7 +22,8 @@ namespace outpost::render {
 enum class ClipKind { Gunshot, Explosion, Footstep, Coin, Click, Announcement, Music, Blip };
 
 ClipKind ClipKindOf(const std::string& name);
-// Samples for `name`, `length` seconds long (0: the kind's natural length), mono 22050 Hz.
+// Samples for `name`, `length` seconds long (0: the kind's natural length), mono 22050 Hz
+// (music 11025 Hz).
 AudioClip SynthesiseClip(const std::string& name, double length = 0);
 // Gives samples to `name` when the library has none for it (no file, or a length only).
 void EnsureClipSamples(AudioClips& clips, const std::string& name);

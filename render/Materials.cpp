@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "render/MipChain.h"
 #include "render/SpriteImages.h"
 
 namespace outpost::render {
@@ -128,8 +129,7 @@ void MaterialTextures::Load(const std::string& textureDir) {
   std::vector<unsigned char> layer(static_cast<size_t>(kSide) * kSide * 4);
   glGenTextures(1, &surfaces_);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSide, kSide, kSurfaceCount, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  AllocateMipmappedArray(kSide, kSide, kSurfaceCount);
   std::string missing;
   for (int i = 0; i < kSurfaceCount; ++i) {
     const char* file = kSurfaces[i].file;
@@ -147,18 +147,15 @@ void MaterialTextures::Load(const std::string& textureDir) {
         missing += missing.empty() ? file : std::string(", ") + file;
       }
     }
-    const unsigned char* texels = ok ? p.rgba.data() : nullptr;
     if (!ok) {
       // Mid grey fully tinted: the piece's own colour, as an untextured surface.
       for (size_t t = 0; t < layer.size(); t += 4) {
         layer[t] = layer[t + 1] = layer[t + 2] = 128;
         layer[t + 3] = 255;
       }
-      texels = layer.data();
     }
-    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, i, kSide, kSide, 1, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    UploadMipmappedLayer(i, ok ? p.rgba : layer, kSide, kSide);
   }
-  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   SetFilters(GL_TEXTURE_2D_ARRAY, smooth_);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -173,7 +170,7 @@ void MaterialTextures::Load(const std::string& textureDir) {
   std::string path = folder_ + "/effects.png";
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec) && LoadPicture(path, fx, error)) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fx.width, fx.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, fx.rgba.data());
+    UploadMipmapped2D(fx.rgba, fx.width, fx.height);
   } else {
     // A soft white disc in every cell: decals and puffs still show as round blots.
     const int side = 64;
@@ -186,9 +183,8 @@ void MaterialTextures::Load(const std::string& textureDir) {
         t[0] = t[1] = t[2] = 200;
         t[3] = static_cast<unsigned char>(a > 0 ? a * 255 : 0);
       }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, disc.data());
+    UploadMipmapped2D(disc, side, side);
   }
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

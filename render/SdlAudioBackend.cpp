@@ -185,8 +185,8 @@ void SdlAudioBackend::Mix(float* out, int frames) {
       if (i0 >= count) i0 = count - 1;
       size_t i1 = i0 + 1 < count ? i0 + 1 : (v.loop ? 0 : i0);
       float frac = static_cast<float>(pos - static_cast<double>(i0));
-      float l = c.samples[i0 * channels] * (1 - frac) + c.samples[i1 * channels] * frac;
-      float r = channels > 1 ? c.samples[i0 * channels + 1] * (1 - frac) + c.samples[i1 * channels + 1] * frac : l;
+      float l = c.Sample(i0 * channels) * (1 - frac) + c.Sample(i1 * channels) * frac;
+      float r = channels > 1 ? c.Sample(i0 * channels + 1) * (1 - frac) + c.Sample(i1 * channels + 1) * frac : l;
       out[2 * i] += l * g * left;
       out[2 * i + 1] += r * g * right;
       v.cursor += dt * v.pitch;

@@ -40,7 +40,11 @@ FrontEnd* g_current = nullptr;
 
 class FrontEnd {
  public:
-  FrontEnd(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+  FrontEnd(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {
+    // On a phone memory is short and a level is loaded once a round: its parsed file (~6 MB)
+    // goes once the scene is built.
+    engine_.Scenes().KeepParsedFiles(false);
+  }
   ~FrontEnd() {
     if (g_current == this) g_current = nullptr;
     engine_.RemoveSystem(&synth_);

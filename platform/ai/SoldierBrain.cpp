@@ -61,11 +61,16 @@ bool SoldierBrain::AgentReady() {
 }
 
 SquadMember* SoldierBrain::Member() {
-  SquadMember* member = member_.get();
-  if (!member) {
-    member = GetComponent<SquadMember>();
-    member_.Reset(member);
-  }
+  if (SquadMember* member = member_.get()) return member;
+  // Most soldiers belong to no squad: while the object's components are the ones searched last
+  // time (an added one comes last), there is still none.
+  const auto& components = GetEntity()->Components();
+  const Component* last = components.empty() ? nullptr : components.back().get();
+  if (components.size() == noMemberCount_ && last == noMemberLast_) return nullptr;
+  SquadMember* member = GetComponent<SquadMember>();
+  member_.Reset(member);
+  noMemberCount_ = member ? ~size_t{0} : components.size();
+  noMemberLast_ = member ? nullptr : last;
   return member;
 }
 

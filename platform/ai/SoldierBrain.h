@@ -120,6 +120,9 @@ class SoldierBrain : public Component {
   // Kept once found (looked up again while there is none): read every frame.
   Ref<NavMeshAgent> agent_;
   Ref<SquadMember> member_;
+  // The object's component count and last component when it was last found in no squad.
+  size_t noMemberCount_ = ~size_t{0};
+  const Component* noMemberLast_ = nullptr;
   bool AgentReady();
   SquadMember* Member();
   Vec3 home_{};

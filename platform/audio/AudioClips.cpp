@@ -135,7 +135,7 @@ bool AudioClips::LoadWav(const std::string& path, AudioClip& out, std::string& e
   const size_t count = dataSize / 2 / static_cast<size_t>(channels) * static_cast<size_t>(channels);
   out.samples.resize(count);
   for (size_t i = 0; i < count; ++i)
-    out.samples[i] = static_cast<float>(static_cast<int16_t>(Le16(data + 2 * i))) / 32768.0f;
+    out.samples[i] = static_cast<int16_t>(Le16(data + 2 * i));
   out.channels = channels;
   out.sampleRate = rate;
   out.length = static_cast<double>(count / static_cast<size_t>(channels)) / rate;

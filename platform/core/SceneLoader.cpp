@@ -71,6 +71,8 @@ std::vector<Scene*> SceneLoader::LoadedScenes() const {
 std::unique_ptr<Scene> SceneLoader::BuildScene(const std::string& name, std::string& error) {
   SceneBuilder builder(engine_, fileCache_.get());
   auto scene = builder.Build(name, BuildIndexOf(name), error);
+  // The built scene holds copies of all it uses (objects, templates, sections).
+  if (!keepParsedFiles_) fileCache_ = std::make_unique<SceneFileCache>();
   if (!scene) return nullptr;
   // The rules of what a scene must hold come before the systems build physics and
   // navigation for a scene that would be refused anyway.

@@ -94,6 +94,11 @@ class SceneLoader {
   // to end keeps them to its exit instead of freeing them one value at a time at shutdown,
   // which took ~20 ms of a 0.3 s autoplayed level.
   std::unique_ptr<SceneFileCache> TakeParsedFiles();
+  // Whether parsed files stay after the scene they built (the default: a level played again
+  // is not parsed again). Off, each build still parses a prefab placed 40 times once, and lets
+  // the parse go when the scene is built: the window build on a phone keeps ~6 MB less for a
+  // level and parses it afresh (~30 ms) when it is played again.
+  void KeepParsedFiles(bool keep) { keepParsedFiles_ = keep; }
 
  private:
   friend class Engine;
@@ -120,6 +125,7 @@ class SceneLoader {
   std::string lastLoadError_;
   std::unordered_set<std::string> sections_;
   std::unique_ptr<SceneFileCache> fileCache_;  // scene and prefab files as parsed
+  bool keepParsedFiles_ = true;
   Event<const Scene&, std::string&> checks_;  // each fills the reason while it is empty
   Event<Scene&> activating_;
 };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 #include "platform/nav/NavMeshDetail.h"
 
@@ -20,6 +22,10 @@ constexpr unsigned char kAvoidanceQuality = 2;
 // Avoidance quality by distance to the focus, metres: within the first, kAvoidanceQuality;
 // then one step cheaper per band; beyond the last, no avoidance sampling at all.
 constexpr float kQualityBands[] = {15, 30, 45};
+// However many crowd near the focus, only this many nearest get each quality or better (the
+// last: any avoidance sampling at all), so a crowd of soldiers round the player costs what a
+// small one does. Ranks from the nearest.
+constexpr size_t kRankCaps[] = {16, 48, 96};
 constexpr uint64_t kFarShortcutEvery = 4;
 // The neighbour search's reach in agent radii: near, and past the second band.
 constexpr float kQueryRadii = 12, kFarQueryRadii = 6;
@@ -48,6 +54,8 @@ struct NavCrowd::Impl {
   uint64_t updates = 0;
   bool hasFocus = false;
   Vec3 focus{};
+  // Scratch of one update: each avoiding agent's squared distance to the focus and its index.
+  std::vector<std::pair<float, size_t>> byDistance;
   // Scratch space of one query, filled and read within a call: a polygon path, and corners
   // (x, y, z each).
   std::vector<dtPolyRef> path = std::vector<dtPolyRef>(kMaxPathPolys);
@@ -276,6 +284,25 @@ void NavCrowd::ClearAvoidanceFocus() { impl_->hasFocus = false; }
 void NavCrowd::Update(float dt) {
   Impl& c = *impl_;
   if (!c.crowd || !(dt > 0)) return;
+  // The squared distance within which the nearest kRankCaps[k] agents lie: an agent farther
+  // than the k-th is at least k + 1 bands down.
+  float rankEdge2[std::size(kRankCaps)];
+  std::fill(std::begin(rankEdge2), std::end(rankEdge2), std::numeric_limits<float>::infinity());
+  if (c.hasFocus) {
+    c.byDistance.clear();
+    for (size_t i = 0; i < c.agents.size(); ++i) {
+      if (!c.agents[i].live || !c.agents[i].params.avoidance) continue;
+      const float* p = c.crowd->getAgent(static_cast<int>(i))->npos;
+      const float dx = p[0] - c.focus.x, dz = p[2] - c.focus.z;
+      c.byDistance.emplace_back(dx * dx + dz * dz, i);
+    }
+    for (size_t k = 0; k < std::size(kRankCaps); ++k) {
+      if (c.byDistance.size() <= kRankCaps[k]) break;
+      auto nth = c.byDistance.begin() + static_cast<std::ptrdiff_t>(kRankCaps[k] - 1);
+      std::nth_element(c.byDistance.begin(), nth, c.byDistance.end());
+      rankEdge2[k] = nth->first;
+    }
+  }
   for (size_t i = 0; i < c.agents.size(); ++i) {
     const Impl::Agent& a = c.agents[i];
     if (!a.live || !a.params.avoidance) continue;
@@ -285,6 +312,9 @@ void NavCrowd::Update(float dt) {
       const float dx = ag->npos[0] - c.focus.x, dz = ag->npos[2] - c.focus.z;
       const float d2 = dx * dx + dz * dz;
       for (float edge : kQualityBands) band += d2 > edge * edge;
+      int rankBand = 0;
+      for (float edge2 : rankEdge2) rankBand += d2 > edge2;
+      band = std::max(band, rankBand);
     }
     ag->params.obstacleAvoidanceType = static_cast<unsigned char>(std::max(0, kAvoidanceQuality - band));
     if (band >= static_cast<int>(std::size(kQualityBands)))

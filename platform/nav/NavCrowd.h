@@ -61,9 +61,11 @@ class NavCrowd {
 
   // Avoidance by distance to the point that matters (where the player is): full quality
   // within 15 m, cheaper out to 30 m, the cheapest out to 45 m, and farther only keeping
-  // apart from the others. Beyond 15 m an agent looks for a shortcut along its path on one
-  // update in four, and beyond 30 m it searches for neighbours within half the reach. Without
-  // a focus every agent avoids at full quality.
+  // apart from the others. However many stand near, only the 16 nearest avoid at full quality,
+  // the 48 nearest above the cheapest and the 96 nearest at all, so a crowd round the point
+  // costs what a small one does. Beyond the first band an agent looks for a shortcut along its path on one update in
+  // four, and beyond the second it searches for neighbours within half the reach. Without a
+  // focus every agent avoids at full quality.
   void SetAvoidanceFocus(Vec3 point);
   void ClearAvoidanceFocus();
 

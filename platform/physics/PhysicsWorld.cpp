@@ -48,6 +48,10 @@ bool Finite(Quat q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite
 // Convex hulls get a thin margin: Bullet grows a hull by its margin, and a ramp 4 cm fatter
 // than drawn is noticeable underfoot.
 constexpr float kHullMargin = 0.005f;
+// A moving collider's broadphase bounds reach this many of its half sizes ahead in the
+// direction it moved: a walking soldier's hit boxes stay inside them for a few frames instead
+// of rebuilding their part of the tree (and looking for new pairs) on every frame.
+constexpr float kBoundsAhead = 1.0f;
 
 // A shape and whatever it points into, freed together (outer before inner).
 struct BuiltShape {
@@ -207,7 +211,16 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  btDefaultCollisionConfiguration config;
+  // Bullet's pools start at 4096 contact manifolds and 4096 pair algorithms (~4.4 MB, kept for
+  // the world's life); a level has a few hundred touching pairs at its busiest, and a pool that
+  // runs out takes more from the heap, so a smaller one changes nothing but memory.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{PoolSizes()};
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -237,6 +250,7 @@ struct PhysicsWorld::Impl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders' bounds are refreshed only when they are moved.
     world.setForceUpdateAllAabbs(false);
+    broadphase.setVelocityPrediction(kBoundsAhead);
     world.setGravity(btVector3(0, -9.81f, 0));
   }
 
@@ -339,6 +353,7 @@ struct PhysicsWorld::Impl {
     else
       world.addCollisionObject(s.object.get(), group, mask);
     s.inWorld = true;
+    TreesChanged();
   }
 
   void RemoveFromWorld(Slot& s) {
@@ -441,6 +456,7 @@ struct PhysicsWorld::Impl {
       if (s.desc.kind == BodyKind::Dynamic) body->activate(true);
     }
     if (s.inWorld) world.updateSingleAabb(o);
+    TreesChanged();
   }
 
   struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
@@ -452,6 +468,175 @@ struct PhysicsWorld::Impl {
     const Impl* world;
     QueryFilter filter;
   };
+
+  // One ray through the broadphase, each collider it meets tested as the library's own world
+  // ray test does.
+  struct SingleRay : btBroadphaseRayCallback {
+    SingleRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& r)
+        : result(r) {
+      fromTrans.setIdentity();
+      fromTrans.setOrigin(from);
+      toTrans.setIdentity();
+      toTrans.setOrigin(to);
+      btVector3 dir = (to - from).normalized();
+      for (int i = 0; i < 3; ++i) {
+        m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        m_signs[i] = m_rayDirectionInverse[i] < 0;
+      }
+      m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (result.m_closestHitFraction == btScalar(0)) return false;
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+      btScalar fraction = result.m_closestHitFraction;
+      btVector3 normal;
+      switch (RayPrimitive(o->getCollisionShape(), o->getWorldTransform(), fraction, normal)) {
+        case Primitive::Other:
+          btCollisionWorld::rayTestSingle(fromTrans, toTrans, o, o->getCollisionShape(), o->getWorldTransform(), result);
+          break;
+        case Primitive::Hit: {
+          btCollisionWorld::LocalRayResult hit(o, nullptr, normal, fraction);
+          result.addSingleResult(hit, true);
+          break;
+        }
+        case Primitive::Miss: break;
+      }
+      return true;
+    }
+
+    // Boxes, spheres and capsules (each alone or placed off centre) are met exactly here: the
+    // library finds them by an iterative convex cast, several times dearer and a few
+    // millimetres off. A ray that starts inside one misses it, as the library's does.
+    enum class Primitive { Hit, Miss, Other };
+    Primitive RayPrimitive(const btCollisionShape* shape, btTransform t, btScalar& fraction, btVector3& normal) const {
+      if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() != 1) return Primitive::Other;
+        t = t * compound->getChildTransform(0);
+        shape = compound->getChildShape(0);
+      }
+      const int type = shape->getShapeType();
+      if (type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+        return Primitive::Other;
+      const btVector3 p = t.invXform(fromTrans.getOrigin()), d = t.invXform(toTrans.getOrigin()) - p;
+      btScalar best = fraction;
+      btVector3 n;
+      bool hit = false;
+      // Where the segment p + s d (0 <= s < best) enters the ball of `radius` round `c`.
+      auto ball = [&](const btVector3& c, btScalar radius) {
+        const btVector3 m = p - c;
+        const btScalar a = d.dot(d), b = m.dot(d), k = m.dot(m) - radius * radius;
+        const btScalar disc = b * b - a * k;
+        if (k <= 0 || b >= 0 || disc < 0) return;
+        const btScalar s = (-b - btSqrt(disc)) / a;
+        if (s >= 0 && s < best) {
+          best = s;
+          n = m + d * s;
+          hit = true;
+        }
+      };
+      if (type == SPHERE_SHAPE_PROXYTYPE) {
+        ball(btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius());
+      } else if (type == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        if (btFabs(p.x()) <= h.x() && btFabs(p.y()) <= h.y() && btFabs(p.z()) <= h.z()) return Primitive::Miss;
+        btScalar enter = 0, leave = best;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+          if (d[i] == 0) {
+            if (btFabs(p[i]) > h[i]) return Primitive::Miss;
+            continue;
+          }
+          btScalar s0 = (-h[i] - p[i]) / d[i], s1 = (h[i] - p[i]) / d[i];
+          if (s0 > s1) std::swap(s0, s1);
+          if (s0 > enter) {
+            enter = s0;
+            axis = i;
+          }
+          leave = std::min(leave, s1);
+          if (enter > leave) return Primitive::Miss;
+        }
+        if (axis < 0 || !(enter < best)) return Primitive::Miss;
+        best = enter;
+        n = btVector3(0, 0, 0);
+        n[axis] = d[axis] > 0 ? -1 : 1;
+        hit = true;
+      } else {
+        auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const int up = capsule->getUpAxis();
+        const btScalar r = capsule->getRadius(), half = capsule->getHalfHeight();
+        const btScalar along = btClamped(p[up], -half, half);
+        btVector3 nearest(0, 0, 0);
+        nearest[up] = along;
+        if ((p - nearest).length2() <= r * r) return Primitive::Miss;
+        // The side: the infinite cylinder, where the axial coordinate lies on the segment.
+        btVector3 pp = p, dp = d;
+        pp[up] = 0;
+        dp[up] = 0;
+        const btScalar a = dp.dot(dp), b = pp.dot(dp), k = pp.dot(pp) - r * r;
+        if (a > 0 && k > 0 && b < 0 && b * b - a * k >= 0) {
+          const btScalar s = (-b - btSqrt(b * b - a * k)) / a;
+          const btScalar y = p[up] + d[up] * s;
+          if (s >= 0 && s < best && y >= -half && y <= half) {
+            best = s;
+            n = pp + dp * s;
+            hit = true;
+          }
+        }
+        for (btScalar end : {-half, half}) {
+          btVector3 c(0, 0, 0);
+          c[up] = end;
+          ball(c, r);
+        }
+      }
+      if (!hit) return Primitive::Miss;
+      fraction = best;
+      normal = (t.getBasis() * n).normalized();
+      return Primitive::Hit;
+    }
+    btTransform fromTrans, toTrans;
+    btCollisionWorld::RayResultCallback& result;
+  };
+  struct RayLeaves : btDbvt::ICollide {
+    explicit RayLeaves(btBroadphaseRayCallback& c) : ray(c) {}
+    void Process(const btDbvtNode* leaf) override { ray.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+    btBroadphaseRayCallback& ray;
+  };
+
+  // The broadphase keeps colliders that moved lately in one tree and those at rest in another;
+  // static colliders move to the second two steps after they last moved. A ray that only
+  // looks for static colliders skips the first tree (every soldier's hit boxes) while no
+  // static collider it could hit is there. Worked out again after anything changed the trees.
+  mutable uint64_t treesChanged = 1, treesCheckedAt = 0;
+  mutable bool staticSolidMoving = true, staticTriggerMoving = true;
+  void TreesChanged() { ++treesChanged; }
+  bool SkipMovingTree(const QueryFilter& f) const {
+    if (!f.staticOnly) return false;
+    if (treesCheckedAt != treesChanged) {
+      staticSolidMoving = staticTriggerMoving = false;
+      for (int stage = 0; stage < btDbvtBroadphase::STAGECOUNT; ++stage)
+        for (const btDbvtProxy* p = broadphase.m_stageRoots[stage]; p; p = p->links[1]) {
+          const Slot* s = SlotOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+          if (!s || s->desc.kind != BodyKind::Static) continue;
+          (s->desc.isTrigger ? staticTriggerMoving : staticSolidMoving) = true;
+        }
+      treesCheckedAt = treesChanged;
+    }
+    return !staticSolidMoving && !(f.hitTriggers && staticTriggerMoving);
+  }
+
+  void CastRay(RayCallback& cb) const {
+    SingleRay ray(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    RayLeaves leaves(ray);
+    auto& bp = const_cast<btDbvtBroadphase&>(broadphase);
+    btAlignedObjectArray<const btDbvtNode*>& stack = bp.m_rayTestStacks[0];
+    const btVector3 none(0, 0, 0);
+    for (int set = SkipMovingTree(cb.filter) ? 1 : 0; set < 2; ++set)
+      bp.m_sets[set].rayTestInternal(bp.m_sets[set].m_root, cb.m_rayFromWorld, cb.m_rayToWorld,
+                                     ray.m_rayDirectionInverse, ray.m_signs, ray.m_lambda_max, none, none, stack,
+                                     leaves);
+  }
 
   struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     SweepCallback(const btVector3& from, const btVector3& to, const Impl* w, const QueryFilter& f)
@@ -672,6 +857,7 @@ void PhysicsWorld::SetKind(ColliderId id, BodyKind kind) {
   bool wasIn = s->inWorld;
   w.RemoveFromWorld(*s);
   s->desc.kind = kind;
+  w.TreesChanged();
   if (auto* body = btRigidBody::upcast(s->object.get())) {
     // Start from where the body is now, at rest.
     btTransform t = body->getWorldTransform();
@@ -849,6 +1035,7 @@ void PhysicsWorld::Step(float dt) {
   uint64_t before = impl_->ticks;
   impl_->world.stepSimulation(dt, 1, dt);
   if (impl_->ticks == before) impl_->world.stepSimulation(dt, 0);
+  impl_->TreesChanged();
   ++impl_->steps;
   impl_->MeasureTriggers();
 }
@@ -883,7 +1070,7 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float maxDistance, Physi
 bool PhysicsWorld::LineCast(Vec3 from, Vec3 to, PhysicsHit& hit, const QueryFilter& filter) const {
   if (!IsFinite(from) || !IsFinite(to) || from == to) return false;
   Impl::RayCallback cb(Bt(from), Bt(to), impl_.get(), filter);
-  impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+  impl_->CastRay(cb);
   if (!cb.hasHit()) return false;
   const Impl::Slot* s = impl_->SlotOf(cb.m_collisionObject);
   if (!s) return false;

@@ -33,7 +33,7 @@ class AudioDeviceTest : public ::testing::Test {
     c.name = "flat";
     c.sampleRate = 22050;
     c.channels = 1;
-    c.samples.assign(2205, 0.5f);  // 0.1 s of a constant level
+    c.samples.assign(2205, AudioClip::ToPcm(0.5f));  // 0.1 s of a constant level
     c.length = 0.1;
     flat_ = clips_.Add(c);
   }
@@ -143,13 +143,10 @@ TEST(ClipSynthTest, NamesGiveKindsAndEveryClipSounds) {
     EXPECT_EQ(ClipKindOf(c.name), c.kind) << c.name;
     AudioClip clip = SynthesiseClip(c.name);
     ASSERT_TRUE(clip.HasSamples()) << c.name;
-    EXPECT_EQ(clip.sampleRate, 22050);
+    EXPECT_EQ(clip.sampleRate, c.kind == ClipKind::Music ? 11025 : 22050) << c.name;
     EXPECT_NEAR(static_cast<double>(clip.samples.size()) / clip.sampleRate, clip.length, 1e-3) << c.name;
     float peak = 0;
-    for (float s : clip.samples) {
-      ASSERT_TRUE(std::isfinite(s) && s >= -1 && s <= 1) << c.name;
-      peak = std::max(peak, std::fabs(s));
-    }
+    for (size_t i = 0; i < clip.samples.size(); ++i) peak = std::max(peak, std::fabs(clip.Sample(i)));
     EXPECT_GT(peak, 0.05f) << c.name;
   }
 }

@@ -22,12 +22,15 @@ TEST_F(SoldierBehaviour, SquadMembersFollowTheirPatrollingCaptainInFormation) {
   brain->idleBehaviour = IdleBehaviour::Patrol;
   brain->patrolPoints = {Ref<Entity>(a), Ref<Entity>(b)};
   auto* lead = captain->AddComponent<SquadCaptain>();
-  std::vector<SquadMember*> members;
+  std::vector<Entity*> soldiers;
   for (int i = 0; i < 3; ++i) {
-    Entity* m = MakeSoldier("M" + std::to_string(i), {-4.0f + 3.0f * i, 0, -6}, 1, SoldierStyle::Tactical);
-    m->GetComponent<SoldierBrain>()->idleBehaviour = IdleBehaviour::Wander;
-    members.push_back(m->AddComponent<SquadMember>());
+    soldiers.push_back(MakeSoldier("M" + std::to_string(i), {-4.0f + 3.0f * i, 0, -6}, 1, SoldierStyle::Tactical));
+    soldiers.back()->GetComponent<SoldierBrain>()->idleBehaviour = IdleBehaviour::Wander;
   }
+  // They join the squad after walking alone for a moment.
+  Run(0.5f);
+  std::vector<SquadMember*> members;
+  for (Entity* m : soldiers) members.push_back(m->AddComponent<SquadMember>());
   lead->SetMembers(members);
 
   Run(12);

@@ -207,6 +207,37 @@ TEST_F(SceneTest, ALoadAgainSeesEditedSceneAndPrefabFiles) {
   EXPECT_EQ(engine->Scenes().ActiveScene()->FindPath("C")->GetComponent<Quiet>()->value, 4);
 }
 
+// The window build lets each parse go once its scene is built: what the scene holds (objects,
+// references, templates, prefab overrides) is its own, and a template spawned afterwards, or
+// the scene loaded again, reads nothing of the freed parse (the sanitizer build sees it if so).
+TEST_F(SceneTest, ScenesBuiltWithoutKeepingTheirParsedFilesAreWhole) {
+  engine->Scenes().KeepParsedFiles(false);
+  Write("scenes/Second.json", R"J({"name": "Second", "objects": [{"name": "A", "prefab": "Crate"},
+    {"name": "B", "prefab": "Crate", "position": [0, 4, 0], "components": [{"type": "TestRecorder", "label": "b"}]}]})J");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("First")) << engine->Scenes().LastLoadError();
+    Scene* scene = engine->Scenes().ActiveScene();
+    ASSERT_EQ(scene->Templates().size(), 2u);
+    Entity* soldier = engine->Objects().Spawn(*scene->Templates()[0], {5, 0, 0}, Quat::Identity());
+    ASSERT_NE(soldier, nullptr);
+    auto* recorder = soldier->GetComponent<Recorder>();
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->label, "soldier");
+    EXPECT_EQ(recorder->target.get(), soldier->FindChild("Head")) << "the copy's reference points into the copy";
+    ASSERT_NE(recorder->target.get(), nullptr);
+    Frames(2);
+
+    ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second")) << engine->Scenes().LastLoadError();
+    scene = engine->Scenes().ActiveScene();
+    EXPECT_EQ(scene->FindPath("A")->GetComponent<Quiet>()->value, 7);
+    EXPECT_EQ(scene->FindPath("A")->GetComponent<Recorder>(), nullptr) << "round " << round;
+    EXPECT_EQ(scene->FindPath("B")->Position(), (Vec3{0, 4, 0}));
+    ASSERT_NE(scene->FindPath("B")->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(scene->FindPath("B")->GetComponent<Recorder>()->label, "b");
+    Frames(2);
+  }
+}
+
 // A scene read ahead on a worker thread loads as the file stands when it is loaded: an edit
 // (or a break) made after the read began is what the load sees.
 TEST_F(SceneTest, AScenePrefetchedAheadLoadsAsItsFileStandsAtTheLoad) {

@@ -245,6 +245,111 @@ TEST_F(QueryTest, LineSphereAndOverlapQueries) {
   EXPECT_EQ(found, std::vector<ColliderId>{trigger});
 }
 
+// A ray for static colliders only must see every static one, whether it has rested for a
+// while, was just made, moved, or turned static, and never a moving one.
+TEST(PhysicsWorldTest, StaticOnlyRaysSeeStaticCollidersThroughEveryChange) {
+  PhysicsWorld world;
+  QueryFilter statics;
+  statics.staticOnly = true;
+  auto firstHit = [&](Vec3 from, const QueryFilter& f) {
+    PhysicsHit hit;
+    return world.LineCast(from, from + Vec3{10, 0, 0}, hit, f) ? hit.user : 0u;
+  };
+  const ColliderId resting = world.Create(Box({5, 0, 0}, {0.5f, 1, 1}, BodyKind::Static, 1));
+  const ColliderId mover = world.Create(Box({3, 0, 4}, {0.5f, 1, 1}, BodyKind::Kinematic, 2));
+  for (int i = 0; i < 5; ++i) world.Step(kStep);
+  EXPECT_EQ(firstHit({0, 0, 0}, statics), 1u);
+  EXPECT_EQ(firstHit({0, 0, 4}, statics), 0u) << "a kinematic collider is not static";
+  EXPECT_EQ(firstHit({0, 0, 4}, QueryFilter{}), 2u);
+
+  world.Teleport(resting, {4, 0, 12}, Quat{});
+  EXPECT_EQ(firstHit({0, 0, 12}, statics), 1u) << "moved this step";
+  EXPECT_EQ(firstHit({0, 0, 0}, statics), 0u) << "gone from where it was";
+  for (int i = 0; i < 5; ++i) world.Step(kStep);
+  EXPECT_EQ(firstHit({0, 0, 12}, statics), 1u);
+  world.Create(Box({2, 0, 8}, {0.5f, 1, 1}, BodyKind::Static, 3));
+  EXPECT_EQ(firstHit({0, 0, 8}, statics), 3u) << "made this step";
+  for (int i = 0; i < 5; ++i) world.Step(kStep);
+  EXPECT_EQ(firstHit({0, 0, 8}, statics), 3u);
+  world.SetKind(mover, BodyKind::Static);
+  EXPECT_EQ(firstHit({0, 0, 4}, statics), 2u) << "turned static";
+  for (int i = 0; i < 5; ++i) world.Step(kStep);
+  EXPECT_EQ(firstHit({0, 0, 4}, statics), 2u);
+  world.SetKind(mover, BodyKind::Kinematic);
+  EXPECT_EQ(firstHit({0, 0, 4}, statics), 0u) << "no longer static";
+
+  ColliderDesc zone = Box({1, 0, 16}, {0.2f, 1, 1}, BodyKind::Static, 4);
+  zone.isTrigger = true;
+  world.Create(zone);
+  world.Create(Box({3, 0, 16}, {0.5f, 1, 1}, BodyKind::Static, 5));
+  for (int i = 0; i < 5; ++i) world.Step(kStep);
+  QueryFilter staticsAndZones = statics;
+  staticsAndZones.hitTriggers = true;
+  EXPECT_EQ(firstHit({0, 0, 16}, statics), 5u);
+  EXPECT_EQ(firstHit({0, 0, 16}, staticsAndZones), 4u) << "a static trigger, asked for";
+}
+
+// Rays meet boxes, spheres and capsules where they are, to a hair, placed off centre and
+// turned too; a ray that starts inside a shape does not see it.
+TEST(PhysicsWorldTest, RaysMeetShapesExactly) {
+  const Quat quarter = Quat::Euler(0, 90, 0);  // about y: the box's x and z sizes swap
+  struct Case {
+    const char* what;
+    ShapeDesc shape;
+    Vec3 at;
+    Quat turn;
+    Vec3 from, to;
+    float distance;  // < 0: no hit
+    Vec3 normal;
+  };
+  const float side = 5 - std::sqrt(0.25f - 0.01f);  // a ball of 0.5 m met 0.1 m off its centre line
+  const Case cases[] = {
+      {"ball, off centre line", ShapeDesc::Sphere(0.5f), {0, 0, 0}, Quat{}, {-5, 0.1f, 0}, {5, 0.1f, 0}, side,
+       {-std::sqrt(0.24f) / 0.5f, 0.2f, 0}},
+      {"ball grazed", ShapeDesc::Sphere(0.5f), {0, 0, 0}, Quat{}, {-5, 0.51f, 0}, {5, 0.51f, 0}, -1, {}},
+      {"ball from inside", ShapeDesc::Sphere(0.5f), {0, 0, 0}, Quat{}, {0.1f, 0, 0}, {5, 0, 0}, -1, {}},
+      {"ball off the shape's centre", ShapeDesc::Sphere(0.5f, {0, 1, 0}), {0, 0, 0}, Quat{}, {-5, 1, 0}, {5, 1, 0}, 4.5f,
+       {-1, 0, 0}},
+      {"ball out of reach", ShapeDesc::Sphere(0.5f), {0, 0, 0}, Quat{}, {-5, 0, 0}, {-1, 0, 0}, -1, {}},
+      {"box face", ShapeDesc::Box({0.5f, 1, 2}), {0, 0, 0}, Quat{}, {-5, 0.3f, 1.5f}, {5, 0.3f, 1.5f}, 4.5f, {-1, 0, 0}},
+      {"box from above", ShapeDesc::Box({0.5f, 1, 2}), {0, 0, 0}, Quat{}, {0.2f, 5, 0}, {0.2f, -5, 0}, 4, {0, 1, 0}},
+      {"turned box", ShapeDesc::Box({0.5f, 1, 2}), {0, 0, 0}, quarter, {-5, 0, 0}, {5, 0, 0}, 3, {-1, 0, 0}},
+      {"box from inside", ShapeDesc::Box({0.5f, 1, 2}), {0, 0, 0}, Quat{}, {0, 0, 0}, {5, 0, 0}, -1, {}},
+      {"box passed by", ShapeDesc::Box({0.5f, 1, 2}), {0, 0, 0}, Quat{}, {-5, 1.2f, 0}, {5, 1.2f, 0}, -1, {}},
+      {"capsule side", ShapeDesc::Capsule(0.3f, 1.6f, 1), {0, 0, 0}, Quat{}, {-5, 0.2f, 0}, {5, 0.2f, 0}, 4.7f,
+       {-1, 0, 0}},
+      {"capsule cap", ShapeDesc::Capsule(0.3f, 1.6f, 1), {0, 0, 0}, Quat{}, {0, 5, 0}, {0, -5, 0}, 4.2f, {0, 1, 0}},
+      {"capsule cap, off axis", ShapeDesc::Capsule(0.3f, 1.6f, 1), {0, 0, 0}, Quat{}, {-5, 0.75f, 0}, {5, 0.75f, 0},
+       5 - std::sqrt(0.09f - 0.0625f), {-std::sqrt(0.0275f) / 0.3f, 0.25f / 0.3f, 0}},
+      {"capsule along x, placed", ShapeDesc::Capsule(0.3f, 1.6f, 0), {10, 0, 0}, Quat{}, {10.6f, 0, -5}, {10.6f, 0, 5},
+       5 - std::sqrt(0.09f - 0.01f), {0.1f / 0.3f, 0, -std::sqrt(0.08f) / 0.3f}},
+      {"capsule from inside", ShapeDesc::Capsule(0.3f, 1.6f, 1), {0, 0, 0}, Quat{}, {0, 0.6f, 0}, {5, 0.6f, 0}, -1, {}},
+      {"capsule past its end", ShapeDesc::Capsule(0.3f, 1.6f, 1), {0, 0, 0}, Quat{}, {-5, 0.81f, 0}, {5, 0.81f, 0}, -1,
+       {}},
+  };
+  for (const Case& c : cases) {
+    PhysicsWorld world;
+    ColliderDesc d;
+    d.shape = c.shape;
+    d.position = c.at;
+    d.rotation = c.turn;
+    ASSERT_TRUE(world.Create(d)) << c.what;
+    PhysicsHit hit;
+    const bool met = world.LineCast(c.from, c.to, hit);
+    if (c.distance < 0) {
+      EXPECT_FALSE(met) << c.what << ": hit at " << hit.distance;
+      continue;
+    }
+    ASSERT_TRUE(met) << c.what;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.what;
+    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-3f) << c.what;
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-3f) << c.what;
+    EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-3f) << c.what;
+    const Vec3 along = c.from + (c.to - c.from) * (c.distance / Distance(c.from, c.to));
+    EXPECT_NEAR(Distance(hit.point, along), 0, 1e-4f) << c.what;
+  }
+}
+
 TEST(PhysicsWorldTest, ExplosionImpulseFallsOffWithDistanceAndLifts) {
   PhysicsWorld w;
   w.SetGravity({0, 0, 0});
