@@ -285,14 +285,33 @@ const ReplayBuild& BuildOf(Engine& engine) {
 }
 
 std::optional<std::string> WriteReplay(const Replay& r, const std::string& path) {
-  Json j = Body(r);
-  j["digest"] = Hex(Fnv(j.dump()));
+  // The digest is that of the body's text; the file is the same text with the digest among
+  // the keys in their order. Each value is written out once (a level's replay is ~220 kB).
+  const Json j = Body(r);
+  struct Part {
+    std::string key, keyText, valueText;
+  };
+  std::vector<Part> parts;
+  for (auto it = j.begin(); it != j.end(); ++it) parts.push_back({it.key(), Json(it.key()).dump(), it->dump()});
+  auto join = [&parts] {
+    std::string text = "{";
+    for (const Part& p : parts) {
+      if (text.size() > 1) text += ',';
+      text += p.keyText;
+      text += ':';
+      text += p.valueText;
+    }
+    return text + "}";
+  };
+  const std::string digest = Hex(Fnv(join()));
+  parts.insert(std::find_if(parts.begin(), parts.end(), [](const Part& p) { return p.key > "digest"; }),
+               {"digest", Json("digest").dump(), Json(digest).dump()});
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   const std::string tmp = path + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << j.dump() << "\n";
+    out << join() << "\n";
     if (!out.flush()) return "cannot write " + tmp;
   }
   fs::rename(tmp, path, ec);
