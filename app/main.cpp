@@ -1,9 +1,13 @@
 // The game binary: reads the command line, builds the engine with the game's classes and the
 // engine modules, loads the start scene and runs the console on a script or standard input.
-// Without --headless the same engine runs in a window (app/window/WindowFrontEnd.h).
+// Without --headless the same engine runs in a window (app/window/WindowFrontEnd.h), in the
+// window program (app/WindowProgram.h).
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +18,7 @@
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/InstallPaths.h"
+#include "app/WindowProgram.h"
 #include "app/window/WindowFrontEnd.h"
 #include "game/GameClasses.h"
 #include "game/autoplay/AutoplayRun.h"
@@ -87,6 +92,18 @@ void LeaveParsedFilesToExit(outpost::Engine& engine) {
   kept->push_back(engine.Scenes().TakeParsedFiles());
 }
 
+// An autoplay run has printed its lines and kept its replays when it returns; the engine's
+// shutdown would only take the session apart (every object's destruction steps, the parsed
+// scene files, the physics world, ~4 % of an autoplayed level from launch). No component
+// writes the save as it goes, so the process saves, flushes its output and ends there.
+[[noreturn]] void EndAutoplayProcess(outpost::Engine& engine, int status) {
+  engine.Store().Checkpoint();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
   using namespace outpost;
   bool fromStdin = cl.script.empty() || cl.script == "-";
@@ -126,6 +143,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     if (!cl.autoplay.empty())
       keeping.options = {{"dt", cl.dt}, {"max_seconds", cl.maxSeconds}, {"mode", cl.mode}, {"env", cl.env}, {"tdm", cl.tdm}};
     InstallReplayRecorder(engine, keeping);
+    StartContentDigest(engine);
   }
   if (windowed) {
     // WATCH on the profile's list opens the replay in a window of its own, over a save of its
@@ -160,9 +178,7 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
     o.maxSeconds = cl.maxSeconds;
     o.nextLevels = cl.nextLevels;
     o.skipIntros = cl.skipIntros;
-    int status = RunAutoplay(engine, o, std::cout, std::cerr);
-    LeaveParsedFilesToExit(engine);
-    return status;
+    EndAutoplayProcess(engine, RunAutoplay(engine, o, std::cout, std::cerr));
   }
 
   Console console(engine, std::cout);
@@ -180,6 +196,14 @@ int Run(const outpost::CommandLine& cl, outpost::WindowOptions window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // A level's start allocates and frees blocks of megabytes (scene files, their parses, the
+  // physics pools): kept in the heap rather than mapped and unmapped each time, their pages
+  // are faulted in once (~4 % of an autoplayed level from launch; the peak stays the same).
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
   outpost::CommandLine cl;
   std::string error;
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -198,6 +222,9 @@ int main(int argc, char** argv) {
     std::cout << outpost::Usage() << outpost::WindowUsage();
     return 0;
   }
+  // A windowed run is the window program's; this one starts it in its place.
+  const bool windowed = !cl.headless && (!cl.replay.empty() || cl.autoplay.empty());
+  if (windowed && !outpost::WindowsInThisProgram()) return outpost::StartWindowProgram(argv);
   try {
     if (!cl.replay.empty()) return PlayReplay(cl, window);
     return Run(cl, window);

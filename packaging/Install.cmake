@@ -1,12 +1,13 @@
 # What `cmake --install` puts where (under CMAKE_INSTALL_PREFIX, /usr/local by default; the .deb
 # uses /usr), and the Debian package CPack makes of it:
-#   bin/outpost-strike                                the game
+#   bin/outpost-strike                                the game (headless runs; it starts the next for a window)
+#   bin/outpost-strike-window                         the game in a window
 #   share/outpost-strike/content/                     scenes, prefabs, levels, pictures, textures
 #   share/applications/outpost-strike.desktop         the desktop entry
 #   share/icons/hicolor/256x256/apps/outpost-strike.png
 # The game looks for its content at ../share/outpost-strike/content from its own binary
 # (app/InstallPaths.cpp), so an installed copy never reads the source tree.
-install(TARGETS outpost-strike RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS outpost-strike outpost-strike-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/outpost-strike/content
         PATTERN "*.py" EXCLUDE PATTERN "__pycache__" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/outpost-strike.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -21,7 +22,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "First-person shooter for touch screens an
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
-# The libraries the binary links come from dpkg-shlibdeps; the font is read at run time.
+# The libraries the binaries link come from dpkg-shlibdeps; the font is read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # SDL opens OpenGL and the software or hardware driver at run time.

@@ -14,7 +14,7 @@ mkdir -p "$work"
 deb="$(ls "$work"/outpost-strike_*.deb)"
 scratch="$work/root"
 dpkg -x "$deb" "$scratch"
-for f in usr/bin/outpost-strike usr/share/applications/outpost-strike.desktop \
+for f in usr/bin/outpost-strike usr/bin/outpost-strike-window usr/share/applications/outpost-strike.desktop \
          usr/share/icons/hicolor/256x256/apps/outpost-strike.png usr/share/outpost-strike/content/scenes/build.json; do
   [ -e "$scratch/$f" ] || { echo "package-smoke: $f is not in $(basename "$deb")"; exit 1; }
 done

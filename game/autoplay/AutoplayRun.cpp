@@ -79,22 +79,30 @@ bool BindsTo(const Button& b, const Answer& a) {
   return false;
 }
 
+// The buttons a player could press now (on active objects, interactable), in the world's
+// order: the answers are looked for among these few rather than among every button of the
+// level for each answer, every frame.
+void PressableButtons(Engine& engine, std::vector<Button*>& buttons) {
+  engine.Objects().FindComponents(buttons, true);
+  std::erase_if(buttons, [](const Button* b) { return !IsActive(b) || !b->CanPress(); });
+}
+
 // The pressable button a player would press now, or nullptr. `buttons` is the caller's
 // list, kept between frames for its memory.
 Button* PanelButton(Engine& engine, std::vector<Button*>& buttons) {
-  engine.Objects().FindComponents(buttons, true);
+  PressableButtons(engine, buttons);
   for (const Answer& a : kAnswers)
     for (Button* b : buttons)
-      if (IsActive(b) && b->CanPress() && BindsTo(*b, a)) return b;
+      if (BindsTo(*b, a)) return b;
   return nullptr;
 }
 
 // The team match's answer a player would press now, or nullptr.
 Button* TeamPanelButton(Engine& engine, std::vector<Button*>& buttons) {
-  engine.Objects().FindComponents(buttons, true);
+  PressableButtons(engine, buttons);
   for (const Answer& a : kTeamAnswers)
     for (Button* b : buttons)
-      if (IsActive(b) && b->CanPress() && BindsTo(*b, a)) return b;
+      if (BindsTo(*b, a)) return b;
   return nullptr;
 }
 
@@ -153,6 +161,10 @@ class Run {
   }
 
   int Go() {
+    // The menu's and the chosen environment's files parse on worker threads while the consent
+    // screen is played through.
+    engine_.Scenes().Prefetch("MainMenu");
+    engine_.Scenes().Prefetch("Env_" + std::to_string(o_.env));
     if (!console_.LoadStartScene("")) return Fail("the start scene does not load");
     if (!ThroughConsent()) return Fail("the main menu did not open from the consent screen");
     if (!ChooseInMenu()) return 2;

@@ -21,6 +21,9 @@ class GunPickUp : public Component {
   void OnButtonClick();
 
   static void Reflect(ClassBuilder<GunPickUp>& c);
+
+ private:
+  std::vector<Entity*> grenades_;  // the smoke grenades lying about, found again each frame
 };
 
 }  // namespace outpost

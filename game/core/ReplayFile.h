@@ -35,6 +35,10 @@ struct ReplayBuild {
 std::string ContentDigest(const std::string& contentDir);
 // The build this engine records and plays with, its content digest worked out once.
 const ReplayBuild& BuildOf(Engine& engine);
+// Starts working out the content digest on a worker thread (a program that will record
+// replays does as it starts), so that the first level's replay takes it ready instead of
+// reading the ~6 MB of game data as the level begins. BuildOf waits for it.
+void StartContentDigest(Engine& engine);
 
 // The moment a level began.
 struct ReplayStart {

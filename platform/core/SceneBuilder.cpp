@@ -1,11 +1,11 @@
 #include "platform/core/SceneBuilder.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
@@ -18,15 +18,6 @@ bool IsSafeName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   for (char c : name)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-  return true;
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
   return true;
 }
 
@@ -45,7 +36,7 @@ std::unique_ptr<Scene> SceneBuilder::Build(const std::string& name, int buildInd
   }
   std::string file = engine_.Config().contentDir + "/scenes/" + name + ".json";
   std::string text;
-  if (!ReadFile(file, text)) {
+  if (!ReadFileText(file, text)) {
     error = "content/scenes/" + name + ".json: no such scene file";
     return nullptr;
   }
@@ -59,20 +50,37 @@ std::unique_ptr<Scene> SceneBuilder::Build(const std::string& name, int buildInd
   return BuildParsed(name, buildIndex, *parsed, error);
 }
 
+namespace {
+std::shared_ptr<const Json> ParseText(const std::string& text, std::string& error) {
+  try {
+    return std::make_shared<const Json>(Json::parse(text));
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+}  // namespace
+
+SceneFileCache::Entry ReadSceneFile(const std::string& file) {
+  SceneFileCache::Entry entry;
+  if (!ReadFileText(file, entry.text)) return {};
+  entry.json = ParseText(entry.text, entry.error);
+  return entry;
+}
+
 std::shared_ptr<const Json> SceneBuilder::Parse(const std::string& file, std::string&& text, std::string& error) {
-  auto parse = [&](const std::string& t, std::string& err) -> std::shared_ptr<const Json> {
-    try {
-      return std::make_shared<const Json>(Json::parse(t));
-    } catch (const std::exception& e) {
-      err = e.what();
-      return nullptr;
-    }
-  };
-  if (!cache_) return parse(text, error);
+  if (!cache_) return ParseText(text, error);
+  if (auto p = cache_->pending.find(file); p != cache_->pending.end()) {
+    SceneFileCache::Entry ahead = p->second.get();
+    cache_->pending.erase(p);
+    // Kept when it was read (then it parsed or says why not) and is still the file's text.
+    if ((ahead.json || !ahead.error.empty()) && ahead.text == text)
+      cache_->files.insert_or_assign(file, std::move(ahead));
+  }
   auto it = cache_->files.find(file);
   if (it == cache_->files.end() || it->second.text != text) {
     SceneFileCache::Entry entry;
-    entry.json = parse(text, entry.error);
+    entry.json = ParseText(text, entry.error);
     entry.text = std::move(text);
     it = cache_->files.insert_or_assign(file, std::move(entry)).first;
   }
@@ -102,6 +110,7 @@ std::unique_ptr<Scene> SceneBuilder::BuildParsed(const std::string& name, int bu
   auto scene = std::make_unique<Scene>(name, buildIndex);
   scene->file_ = file;
   ctx_ = CodecContext{};
+  builtPrefabs_.clear();
   ctx_.engine = &engine_;
   ctx_.scene = scene.get();
   ctx_.deferred = &deferred_;
@@ -149,8 +158,7 @@ void SceneBuilder::BuildSections(const Json& root, const std::string& name, Scen
   for (auto& step : deferred_) step();
 }
 
-const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const std::string& path, int depth) {
-  if (!desc.contains("prefab")) return &desc;
+const Json* SceneBuilder::PrefabBase(const Json& desc, const std::string& path, int depth) {
   if (depth > 8) {
     Fail(path, "prefabs nest too deep");
     return nullptr;
@@ -161,9 +169,19 @@ const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const st
     return nullptr;
   }
   const std::string& prefab = p.get_ref<const std::string&>();
+  // A prefab placed many times in one scene is read once for it (a failed one is tried again,
+  // so each object names the fault as it always did).
+  if (depth == 0)
+    if (auto it = builtPrefabs_.find(prefab); it != builtPrefabs_.end()) return it->second;
+  const Json* expanded = ExpandedPrefab(prefab, path, depth);
+  if (expanded && depth == 0) builtPrefabs_[prefab] = expanded;
+  return expanded;
+}
+
+const Json* SceneBuilder::ExpandedPrefab(const std::string& prefab, const std::string& path, int depth) {
   std::string text;
   std::string file = engine_.Config().contentDir + "/prefabs/" + prefab + ".json";
-  if (!ReadFile(file, text)) {
+  if (!ReadFileText(file, text)) {
     Fail(path, "no prefab content/prefabs/" + prefab + ".json");
     return nullptr;
   }
@@ -174,28 +192,29 @@ const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const st
     return nullptr;
   }
   // The prefab's own prefabs, expanded once per parse of its file.
-  SceneFileCache::Expanded* kept = nullptr;
   if (cache_) {
     auto it = cache_->prefabs.find(prefab);
-    if (it != cache_->prefabs.end() && it->second.source == base) kept = &it->second;
+    if (it != cache_->prefabs.end() && it->second.source == base) return &it->second.expanded;
   }
-  Json expandedBase;
-  const Json* baseDesc = kept ? &kept->expanded : nullptr;
-  if (!baseDesc) {
-    Json inner;
-    const Json* e = ExpandPrefab(*base, inner, path, depth + 1);
-    if (!e) return nullptr;
-    expandedBase = *e;
-    if (cache_) {
-      SceneFileCache::Expanded& entry = cache_->prefabs[prefab];
-      entry.source = base;
-      entry.expanded = expandedBase;
-    }
-    baseDesc = &expandedBase;
+  Json inner;
+  const Json* e = ExpandPrefab(*base, inner, path, depth + 1);
+  if (!e) return nullptr;
+  if (cache_) {
+    SceneFileCache::Expanded& entry = cache_->prefabs[prefab];
+    entry.source = base;
+    entry.expanded = *e;
+    return &entry.expanded;
   }
-  Json expanded = *baseDesc;
-  // The object's own keys replace the prefab's; its components and children come after them.
-  for (auto it = desc.begin(); it != desc.end(); ++it) {
+  Json& kept = localPrefabs_[prefab];
+  kept = *e;
+  return &kept;
+}
+
+namespace {
+// The object's own keys replace the prefab's; its components and children come after them.
+Json Merged(const Json& base, const Json& own) {
+  Json expanded = base;
+  for (auto it = own.begin(); it != own.end(); ++it) {
     if (it.key() == "prefab") continue;
     if ((it.key() == "components" || it.key() == "children") && expanded.contains(it.key()) && it->is_array()) {
       for (auto& x : *it) expanded[it.key()].push_back(x);
@@ -204,8 +223,30 @@ const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const st
     }
   }
   expanded.erase("prefab");
-  storage = std::move(expanded);
+  return expanded;
+}
+}  // namespace
+
+const Json* SceneBuilder::ExpandPrefab(const Json& desc, Json& storage, const std::string& path, int depth) {
+  if (!desc.contains("prefab")) return &desc;
+  const Json* base = PrefabBase(desc, path, depth);
+  if (!base) return nullptr;
+  storage = Merged(*base, desc);
   return &storage;
+}
+
+const Json* SceneBuilder::ObjectDesc::Find(const char* key) const {
+  if (auto it = own->find(key); it != own->end() && (!base || it.key() != "prefab")) return &*it;
+  if (base)
+    if (auto it = base->find(key); it != base->end()) return &*it;
+  return nullptr;
+}
+
+bool SceneBuilder::ObjectDesc::Joined(const char* key) const {
+  if (!base) return false;
+  auto o = own->find(key);
+  auto b = base->find(key);
+  return o != own->end() && o->is_array() && b != base->end();
 }
 
 void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent, bool isTemplate,
@@ -218,18 +259,38 @@ void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent
     Fail(path, "an object is a JSON record");
     return;
   }
+  // The description is read in place, the object's own keys over its prefab's: copying the
+  // prefab's description for each instance cost more than building the object.
+  ObjectDesc desc{&rawDesc, nullptr};
   Json storage;
-  const Json* expandedDesc = ExpandPrefab(rawDesc, storage, path, depth);
-  if (!expandedDesc) return;
-  const Json& desc = *expandedDesc;
-  if (!desc.contains("name") || !desc["name"].is_string() || desc["name"].get<std::string>().empty()) {
+  if (rawDesc.contains("prefab")) {
+    desc.base = PrefabBase(rawDesc, path, depth);
+    if (!desc.base) return;
+    // A prefab whose components or children are not a list cannot take the object's: the
+    // merged copy fails as the file is read.
+    for (const char* key : {"components", "children"})
+      if (desc.Joined(key) && !(*desc.base)[key].is_array()) {
+        storage = Merged(*desc.base, rawDesc);
+        desc = {&storage, nullptr};
+        break;
+      }
+  }
+  const Json* name = desc.Find("name");
+  if (!name || !name->is_string() || name->get_ref<const std::string&>().empty()) {
     Fail(path, "every object needs a \"name\"");
     return;
   }
-  for (auto it = desc.begin(); it != desc.end(); ++it)
-    if (!kObjectKeys.count(it.key())) Fail(path, "unknown key \"" + it.key() + "\"");
+  {
+    std::set<std::string_view> unknown;  // reported in key order, as the merged record lists them
+    for (auto it = rawDesc.begin(); it != rawDesc.end(); ++it)
+      if (!kObjectKeys.count(it.key())) unknown.insert(it.key());
+    if (desc.base)
+      for (auto it = desc.base->begin(); it != desc.base->end(); ++it)
+        if (!kObjectKeys.count(it.key())) unknown.insert(it.key());
+    for (std::string_view key : unknown) Fail(path, "unknown key \"" + std::string(key) + "\"");
+  }
 
-  auto e = engine_.Objects().State().NewEntity(desc["name"].get<std::string>());
+  auto e = engine_.Objects().State().NewEntity(name->get<std::string>());
   e->scene_ = &scene;
   e->isTemplate_ = isTemplate;
   e->parent_ = parent;
@@ -242,9 +303,10 @@ void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent
 
   CodecContext& ctx = ctx_;
   auto property = [&](const char* key, auto& target) {
-    if (!desc.contains(key)) return;
+    const Json* value = desc.Find(key);
+    if (!value) return;
     size_t before = ctx.errors.size();
-    Codec<std::decay_t<decltype(target)>>::Read(desc[key], target, ctx);
+    Codec<std::decay_t<decltype(target)>>::Read(*value, target, ctx);
     for (size_t i = before; i < ctx.errors.size(); ++i) Fail(path, std::string(key) + ": " + ctx.errors[i]);
     ctx.errors.resize(before);
   };
@@ -257,23 +319,35 @@ void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent
   property("rotation", e->localRotation_);
   property("scale", e->localScale_);
 
-  if (desc.contains("components")) {
-    const Json& comps = desc["components"];
-    if (!comps.is_array()) Fail(path, "\"components\" must be a list");
-    for (const Json& cs : comps.is_array() ? comps : Json::array()) {
+  // A list key: the prefab's items, then the object's own when both are lists; else the one
+  // value that stands (its own over the prefab's).
+  auto forItems = [&](const char* key, auto&& each) {
+    if (desc.Joined(key)) {
+      for (const Json& item : (*desc.base)[key]) each(item);
+      for (const Json& item : (*desc.own)[key]) each(item);
+      return true;
+    }
+    const Json* list = desc.Find(key);
+    if (!list) return true;
+    if (!list->is_array()) return false;
+    for (const Json& item : *list) each(item);
+    return true;
+  };
+
+  const bool componentsListed = forItems("components", [&](const Json& cs) {
       if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) {
         Fail(path, "a component needs a \"type\"");
-        continue;
+        return;
       }
       std::string type = cs["type"].get<std::string>();
       const ClassInfo* cls = Registry::Get().Find(type);
       if (!cls) {
         Fail(path, "unknown component \"" + type + "\"");
-        continue;
+        return;
       }
       if (!cls->create) {
         Fail(path, "component \"" + type + "\" cannot be placed (abstract)");
-        continue;
+        return;
       }
       auto c = cls->create();
       c->entity_ = e.get();
@@ -312,17 +386,11 @@ void SceneBuilder::BuildObject(const Json& rawDesc, Scene& scene, Entity* parent
           };
         }
       }
-    }
-  }
+  });
+  if (!componentsListed) Fail(path, "\"components\" must be a list");
 
-  if (desc.contains("children")) {
-    const Json& kids = desc["children"];
-    if (!kids.is_array()) {
-      Fail(path, "\"children\" must be a list");
-      return;
-    }
-    for (const Json& k : kids) BuildObject(k, scene, e.get(), isTemplate, path, depth);
-  }
+  if (!forItems("children", [&](const Json& k) { BuildObject(k, scene, e.get(), isTemplate, path, depth); }))
+    Fail(path, "\"children\" must be a list");
 }
 
 }  // namespace outpost

@@ -6,6 +6,7 @@
 // Anything wrong (bad JSON, an unknown component or field, a value of the wrong type, a
 // reference to a missing object) refuses the whole scene with an error naming the file, the
 // object path and the field. docs/data-formats.md describes the format.
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,9 @@ struct SceneFileCache {
     std::string error;
   };
   std::unordered_map<std::string, Entry> files;  // by path
+  // Files being read and parsed on a worker thread (SceneLoader::Prefetch), by path: a build
+  // that needs one waits for it and keeps it when its text is still the file's.
+  std::unordered_map<std::string, std::future<Entry>> pending;
   // Prefab descriptions with their own prefabs expanded, by prefab name; valid while the
   // prefab's file entry holds the same parse.
   struct Expanded {
@@ -37,6 +41,10 @@ struct SceneFileCache {
   };
   std::unordered_map<std::string, Expanded> prefabs;
 };
+
+// A scene or prefab file read and parsed, on any thread: it touches no engine. Text, json and
+// error all empty when the file cannot be read.
+SceneFileCache::Entry ReadSceneFile(const std::string& file);
 
 class SceneBuilder {
  public:
@@ -52,9 +60,23 @@ class SceneBuilder {
   void BuildSections(const Json& root, const std::string& name, Scene& scene);
   void BuildObject(const Json& desc, Scene& scene, Entity* parent, bool isTemplate, const std::string& parentPath,
                    int depth);
+  // An object's description as it is read: its own record over its prefab's description
+  // (that prefab's own prefabs expanded), or its record alone.
+  struct ObjectDesc {
+    const Json* own;
+    const Json* base;  // null: the object names no prefab
+    // Its own value of `key`, else the prefab's; null when neither has it.
+    const Json* Find(const char* key) const;
+    // Both hold `key` and the object's value is a list: the prefab's items, then its own.
+    bool Joined(const char* key) const;
+  };
   // The object's description with its prefab expanded: `desc` itself when it names none,
   // else `storage` filled; null (after a Fail) when the prefab cannot be read.
   const Json* ExpandPrefab(const Json& desc, Json& storage, const std::string& path, int depth);
+  // The description of the prefab `desc` names, its own prefabs expanded: kept by the cache
+  // (or by this builder) and read once per scene; null (after a Fail) when it cannot be read.
+  const Json* PrefabBase(const Json& desc, const std::string& path, int depth);
+  const Json* ExpandedPrefab(const std::string& prefab, const std::string& path, int depth);
   // The parsed text of `file` (through the cache when there is one); null with `error` set
   // when it is not valid JSON.
   std::shared_ptr<const Json> Parse(const std::string& file, std::string&& text, std::string& error);
@@ -66,6 +88,8 @@ class SceneBuilder {
   CodecContext ctx_;
   std::vector<std::function<void()>> deferred_;
   std::vector<std::string> errors_;
+  std::unordered_map<std::string, const Json*> builtPrefabs_;  // this scene's prefabs, by name
+  std::unordered_map<std::string, Json> localPrefabs_;         // expanded prefabs without a cache
 };
 
 }  // namespace outpost

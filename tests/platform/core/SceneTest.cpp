@@ -162,18 +162,28 @@ TEST_F(SceneTest, PrefabsAndSceneSwitchAtTheEndOfTheFrame) {
 }
 
 // Scene and prefab files are parsed once per engine; a file edited between loads is read anew,
-// and a prefab placed twice gives each object its own overrides.
+// and a prefab placed twice gives each object its own overrides: its own keys over the
+// prefab's, its components and children after the prefab's.
 TEST_F(SceneTest, ALoadAgainSeesEditedSceneAndPrefabFiles) {
+  Write("prefabs/Crate.json", R"J({"name": "Crate", "tag": "Crate", "components": [{"type": "TestQuiet", "value": 7}],
+    "children": [{"name": "Inner"}]})J");
   Write("scenes/Second.json", R"J({"name": "Second", "objects": [{"name": "A", "prefab": "Crate", "position": [1, 0, 0]},
-    {"name": "B", "prefab": "Crate", "components": [{"type": "TestRecorder", "label": "b"}]}]})J");
+    {"name": "B", "prefab": "Crate", "tag": "Box", "components": [{"type": "TestRecorder", "label": "b"}],
+     "children": [{"name": "Lid"}]}]})J");
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second"));
   Scene* scene = engine->Scenes().ActiveScene();
   ASSERT_NE(scene->FindPath("A"), nullptr);
   ASSERT_NE(scene->FindPath("B"), nullptr);
   EXPECT_EQ(scene->FindPath("A")->Position(), (Vec3{1, 0, 0}));
+  EXPECT_EQ(scene->FindPath("A")->Tag(), "Crate");
   EXPECT_EQ(scene->FindPath("A")->GetComponent<Recorder>(), nullptr) << "B's extra component stays B's";
+  EXPECT_EQ(scene->FindPath("A")->Children().size(), 1u);
+  EXPECT_EQ(scene->FindPath("B")->Tag(), "Box");
   EXPECT_NE(scene->FindPath("B")->GetComponent<Recorder>(), nullptr);
   EXPECT_EQ(scene->FindPath("B")->GetComponent<Quiet>()->value, 7);
+  ASSERT_EQ(scene->FindPath("B")->Children().size(), 2u);
+  EXPECT_EQ(scene->FindPath("B")->Children()[0]->Name(), "Inner");
+  EXPECT_EQ(scene->FindPath("B")->Children()[1]->Name(), "Lid");
 
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second")) << "the same files again";
   EXPECT_EQ(engine->Scenes().ActiveScene()->FindPath("B")->GetComponent<Quiet>()->value, 7);
@@ -226,6 +236,27 @@ TEST_F(SceneTest, ScenesBuiltWithoutKeepingTheirParsedFilesAreWhole) {
     EXPECT_EQ(scene->FindPath("B")->GetComponent<Recorder>()->label, "b");
     Frames(2);
   }
+}
+
+// A scene read ahead on a worker thread loads as the file stands when it is loaded: an edit
+// (or a break) made after the read began is what the load sees.
+TEST_F(SceneTest, AScenePrefetchedAheadLoadsAsItsFileStandsAtTheLoad) {
+  engine->Scenes().Prefetch("Second");
+  engine->Scenes().Prefetch("Nowhere");  // not a scene: nothing to read
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second"));
+  EXPECT_EQ(engine->Scenes().ActiveScene()->FindPath("Only")->Position(), (Vec3{1, 2, 3}));
+
+  WriteMarkedScene("First");
+  engine->Scenes().Prefetch("First");
+  Write("scenes/First.json", R"J({"name": "First", "objects": [{"name": "Edited"}]})J");
+  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
+  EXPECT_NE(engine->Scenes().ActiveScene()->FindPath("Edited"), nullptr);
+
+  Write("scenes/Second.json", R"J({"name": "Second", "objects": [{"name": "Moved", "position": [4, 5, 6]}]})J");
+  engine->Scenes().Prefetch("Second");
+  Write("scenes/Second.json", "{broken");
+  EXPECT_FALSE(engine->Scenes().LoadSceneNow("Second"));
+  EXPECT_NE(engine->Scenes().LastLoadError().find("not valid JSON"), std::string::npos);
 }
 
 TEST_F(SceneTest, AsyncLoadReportsProgressUpToNineTenthsThenSwitches) {
@@ -318,6 +349,10 @@ TEST_F(SceneTest, BadSceneFilesAreRefusedWithFileObjectAndField) {
        "object 'A': TestRecorder.target: \"$id\" must be an object id"},
       {R"J({"name": "Bad", "objects": [{"name": "A", "colour": 1}]})J", "unknown key \"colour\""},
       {R"J({"name": "Bad", "objects": [{"name": "A", "prefab": "../../etc/passwd"}]})J", "\"prefab\" must name a file"},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "prefab": "Crate", "components": 3}]})J", "\"components\" must be a list"},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "prefab": "Crate", "colour": 1}]})J", "unknown key \"colour\""},
+      {R"J({"name": "Bad", "objects": [{"name": "A", "prefab": "Nowhere"}, {"name": "B", "prefab": "Nowhere"}]})J",
+       "object 'B': no prefab content/prefabs/Nowhere.json"},
       {R"J({"name": "Bad", "lights": []})J", "unknown section \"lights\""},
   };
   for (const Case& c : cases) {
