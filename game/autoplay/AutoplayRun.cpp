@@ -161,10 +161,6 @@ class Run {
   }
 
   int Go() {
-    // The menu's and the chosen environment's files parse on worker threads while the consent
-    // screen is played through.
-    engine_.Scenes().Prefetch("MainMenu");
-    engine_.Scenes().Prefetch("Env_" + std::to_string(o_.env));
     if (!console_.LoadStartScene("")) return Fail("the start scene does not load");
     if (!ThroughConsent()) return Fail("the main menu did not open from the consent screen");
     if (!ChooseInMenu()) return 2;

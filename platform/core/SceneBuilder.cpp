@@ -50,37 +50,20 @@ std::unique_ptr<Scene> SceneBuilder::Build(const std::string& name, int buildInd
   return BuildParsed(name, buildIndex, *parsed, error);
 }
 
-namespace {
-std::shared_ptr<const Json> ParseText(const std::string& text, std::string& error) {
-  try {
-    return std::make_shared<const Json>(Json::parse(text));
-  } catch (const std::exception& e) {
-    error = e.what();
-    return nullptr;
-  }
-}
-}  // namespace
-
-SceneFileCache::Entry ReadSceneFile(const std::string& file) {
-  SceneFileCache::Entry entry;
-  if (!ReadFileText(file, entry.text)) return {};
-  entry.json = ParseText(entry.text, entry.error);
-  return entry;
-}
-
 std::shared_ptr<const Json> SceneBuilder::Parse(const std::string& file, std::string&& text, std::string& error) {
-  if (!cache_) return ParseText(text, error);
-  if (auto p = cache_->pending.find(file); p != cache_->pending.end()) {
-    SceneFileCache::Entry ahead = p->second.get();
-    cache_->pending.erase(p);
-    // Kept when it was read (then it parsed or says why not) and is still the file's text.
-    if ((ahead.json || !ahead.error.empty()) && ahead.text == text)
-      cache_->files.insert_or_assign(file, std::move(ahead));
-  }
+  auto parse = [&](const std::string& t, std::string& err) -> std::shared_ptr<const Json> {
+    try {
+      return std::make_shared<const Json>(Json::parse(t));
+    } catch (const std::exception& e) {
+      err = e.what();
+      return nullptr;
+    }
+  };
+  if (!cache_) return parse(text, error);
   auto it = cache_->files.find(file);
   if (it == cache_->files.end() || it->second.text != text) {
     SceneFileCache::Entry entry;
-    entry.json = ParseText(text, entry.error);
+    entry.json = parse(text, entry.error);
     entry.text = std::move(text);
     it = cache_->files.insert_or_assign(file, std::move(entry)).first;
   }

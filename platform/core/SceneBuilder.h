@@ -6,7 +6,6 @@
 // Anything wrong (bad JSON, an unknown component or field, a value of the wrong type, a
 // reference to a missing object) refuses the whole scene with an error naming the file, the
 // object path and the field. docs/data-formats.md describes the format.
-#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,9 +29,6 @@ struct SceneFileCache {
     std::string error;
   };
   std::unordered_map<std::string, Entry> files;  // by path
-  // Files being read and parsed on a worker thread (SceneLoader::Prefetch), by path: a build
-  // that needs one waits for it and keeps it when its text is still the file's.
-  std::unordered_map<std::string, std::future<Entry>> pending;
   // Prefab descriptions with their own prefabs expanded, by prefab name; valid while the
   // prefab's file entry holds the same parse.
   struct Expanded {
@@ -41,10 +37,6 @@ struct SceneFileCache {
   };
   std::unordered_map<std::string, Expanded> prefabs;
 };
-
-// A scene or prefab file read and parsed, on any thread: it touches no engine. Text, json and
-// error all empty when the file cannot be read.
-SceneFileCache::Entry ReadSceneFile(const std::string& file);
 
 class SceneBuilder {
  public:

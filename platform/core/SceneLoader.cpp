@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <future>
 #include <fstream>
 
 #include "platform/core/Codec.h"
@@ -38,21 +37,6 @@ std::unique_ptr<SceneFileCache> SceneLoader::TakeParsedFiles() {
   auto taken = std::move(fileCache_);
   fileCache_ = std::make_unique<SceneFileCache>();
   return taken;
-}
-
-void SceneLoader::Prefetch(const std::string& name) {
-#ifndef __EMSCRIPTEN__
-  if (BuildIndexOf(name) < 0) return;
-  const std::string file = engine_.Config().contentDir + "/scenes/" + name + ".json";
-  if (fileCache_->files.count(file) || fileCache_->pending.count(file)) return;
-  try {
-    fileCache_->pending.emplace(file, std::async(std::launch::async, [file] { return ReadSceneFile(file); }));
-  } catch (const std::exception&) {
-    // No thread to be had: the load parses the file itself, as it always could.
-  }
-#else
-  (void)name;
-#endif
 }
 
 int SceneLoader::BuildIndexOf(std::string_view name) const {

@@ -81,14 +81,6 @@ class SceneLoader {
   void AllowSection(const std::string& key) { sections_.insert(key); }
   bool SectionAllowed(const std::string& key) const { return sections_.count(key) != 0; }
 
-  // Starts reading and parsing a scene's file on a worker thread, for a load the caller knows
-  // is coming (the autoplay's level, played after the consent screen and the menus): the
-  // load then finds it parsed (~13 ms of a level file) instead of parsing it itself. The load
-  // still reads the file and takes the parse only if the text is the same. Nothing happens
-  // for a name that is not a scene's, a file already parsed or on its way, or where there
-  // are no threads (the web build).
-  void Prefetch(const std::string& name);
-
   // Hands over the parsed scene and prefab files (a level is ~1.4 MB of JSON, some 100 000
   // values) and starts an empty cache: later loads parse their files afresh. A process about
   // to end keeps them to its exit instead of freeing them one value at a time at shutdown,

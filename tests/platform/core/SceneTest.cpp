@@ -238,27 +238,6 @@ TEST_F(SceneTest, ScenesBuiltWithoutKeepingTheirParsedFilesAreWhole) {
   }
 }
 
-// A scene read ahead on a worker thread loads as the file stands when it is loaded: an edit
-// (or a break) made after the read began is what the load sees.
-TEST_F(SceneTest, AScenePrefetchedAheadLoadsAsItsFileStandsAtTheLoad) {
-  engine->Scenes().Prefetch("Second");
-  engine->Scenes().Prefetch("Nowhere");  // not a scene: nothing to read
-  ASSERT_TRUE(engine->Scenes().LoadSceneNow("Second"));
-  EXPECT_EQ(engine->Scenes().ActiveScene()->FindPath("Only")->Position(), (Vec3{1, 2, 3}));
-
-  WriteMarkedScene("First");
-  engine->Scenes().Prefetch("First");
-  Write("scenes/First.json", R"J({"name": "First", "objects": [{"name": "Edited"}]})J");
-  ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
-  EXPECT_NE(engine->Scenes().ActiveScene()->FindPath("Edited"), nullptr);
-
-  Write("scenes/Second.json", R"J({"name": "Second", "objects": [{"name": "Moved", "position": [4, 5, 6]}]})J");
-  engine->Scenes().Prefetch("Second");
-  Write("scenes/Second.json", "{broken");
-  EXPECT_FALSE(engine->Scenes().LoadSceneNow("Second"));
-  EXPECT_NE(engine->Scenes().LastLoadError().find("not valid JSON"), std::string::npos);
-}
-
 TEST_F(SceneTest, AsyncLoadReportsProgressUpToNineTenthsThenSwitches) {
   ASSERT_TRUE(engine->Scenes().LoadSceneNow("First"));
   auto load = engine->Scenes().LoadSceneAsync("Second");
