@@ -29,9 +29,10 @@ PANEL_LEVELS = {
 
 # Levels 1..12 are laid out by hand: 1 is a plain first fight; 2..4 send the player across the
 # place (a chain, a bomb site in the first building, two bomb sites), so a level is a walk as well
-# as a fight; 5 is the first boss; 6..12 show one device each. From 13 on the kinds follow CYCLE, skipping a kind that the level cannot take or that
-# its neighbour already has.
-HAND_MADE = {1: "kills", 2: "chain", 3: "bomb", 4: "bombs2", 5: "boss", 6: "bomb", 7: "bombs2", 8: "chain",
+# as a fight; 5, the first boss level, has a bomb to plant in the building where the boss's men
+# wait (its fight alone is over in under a minute); 6..12 show one device each. From 13 on the
+# kinds follow CYCLE, skipping a kind that the level cannot take or that its neighbour already has.
+HAND_MADE = {1: "kills", 2: "chain", 3: "bomb", 4: "bombs2", 5: "bomb", 6: "bomb", 7: "bombs2", 8: "chain",
              9: "door", 10: "boss", 11: "key", 12: "keydoor"}
 CYCLE = ["bomb", "key", "bombs2", "door", "chain", "kills", "keydoor"]
 DOOR_KINDS = ("door", "keydoor")

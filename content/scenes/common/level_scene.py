@@ -927,6 +927,61 @@ def taunting_captive(level, xz):
         comp("MissionObjectModelController")], position=(xz[0], 0, xz[1]), rotation=(0, 180, 0))
 
 
+# Levels 2 to 10 make the player cross the place: their fights are short (one soldier at a
+# time walks in, and falls on sight), so the walk between the devices is most of the level.
+LONG_WALK_LEVELS = 10
+# Outer junctions a hand-made chain leads through before its own (level 2, the first chain,
+# goes all the way round the place; level 8, whose way crosses open ground, a quarter).
+CHAIN_ROUND = {2: 4, 8: 2}
+
+
+def _dist(a, b):
+    return ((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5
+
+
+def away_from_the_blast(sites):
+    """The detonation point of an early level: of the place's checked ground points (the
+    detonation spots, the junctions, and the key spots out at the edge, 30 m or more from the
+    middle, clear of the crates), the one farthest from its nearest bomb site: the player runs
+    across the place, out of the blast, to set it off."""
+    edge_keys = [k for k in KEY_SPOTS if max(abs(k[0]), abs(k[1])) >= 30 and all(_dist(k, c) > 4 for c in CRATE_SPOTS)]
+    return max(DETONATION_SPOTS + JUNCTIONS + edge_keys, key=lambda p: (min(_dist(p, s) for s in sites), p))
+
+
+def the_long_way_round(start, last, extra):
+    """`extra` of the place's outer junctions (the four farthest from the middle, in order round
+    it), ending with the one nearest `last`, then `last`: of the two ways round, the one whose
+    first junction is nearer the start."""
+    if extra <= 0:
+        return [last]
+    outer = sorted(sorted(JUNCTIONS, key=lambda j: (-(j[0] ** 2 + j[1] ** 2), j))[:4],
+                   key=lambda j: math.atan2(j[1], j[0]))
+    k = outer.index(min(outer, key=lambda j: (_dist(j, last), j)))
+    ways = [[outer[(k + d * i) % 4] for i in range(extra - 1, -1, -1)] for d in (1, -1)]
+    way = min(ways, key=lambda w: (_dist((start[0], start[2]), w[0]), w))
+    return way + ([last] if last != way[-1] else [])
+
+
+# The waves of an early level that its devices hold open: when all but one of the fewest
+# soldiers the level can draw are down, a pause, then more walk in from the edge (one on level
+# 2, two from level 3, 5 s apart); from level 3, two kills later, after another pause, one
+# more. So the way to the detonation point or the door is fought as well as walked, and a
+# level's end is not a walk through an empty place.
+WAVE_PAUSE_S = 10   # s from the kill to the first soldier of a wave
+WAVE_SPACING_S = 5  # s between the soldiers of a wave
+
+
+def next_wave(level, end):
+    """Generators fired by the kill count, at the place's generator spots farthest from `end`
+    (the detonation point or the door), where the level's walk leads."""
+    L = f"{LPM}/Level{level}"
+    spots = sorted(GENERATOR_SPOTS, key=lambda g: (-_dist((g[0], g[2]), end), g))
+    first = level // 2 + 2
+    waves = [(first, spots[:min(2, level - 1)])] + ([(first + 2, spots[2:3])] if level >= 3 else [])
+    return [generator(L, f"wave{w}_{i}", spot, time_s=WAVE_PAUSE_S + WAVE_SPACING_S * i, kill_count=kills, power=5)
+            for w, (kills, group) in enumerate(waves) for i, spot in enumerate(group)]
+
+
 def objective_parts(level, kind, rng, start, have_barrel):
     """The devices of a level of `kind`, and the layout hud's widgets; hand-made levels 6..12
     name their spots, later levels draw them with `rng`."""
@@ -942,13 +997,18 @@ def objective_parts(level, kind, rng, start, have_barrel):
             ui = f"plant{i}" if multi else "plant"
             parts += bomb_site(level, f"bombSite_{i}" if multi else "bombSite", BOMB_SITES[site_name][0], ui, multi)
             hud.append(plant_controls(level, f"bombSite_{i}" if multi else "bombSite", ui, -200 * i))
-        det = DETONATION_SPOTS[level % len(DETONATION_SPOTS)] if level <= 12 else rng.choice(DETONATION_SPOTS)
+        sites = [BOMB_SITES[n][0] for n in names]
+        if level <= LONG_WALK_LEVELS:
+            det = away_from_the_blast(sites)
+        else:
+            det = DETONATION_SPOTS[level % len(DETONATION_SPOTS)] if level <= 12 else rng.choice(DETONATION_SPOTS)
         parts += detonation_zone(level, det)
         hud.append(detonate_button(level))
         if kind == "chain":
             site, approach = BOMB_SITES[names[0]]
-            junction = min(JUNCTIONS, key=lambda j: (j[0] - approach[0]) ** 2 + (j[1] - approach[1]) ** 2)
-            chain, arrow = waypoint_chain(level, [junction, approach, det], f"{LPM}/Level{level}/bombSite")
+            junction = min(JUNCTIONS, key=lambda j: _dist(j, approach))
+            way = the_long_way_round(start, junction, CHAIN_ROUND.get(level, 0))
+            chain, arrow = waypoint_chain(level, way + [approach, det], f"{LPM}/Level{level}/bombSite")
             parts += chain
             hud.append(arrow)
     if kind in ("key", "keydoor"):
@@ -962,6 +1022,9 @@ def objective_parts(level, kind, rng, start, have_barrel):
         hud += door_hud
     for i, spot in enumerate(rng.sample(CRATE_SPOTS, objective_plan.crates(level))):
         parts.append(crate(f"crate_{i}", spot))
+    if 2 <= level <= LONG_WALK_LEVELS and objective_plan.bombs_held(level):
+        end = det if kind in ("bomb", "chain", "bombs2") else DOORS[door][0]
+        parts += next_wave(level, end)
     if objective_plan.boss_of_its_own(level):
         parts += boss_of_its_own(level, BOSS_SPOTS[level % len(BOSS_SPOTS)], have_barrel)
     if kind == "key" and level == 11:

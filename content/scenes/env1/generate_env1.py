@@ -220,14 +220,14 @@ def hand_made_layouts(have_barrel):
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[3], have_barrel),
     ], have_barrel))
     # 5 (boss level): a soldier waits at the far end of the SW alley behind the store for a
-    # player who goes in; barrels line the south avenue.
+    # player who goes in, and the bomb site is in the store; barrels line the south avenue.
     p = f"{LPM}/Level5"
-    L.append(layout(5, PLAYER_POINTS[4], [
+    L.append(with_objectives(5, PLAYER_POINTS[4], [
         ambush(p, "storeAmbush", (-20, 1, -20.5), (3, 2, 4), [((-29, 0, -20.5), 1)]),
         barrel("barrel_0", (-3.2, 0, -24.0), have_barrel),
         barrel("barrel_1", (3.0, 0, -29.5), have_barrel),
         barrel("barrel_2", LAYOUT_BARREL_SPOTS[5], have_barrel),
-    ]))
+    ], have_barrel))
     return L
 
 
@@ -274,7 +274,7 @@ ENV1_TEAM = {
 AMBIENCE = {"loop": "town_ambience", "extra": "town_birds"}  # the second one from "Env_Data/Env_1_Data"
 FINAL_TEXT = "You cleared all 100 levels of the town. Well done, soldier!"
 # The hand-made objective levels' spots: bomb sites by level, doors by level, the captive.
-FIXED_SITES = {2: "store", 3: "warehouse", 4: ("alley", "yard"), 6: "warehouse", 7: ("alley", "lot"), 8: "store"}
+FIXED_SITES = {2: "store", 3: "warehouse", 4: ("alley", "yard"), 5: "store", 6: "warehouse", 7: ("alley", "lot"), 8: "store"}
 FIXED_DOORS = {9: "apartments", 12: "office"}
 CAPTIVE_SPOT = (-22.0, 28.0)
 # Where the intro's staged scenes and the dance stand, from the square (0, 0).

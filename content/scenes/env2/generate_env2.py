@@ -230,14 +230,14 @@ def hand_made_layouts(have_barrel):
         generator(p, "bastionGenerator", (28, 3, -27), kill_count=2, style=1, idle=1),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[3], have_barrel),
     ], have_barrel))
-    # 5 (boss level): a soldier waits in the command post for a player who goes in; drums
-    # line the south track.
+    # 5 (boss level): a soldier waits in the command post for a player who goes in, where the
+    # bomb site is; drums line the south track.
     p = f"{LPM}/Level5"
-    L.append(layout(5, PLAYER_POINTS[4], [
+    L.append(with_objectives(5, PLAYER_POINTS[4], [
         ambush(p, "postAmbush", (-15.5, 1, -13), (3, 2, 4), [((-27, 0, -11), 1)]),
         barrel("barrel_0", (-3.2, 0, -23.5), have_barrel),
         barrel("barrel_1", LAYOUT_BARREL_SPOTS[5], have_barrel),
-    ]))
+    ], have_barrel))
     # 6: a bomb in the barracks; 7: two, under the water tower and in the vehicle park; 8: a
     # waypoint chain to the command post; 9: the mess hut's door; 10: a boss of its own kind by
     # the east track. Each has its crates; 6 and 9 a soldier more after some kills (8 none: the
@@ -276,7 +276,7 @@ CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.5), (-3.0, 27.0), (-1.5, -24.0), (27.0, -
                (-24.0, -20.5), (18.5, -31.0), (-36.0, 26.0)]
 BOSS_SPOTS = [((18.0, -22.5), (13.5, -24.5)), ((19.0, 2.5), (22.0, -2.5)), ((-10.0, 16.0), (-16.0, 11.0))]  # boss, drum
 
-FIXED_SITES = {2: "post", 3: "barracks", 4: ("tower", "mast"), 6: "barracks", 7: ("tower", "park"), 8: "post"}
+FIXED_SITES = {2: "post", 3: "barracks", 4: ("tower", "mast"), 5: "post", 6: "barracks", 7: ("tower", "park"), 8: "post"}
 FIXED_DOORS = {9: "mess", 12: "stores"}
 CAPTIVE_SPOT = (-22.0, 26.0)  # level 11: tied up in the barracks
 

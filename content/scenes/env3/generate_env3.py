@@ -217,14 +217,14 @@ def hand_made_layouts(have_barrel):
         generator(p, "stackGenerator", (-24, 2.6, 29.5), kill_count=2, style=1, idle=1),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[3], have_barrel),
     ], have_barrel))
-    # 5 (boss level): a soldier waits in the harbour office for a player who goes in; drums
-    # along the south lane.
+    # 5 (boss level): a soldier waits in the harbour office for a player who goes in, where the
+    # bomb site is; drums along the south lane.
     p = f"{LPM}/Level5"
-    L.append(layout(5, PLAYER_POINTS[4], [
+    L.append(with_objectives(5, PLAYER_POINTS[4], [
         ambush(p, "officeAmbush", (15.5, 1, -17), (3, 2, 4), [((27, 0, -15), 1)]),
         barrel("barrel_0", (-3.2, 0, -23.5), have_barrel),
         barrel("barrel_1", LAYOUT_BARREL_SPOTS[5], have_barrel),
-    ]))
+    ], have_barrel))
     # 6: a bomb in the warehouse; 7: two, among the stacks and under the quay crane; 8: a
     # waypoint chain to the harbour office; 9: the cold store's door; 10: a boss of its own kind
     # by the yard. Each has its crates; 6, 8 and 9 a soldier more after some kills.
@@ -262,7 +262,7 @@ CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.5), (-3.0, 27.0), (-1.5, -24.0), (27.0, -
                (-13.0, -20.0), (19.5, -31.0), (-36.0, 26.0)]
 BOSS_SPOTS = [((14.0, -18.5), (10.0, -20.0)), ((-10.0, 16.0), (-16.0, 10.5)), ((19.0, 2.5), (22.0, -2.5))]  # boss, drum
 
-FIXED_SITES = {2: "dock", 3: "warehouse", 4: ("stacks", "office"), 6: "warehouse", 7: ("stacks", "crane"), 8: "office"}
+FIXED_SITES = {2: "dock", 3: "warehouse", 4: ("stacks", "office"), 5: "office", 6: "warehouse", 7: ("stacks", "crane"), 8: "office"}
 FIXED_DOORS = {9: "coldstore", 12: "substation"}
 CAPTIVE_SPOT = (26.0, 21.0)  # level 11: held in the warehouse
 

@@ -216,14 +216,14 @@ def hand_made_layouts(have_barrel):
         generator(p, "catwalkGenerator", (30.5, 4, -16.5), kill_count=2, style=1, idle=1),
         barrel("barrel_0", LAYOUT_BARREL_SPOTS[3], have_barrel),
     ], have_barrel))
-    # 5 (boss level): a soldier waits in the control room for a player who goes in; tanks
-    # along the south road.
+    # 5 (boss level): a soldier waits in the control room for a player who goes in, where the
+    # bomb site is; tanks along the south road.
     p = f"{LPM}/Level5"
-    L.append(layout(5, PLAYER_POINTS[4], [
+    L.append(with_objectives(5, PLAYER_POINTS[4], [
         ambush(p, "controlAmbush", (-15.5, 1, -13), (3, 2, 4), [((-27, 0, -11), 1)]),
         barrel("barrel_0", (-3.2, 0, -23.5), have_barrel),
         barrel("barrel_1", LAYOUT_BARREL_SPOTS[5], have_barrel),
-    ]))
+    ], have_barrel))
     # 6: a bomb in the compressor hall; 7: two, in the tank farm and under the catwalk; 8: a
     # waypoint chain to the control room; 9: the lab's door; 10: a boss of its own kind by the
     # boiler house. Each has its crates; 6, 8 and 9 a soldier more after some kills.
@@ -261,7 +261,7 @@ CRATE_SPOTS = [(-11.0, 5.0), (11.0, -5.5), (-3.0, 27.0), (-1.5, -24.0), (27.0, -
                (-13.0, -20.0), (18.5, -31.0), (-36.0, 26.0)]
 BOSS_SPOTS = [((18.0, -24.5), (13.5, -25.5)), ((-10.0, 16.0), (-16.0, 11.5)), ((19.0, 2.5), (22.0, -2.5))]  # boss, tank
 
-FIXED_SITES = {2: "control", 3: "hall", 4: ("tanks", "cooling"), 6: "hall", 7: ("tanks", "catwalk"), 8: "control"}
+FIXED_SITES = {2: "control", 3: "hall", 4: ("tanks", "cooling"), 5: "control", 6: "hall", 7: ("tanks", "catwalk"), 8: "control"}
 FIXED_DOORS = {9: "lab", 12: "boiler"}
 CAPTIVE_SPOT = (-22.0, 26.0)  # level 11: held in the compressor hall
 

@@ -5,6 +5,7 @@
 // The town's own behaviours are in Env1SceneTest; these hold for every place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -118,6 +119,26 @@ TEST_P(Environments, EveryLevelFitsItsTables) {
     EXPECT_EQ(sites, planted[l - 1].get<int>());
     EXPECT_EQ(count["BombTriggerScript"], sites > 0 ? 1 : 0);
     EXPECT_EQ(held[l - 1].get<int>(), sites > 0 ? sites : count["DoorOpeningScript"]);
+    // A soldier brought in by the kill count comes only at a count the level reaches: below
+    // the fewest soldiers it draws, or, on a level its devices hold open, as far as the
+    // soldiers brought in at lower counts (or by time) take it beyond them.
+    const int fewest = l / 2 + 3;
+    std::vector<int> counts;
+    int byTime = 0;
+    ForEach(layout, [&](const Entity& e) {
+      if (Component* g = Part(e, "EnemyGenerator")) {
+        if (FieldOf(g, "isKillBaseSpawn").get<bool>())
+          counts.push_back(FieldOf(g, "spawnCount").get<int>());
+        else
+          ++byTime;
+      }
+    });
+    std::sort(counts.begin(), counts.end());
+    int reached = fewest - 1 + (held[l - 1].get<int>() > 0 ? 1 + byTime : 0);
+    for (int c : counts) {
+      EXPECT_LE(c, reached) << "a generator waits for kill " << c;
+      if (held[l - 1].get<int>() > 0) ++reached;
+    }
     Entity* start = layout.GetComponent<LevelHandler>()->playerPos.get();
     ASSERT_NE(start, nullptr);
     bool known = false;
