@@ -505,13 +505,17 @@ Vec3 NavPolyMesh::MoveAlong(uint32_t& poly, Vec3 from, Vec3 to) const {
     const float w = winding_[poly];
     float firstT = 2;
     uint32_t edge = kNone;
+    bool openFirst = false;
     for (uint32_t k = 0; k < n; ++k) {
       const Vec3 a = Corner(poly, k), b = Corner(poly, (k + 1) % n);
       const float st = w * Cross2(a, b, target);
       if (st >= 0) continue;
       const float sc = std::max(0.0f, w * Cross2(a, b, cur));
       const float t = sc / (sc - st);
-      if (t < firstT) firstT = t, edge = k;
+      // Leaving through a corner (an agent that walked to a corner of its path stands on
+      // one): of the two edges there, the shared one, so a wall does not hold it.
+      const bool open = d_.neighbours[d_.polyStart[poly] + k] != kNone;
+      if (t < firstT - 1e-4f || (t < firstT + 1e-4f && open && !openFirst)) firstT = std::min(t, firstT), edge = k, openFirst = open;
     }
     if (edge == kNone) break;
     const Vec3 a = Corner(poly, edge), b = Corner(poly, (edge + 1) % n);
