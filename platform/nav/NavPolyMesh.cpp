@@ -495,7 +495,35 @@ bool NavPolyMesh::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, bool*
   return !corners.empty();
 }
 
+uint32_t NavPolyMesh::Locate(Vec3 p, float y) const {
+  const int x = std::clamp(static_cast<int>(std::floor((p.x - gridLo_.x) / cell_)), 0, gridW_ - 1);
+  const int z = std::clamp(static_cast<int>(std::floor((p.z - gridLo_.z) / cell_)), 0, gridH_ - 1);
+  const size_t c = static_cast<size_t>(z) * gridW_ + x;
+  uint32_t best = kNone;
+  float bestDy = kStepHeight;
+  for (uint32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
+    const uint32_t poly = cellPolys_[i];
+    const Box& b = boxes_[poly];
+    if (p.x < b.lo.x || p.x > b.hi.x || p.z < b.lo.z || p.z > b.hi.z || !Inside(poly, p.x, p.z)) continue;
+    const float dy = std::fabs(HeightAt(poly, p.x, p.z) - y);
+    if (dy <= bestDy) bestDy = dy, best = poly;
+  }
+  return best;
+}
+
 Vec3 NavPolyMesh::MoveAlong(uint32_t& poly, Vec3 from, Vec3 to) const {
+  if (Inside(poly, to.x, to.z)) return {to.x, HeightAt(poly, to.x, to.z), to.z};
+  // A short step lands on the surface under its end, near the height it left from: walking
+  // edge to edge cannot tell which polygon lies beyond a corner several of them share (an
+  // agent that walked to a corner of its path stands on one). Short: walls keep the surface
+  // an agent's radius away on both sides, so no step this long reaches across one.
+  if (std::hypot(to.x - from.x, to.z - from.z) <= kShortStep) {
+    const uint32_t under = Locate(to, from.y);
+    if (under != kNone) {
+      poly = under;
+      return {to.x, HeightAt(under, to.x, to.z), to.z};
+    }
+  }
   Vec3 cur = from, target = to;
   for (int step = 0; step < 64; ++step) {
     if (Inside(poly, target.x, target.z)) return {target.x, HeightAt(poly, target.x, target.z), target.z};

@@ -29,6 +29,9 @@ class NavPolyMesh {
   // Most corners of one polygon (the navigation library makes at most 6).
   static constexpr int kMaxCorners = 12;
   static constexpr uint32_t kNone = 0xffffffffu;
+  // Metres: a move at most this long (across the ground) lands wherever the surface is under
+  // its end; a move that far up or down is a step, not another floor.
+  static constexpr float kShortStep = 0.3f, kStepHeight = 0.6f;
 
   // The raw arrays, as exported and as stored. Polygon p's corners are
   // corners[polyStart[p] .. polyStart[p + 1]); neighbours[k] is the polygon across the edge
@@ -91,6 +94,9 @@ class NavPolyMesh {
   };
   void Index();
   bool Inside(uint32_t poly, float x, float z) const;
+  // The polygon under `p` whose surface there is nearest the height `y` (within a step up or
+  // down), or kNone.
+  uint32_t Locate(Vec3 p, float y) const;
   Vec3 Corner(uint32_t poly, uint32_t k) const;
   uint32_t CornerCount(uint32_t poly) const { return d_.polyStart[poly + 1] - d_.polyStart[poly]; }
   // The shared edge from `a` to its neighbour `b`, as seen walking from a to b.

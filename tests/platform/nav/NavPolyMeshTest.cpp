@@ -66,34 +66,40 @@ TEST(NavPolyMeshTest, PathsBendAroundWallsAndEndNearUnreachableGoals) {
   EXPECT_GT(moved.z, at.z + 1) << "slid along the wall";
 }
 
-// An agent that walked to a corner of its path stands on a polygon's corner, where a wall
-// and a shared edge meet: a step on across the shared edge goes on, not held by the wall.
-TEST(NavPolyMeshTest, AStepFromACornerWhereAWallMeetsASharedEdgeGoesOn) {
+// An agent that walked to a corner of its path stands on a corner several polygons may
+// share, walls among their edges: a step from there towards any of them goes on, not held.
+TEST(NavPolyMeshTest, AStepFromACornerTowardsAnyPolygonSharingItGoesOn) {
   NavMesh mesh;
   std::string error;
   ASSERT_TRUE(mesh.Build(Environment().NavigationTriangles(), {}, "", error)) << error;
   const NavPolyMesh surface = Surface(mesh);
   const NavPolyMesh::Data& d = surface.Arrays();
-  int corners = 0;
-  for (uint32_t p = 0; p + 1 < d.polyStart.size(); ++p) {
-    const uint32_t first = d.polyStart[p], n = d.polyStart[p + 1] - first;
-    for (uint32_t k = 0; k < n; ++k) {
-      const uint32_t before = d.neighbours[first + (k + n - 1) % n], after = d.neighbours[first + k];
-      if ((before == NavPolyMesh::kNone) == (after == NavPolyMesh::kNone)) continue;
-      const uint32_t other = before == NavPolyMesh::kNone ? after : before;
-      Vec3 centre{};
-      const uint32_t on = d.polyStart[other + 1] - d.polyStart[other];
-      for (uint32_t j = 0; j < on; ++j) centre += d.vertices[d.corners[d.polyStart[other] + j]] * (1.0f / on);
-      const Vec3 from = d.vertices[d.corners[first + k]];
-      uint32_t poly = p;
-      const Vec3 to = from + Normalized(Vec3{centre.x - from.x, 0, centre.z - from.z}) * 0.3f;
-      const Vec3 reached = surface.MoveAlong(poly, from, to);
-      EXPECT_GT(Distance(Vec3{reached.x, 0, reached.z}, Vec3{from.x, 0, from.z}), 0.1f)
-          << "held at the corner " << from.x << ", " << from.z << " of polygon " << p;
-      ++corners;
-    }
+  std::vector<std::vector<uint32_t>> sharing(d.vertices.size());
+  for (uint32_t p = 0; p + 1 < d.polyStart.size(); ++p)
+    for (uint32_t k = d.polyStart[p]; k < d.polyStart[p + 1]; ++k) sharing[d.corners[k]].push_back(p);
+  auto centre = [&](uint32_t p) {
+    Vec3 c{};
+    const uint32_t n = d.polyStart[p + 1] - d.polyStart[p];
+    for (uint32_t k = d.polyStart[p]; k < d.polyStart[p + 1]; ++k) c += d.vertices[d.corners[k]] * (1.0f / n);
+    return c;
+  };
+  int steps = 0;
+  for (size_t v = 0; v < sharing.size(); ++v) {
+    if (sharing[v].size() < 3) continue;
+    const Vec3 from = d.vertices[v];
+    for (uint32_t p : sharing[v])
+      for (uint32_t q : sharing[v]) {
+        if (p == q) continue;
+        const Vec3 c = centre(q);
+        uint32_t poly = p;
+        const Vec3 to = from + Normalized(Vec3{c.x - from.x, 0, c.z - from.z}) * 0.2f;
+        const Vec3 reached = surface.MoveAlong(poly, from, to);
+        EXPECT_GT(std::hypot(reached.x - from.x, reached.z - from.z), 0.1f)
+            << "held at " << from.x << ", " << from.z << " going from polygon " << p << " towards " << q;
+        ++steps;
+      }
   }
-  EXPECT_GT(corners, 100);
+  EXPECT_GT(steps, 100);
 }
 
 // Every level the game ships: the same points reachable, paths about as long as the native
