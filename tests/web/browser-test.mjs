@@ -264,7 +264,10 @@ try {
   for (const path of ['OnPlayGame', 'ModeSelect(0)', 'OnEnvSelection(3)', 'GetClickLevelID(3)', 'BtnPlay']) await tap(page, path, 15);
   const inWalled = await until(async () => (await scene(page)) === 'Env_3' && (await reading(page, 'player')) !== 'missing', 60);
   const walledStart = Date.now();
-  const wonWalled = inWalled && (await command(page, 'autopilot on')).indexOf('error') < 0 && await playToWin(300);
+  // The autopilot hunts on its own; the planner of a headless --autoplay run gives it the
+  // bomb sites and the detonation button, which the walk to reaches round the buildings.
+  const wonWalled = inWalled && (await command(page, 'autopilot on')).indexOf('error') < 0 &&
+                    (await command(page, 'objectives on')).indexOf('on') >= 0 && await playToWin(300);
   figures.walled_level_s = Math.round((Date.now() - walledStart) / 1000);
   const straight = log.filter((l) => /walk straight paths/.test(l));
   check(wonWalled && straight.length === 0, 'a level with its objectives round walls is won by the autopilot',
