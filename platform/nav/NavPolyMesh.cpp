@@ -107,13 +107,16 @@ bool NavPolyMesh::Set(Data d, std::string& why) {
       return why = "a vertex is not a finite position", false;
   if (d.polyStart[0] != 0 || d.polyStart[np] != nc || d.neighbours.size() != nc)
     return why = "its polygon table does not match its corners", false;
-  for (size_t p = 0; p < np; ++p) {
+  // The whole table first: each polygon's corners lie within the corner arrays before any
+  // of them is read.
+  for (size_t p = 0; p < np; ++p)
     if (d.polyStart[p + 1] < d.polyStart[p] || d.polyStart[p + 1] - d.polyStart[p] < 3 ||
-        d.polyStart[p + 1] - d.polyStart[p] > static_cast<uint32_t>(kMaxCorners)) {
+        d.polyStart[p + 1] - d.polyStart[p] > static_cast<uint32_t>(kMaxCorners) || d.polyStart[p + 1] > nc) {
       char text[96];
       std::snprintf(text, sizeof text, "polygon %zu has a corner count out of range", p);
       return why = text, false;
     }
+  for (size_t p = 0; p < np; ++p) {
     for (uint32_t k = d.polyStart[p]; k < d.polyStart[p + 1]; ++k) {
       if (d.corners[k] >= nv) return why = "a corner points past the vertices", false;
       if (d.neighbours[k] != kNone && (d.neighbours[k] >= np || d.neighbours[k] == p))
