@@ -259,9 +259,6 @@ try {
   check(recovered && files.some((f) => /^save\.db\.damaged-\d+$/.test(f)) && progressRecovered === progress,
         'a damaged save is set aside and the good copy restored', `${files.join(' ')}; Env_1 ${progressRecovered}`);
 
-  // (OUTPOST_WEB_TEST_WALLED=1 only, for now: in the browser the player stays where a third
-  // level puts it, though it turns, fires and its paths are found; soldiers walk the surfaces.)
-  if (process.env.OUTPOST_WEB_TEST_WALLED !== '1') throw new Error('done');
   // A level whose objectives lie round buildings (the third of the third environment: a
   // straight line from the yard ends against a wall), won by the autopilot walking the
   // levels' walkable surfaces the native build baked; no level fell back to straight paths.
@@ -278,7 +275,7 @@ try {
   check(wonWalled && straight.length === 0, 'a level with its objectives round walls is won by the autopilot',
         `${figures.walled_level_s} s${straight.length ? '; ' + straight[0] : ''}`);
 } catch (e) {
-  if (e.message !== 'done') check(false, 'the browser run', e.message);
+  check(false, 'the browser run', e.message);
 } finally {
   if (failed) console.log('--- page log (last 40 lines)\n' + log.slice(-40).join('\n'));
   if (figuresFile) {
