@@ -333,8 +333,14 @@ void DeviceInput::Update(Engine& engine, float unscaledSeconds, bool inLevel) {
   auto held = [&](const char* button) { return in.ButtonKeyHeld(button) ? 1.0f : 0.0f; };
   float h = held("MoveRight") - held("MoveLeft") + padMove_.x + stickAxes_.x;
   float v = held("MoveForward") - held("MoveBack") + padMove_.y + stickAxes_.y;
-  in.SetAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
-  in.SetAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
+  // Devices at rest leave the walking axes alone, so the autopilot's walk (which writes them
+  // too) is not set back to a standstill every frame; a device letting go sets them to 0 once.
+  const bool moving = h != 0 || v != 0;
+  if (moving || deviceMoving_) {
+    in.SetAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
+    in.SetAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
+  }
+  deviceMoving_ = moving;
   if (padLook_.x != 0 || padLook_.y != 0) {
     float k = kStickUnitsPerSecond * std::clamp(unscaledSeconds, 0.0f, 0.1f);
     in.AddAxisDelta("Mouse X", padLook_.x * k);

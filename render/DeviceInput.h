@@ -80,6 +80,7 @@ class DeviceInput {
   bool recapture_ = false;  // the game let the pointer go: take it back when play goes on
   std::vector<SDL_GameController*> pads_;
   Vec2 padMove_{}, padLook_{};
+  bool deviceMoving_ = false;  // a key, the pad or the stick moved the player last frame
   bool padFire_ = false, padZoom_ = false;
   Vec2 lastMouse_{};
 };

@@ -9,7 +9,7 @@ namespace outpost::render {
 namespace {
 
 const Color kSteel{0.20f, 0.21f, 0.23f, 1}, kBlack{0.09f, 0.09f, 0.10f, 1}, kWood{0.50f, 0.29f, 0.13f, 1};
-const Color kOlive{0.33f, 0.36f, 0.24f, 1}, kTan{0.66f, 0.55f, 0.38f, 1}, kBlade{0.78f, 0.80f, 0.84f, 1};
+const Color kOlive{0.33f, 0.36f, 0.24f, 1}, kBlade{0.78f, 0.80f, 0.84f, 1};
 const Color kBrass{0.78f, 0.60f, 0.24f, 1}, kGrey{0.34f, 0.35f, 0.37f, 1}, kRed{0.70f, 0.12f, 0.10f, 1};
 
 struct Builder {

@@ -3,7 +3,7 @@
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]   # SECONDS each (default 600), all targets by default
 #
-# Targets: scene console geometry navcache store notifications touchlayout replay (tests/fuzz/FuzzTargets.h).
+# Targets: scene console geometry navcache navpoly store notifications touchlayout replay (tests/fuzz/FuzzTargets.h).
 # They run side by side, at most OUTPOST_FUZZ_JOBS at a time (default 6). Each reads its kept
 # inputs (tests/fuzz/regressions/<target>), its seeds (the project's own files: scenes,
 # scripts, the levels' navigation cache files, a save and a notifications file the game
@@ -20,7 +20,7 @@ cd "$root"
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(scene console geometry navcache store notifications touchlayout replay)
+[ ${#targets[@]} -eq 0 ] && targets=(scene console geometry navcache navpoly store notifications touchlayout replay)
 jobs="${OUTPOST_FUZZ_JOBS:-6}"
 work="${OUTPOST_FUZZ_WORK:-build/fuzz/corpus}"
 # Findings and logs of this run beside the corpus folder (build/fuzz/findings, build/fuzz/logs).
@@ -52,6 +52,7 @@ seeds_of() {
     console) echo tests/data/scripts tests/fuzz/corpus/console ;;
     geometry) echo content/scenes tests/data/scenes ;;
     navcache) echo build/fuzz/seeds/navcache ;;
+    navpoly) echo tests/fuzz/corpus/navpoly ;;
     store) echo tests/fuzz/corpus/store ;;
     notifications) echo tests/fuzz/corpus/notifications ;;
     touchlayout) echo tests/fuzz/corpus/touchlayout ;;

@@ -14,6 +14,26 @@ if ! command -v node >/dev/null 2>&1; then
   echo "web: installing nodejs" >&2
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs >/dev/null
 fi
+# Without the navigation library's source the web build walks on the surfaces the native
+# build bakes (one small file a level, packed as /navmesh): baked with a native build already
+# configured here (release or check), else a release one.
+mkdir -p build/web
+if [ ! -f "$prefix/lib/libDetourCrowd.a" ]; then
+  native=""
+  for b in release check; do [ -f "build/$b/build.ninja" ] && { native="build/$b"; break; }; done
+  [ -n "$native" ] || { cmake --preset release >/dev/null; native="build/release"; }
+  cmake --build "$native" --target outpost-navbake -j "${OUTPOST_WEB_JOBS:-4}" >build/web/last-navbake.log 2>&1 ||
+    { tail -n 40 build/web/last-navbake.log >&2; exit 1; }
+  rm -rf build/web/navmesh.new
+  "$native/app/outpost-navbake" build/web/navmesh.new >>build/web/last-navbake.log ||
+    { tail -n 20 build/web/last-navbake.log >&2; exit 1; }
+  # Replaced only when something changed, so an unchanged surface does not link the page again.
+  if ! diff -r -q build/web/navmesh build/web/navmesh.new >/dev/null 2>&1; then
+    rm -rf build/web/navmesh && mv build/web/navmesh.new build/web/navmesh
+  else
+    rm -rf build/web/navmesh.new
+  fi
+fi
 [ -f build/web/build.ninja ] || cmake --preset web -DOUTPOST_WEB_PREFIX="$prefix" >/dev/null
 cmake --build --preset web --target outpost-web -j "${OUTPOST_WEB_JOBS:-4}" >build/web/last-build.log 2>&1 ||
   { tail -n 40 build/web/last-build.log >&2; exit 1; }

@@ -178,6 +178,6 @@ if [ ! -f "$cache/stamps/headers" ] || [ "$(cat "$cache/stamps/headers")" != "$h
 fi
 
 if [ ! -f "$cache/stamps/recastnavigation" ]; then
-  say "recastnavigation is missing: the web build walks soldiers on straight paths"
+  say "recastnavigation is missing: the web build walks on the surfaces the native build bakes"
 fi
 echo "$prefix"

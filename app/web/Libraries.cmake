@@ -37,4 +37,10 @@ outpost_web_lib(outpost_web_stb ${_p}/include/stb stb)
 # Coroutines that hand over with symmetric transfer need wasm tail calls; exceptions are
 # caught (the engine logs a callback's exception and goes on).
 add_compile_options(-mtail-call -fexceptions)
+# The distribution's emscripten (3.1.6) pairs a clang that looks for std::coroutine_traits with a
+# libc++ that has only <experimental/coroutine> (platform/core/Coroutine.h takes that one), so
+# every coroutine warns that the experimental traits are deprecated. The cure is that
+# library's <coroutine>, which a program may not supply in namespace std itself; until the
+# distribution's emscripten has it, this one warning is off, in this build only.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call -fexceptions)

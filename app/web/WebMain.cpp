@@ -17,10 +17,13 @@
 #include "app/CommandLine.h"
 #include "app/window/WindowFrontEnd.h"
 #include "game/GameClasses.h"
+#include "game/autoplay/ObjectivePlanner.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/fps/Autopilot.h"
+#include "platform/fps/FpsPlayer.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 
@@ -48,6 +51,11 @@ struct WebGame {
   bool syncAgain = false;
   bool firstFrameDrawn = false;
   std::string lastOutput;
+  // "objectives on" from the page: the autoplay's objective planner gives the autopilot its
+  // goals (bomb sites, doors, keys, crates), as in a headless --autoplay run; one planner a
+  // level, made when a player is there and dropped when none is.
+  bool objectives = false;
+  std::unique_ptr<outpost::ObjectivePlanner> planner;
 };
 
 // The page's one game: it lives until the page goes (the browser never returns from main's loop).
@@ -82,6 +90,16 @@ void Tick() {
   if (!g_game->firstFrameDrawn) {
     g_game->firstFrameDrawn = true;
     EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+  }
+  if (g_game->objectives) {
+    auto* player = g_game->engine->Objects().FindComponent<outpost::FpsPlayer>();
+    auto* pilot = player ? player->GetComponent<outpost::Autopilot>() : nullptr;
+    if (!pilot) {
+      g_game->planner.reset();
+    } else {
+      if (!g_game->planner) g_game->planner = std::make_unique<outpost::ObjectivePlanner>(*g_game->engine, true);
+      g_game->planner->Step(pilot);
+    }
   }
   if (g_game->engine->Store().FileWrites() != g_game->writesSynced) SyncSave();
 }
@@ -178,10 +196,18 @@ EMSCRIPTEN_KEEPALIVE void outpost_back() {
   }
 }
 
-// A console line from the page (tests, a curious player); returns what it printed.
+// A console line from the page (tests, a curious player); returns what it printed. The page's
+// own line "objectives on|off" sets the objective planner going (WebGame::objectives).
 EMSCRIPTEN_KEEPALIVE const char* outpost_command(const char* line) {
   if (!g_game || !g_game->loop) return "";
-  g_game->lastOutput = g_game->loop->Command(line ? line : "");
+  const std::string text = line ? line : "";
+  if (text == "objectives on" || text == "objectives off") {
+    g_game->objectives = text == "objectives on";
+    g_game->planner.reset();
+    g_game->lastOutput = g_game->objectives ? "objectives = on\n" : "objectives = off\n";
+    return g_game->lastOutput.c_str();
+  }
+  g_game->lastOutput = g_game->loop->Command(text);
   return g_game->lastOutput.c_str();
 }
 

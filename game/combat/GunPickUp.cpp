@@ -13,7 +13,6 @@
 namespace outpost {
 
 namespace {
-constexpr const char* kWho = "GunPickUp";
 
 // The player the camera belongs to, so the ray does not stop on the player's own colliders.
 const Entity* ViewOwner(const Entity* camera) {

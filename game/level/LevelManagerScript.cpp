@@ -30,7 +30,6 @@
 namespace outpost {
 
 namespace {
-constexpr const char* kWho = "LevelManagerScript";
 constexpr float kHeadshotLogoSeconds = 0.8f;  // game time the logo shows; a headshot inside it is not counted
 constexpr float kHeadshotVolume = 0.6f;
 constexpr float kFireVolume = 0.2f;

@@ -17,7 +17,6 @@
 namespace outpost {
 
 namespace {
-constexpr const char* kWho = "PlayerManager";
 constexpr float kFullHealth = 100;      // the bar is full at this health
 constexpr float kLowHealth = 25;        // below this the refill offer (or the announcement) comes
 constexpr float kFailedDelay = 1.5f;    // game time from death to the failed screen

@@ -20,7 +20,6 @@
 namespace outpost {
 
 namespace {
-constexpr const char* kWho = "StartGame";
 constexpr float kFadeSeconds = 0.5f;          // game time from the scene start to the fade's end
 constexpr float kTeamLoadingSeconds = 32.0f;  // the team match's loading screen
 constexpr float kCountdownSeconds = 4.0f;     // the 3-2-1 countdown

@@ -51,6 +51,7 @@ TEST(FuzzRegressions, EveryKeptInputAndSeedComesBack) {
       {"console", ConsoleScriptInput, {"tests/data/scripts"}},
       {"geometry", LevelGeometryInput, {"content/scenes", "tests/data/scenes"}},
       {"navcache", NavCacheInput, {}},
+      {"navpoly", NavPolyInput, {}},
       {"store", StoreInput, {}},
       {"notifications", NotificationsInput, {}},
       {"touchlayout", TouchLayoutInput, {}},

@@ -1,7 +1,7 @@
 #pragma once
 // The fuzz targets: each takes one input of raw bytes the way a player's device could hand it
 // to the game (a scene file, a console script, a level's geometry, a navigation cache file,
-// a save file, the kept notifications, a stored touch layout, a replay) and drives the code that reads it. A fault is a crash
+// a baked walkable surface, a save file, the kept notifications, a stored touch layout, a replay) and drives the code that reads it. A fault is a crash
 // or a sanitizer report; a target returns normally for any input the game refuses.
 //
 // tests/fuzz/FuzzMain.cpp makes one libFuzzer program of each (the `fuzz` preset, clang);
@@ -19,6 +19,7 @@ void SceneLoaderInput(const uint8_t* data, size_t size);
 void ConsoleScriptInput(const uint8_t* data, size_t size);
 void LevelGeometryInput(const uint8_t* data, size_t size);
 void NavCacheInput(const uint8_t* data, size_t size);
+void NavPolyInput(const uint8_t* data, size_t size);
 void StoreInput(const uint8_t* data, size_t size);
 void NotificationsInput(const uint8_t* data, size_t size);
 void TouchLayoutInput(const uint8_t* data, size_t size);

@@ -70,6 +70,22 @@ TEST_F(DeviceInputTest, KeysMoveAndPressNamedButtons) {
   EXPECT_FALSE(In().GetButton("Reload"));
 }
 
+// The autopilot walks by writing the same axes: devices at rest leave them be (they used to
+// set them back to 0 every frame, so the autopilot could not walk in a window or a page), and
+// a key let go still stops the player.
+TEST_F(DeviceInputTest, DevicesAtRestLeaveTheWalkingAxesToTheAutopilot) {
+  In().SetAxis("Vertical", 0.5f);
+  Frame();
+  Frame();
+  EXPECT_EQ(In().GetAxis("Vertical"), 0.5f);
+  Key(SDL_SCANCODE_S, true);
+  Frame();
+  EXPECT_EQ(In().GetAxis("Vertical"), -1.0f);
+  Key(SDL_SCANCODE_S, false);
+  Frame();
+  EXPECT_EQ(In().GetAxis("Vertical"), 0.0f);
+}
+
 // A pad's buttons by SDL's mapping: Start pauses, the shoulders walk the weapons; pulling the
 // pad out lets go of what it held. Each device used becomes the active one.
 TEST_F(DeviceInputTest, PadButtonsFollowTheMappingAndAPulledPadLetsGo) {

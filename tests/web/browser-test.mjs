@@ -3,7 +3,8 @@
 // where the game draws the widget. Consent, the main menu, level 1 of the first environment
 // started by taps, two thumbs at once on the stick and the look area, the level won by the
 // autopilot (switched on through the page's console), the result screen, a screenshot of the
-// level with drawn pixels, the save after a reload, and a damaged save recovered.
+// level with drawn pixels, the save after a reload, a damaged save recovered, and a level
+// whose objectives lie round walls won by the autopilot.
 //
 //   node tests/web/browser-test.mjs BUILD_DIR [--figures FILE]
 // BUILD_DIR holds outpost.html; NODE_PATH must reach playwright-core. Prints one line a step
@@ -126,6 +127,28 @@ async function open(reload = false) {
   return drawn ? Math.round(await page.evaluate(() => window.outpostTimes.firstFrame)) : null;
 }
 
+// Plays on until the result screen shows: the autopilot walks and fights, and panels that
+// wait for a tap get one, as a player's.
+const panels = ['rewardPanel/collect', 'reward2Panel/collect', 'gunPanel/take', 'performancePanel/ok',
+                'rateUsPanel/rate4', 'rateUsPanel/rate', 'rateUsPanel/feedback/ok'];
+async function playToWin(seconds) {
+  let nextNote = Date.now() + 10000;
+  return until(async () => {
+    if (process.env.OUTPOST_WEB_TEST_VERBOSE && Date.now() > nextNote) {
+      nextNote = Date.now() + 10000;
+      console.log('     ' + [await command(page, 'get time'), await command(page, 'get autopilot'),
+                             await command(page, 'get player')].join(' | ').replace(/\n/g, ' '));
+    }
+    if ((await reading(page, 'active Canvas/MissionComplete')) === true) return true;
+    for (const p of panels) {
+      if ((await reading(page, `active ${p}`)) === true && (await reading(page, `interactable ${p}`)) !== false) {
+        try { await tap(page, p, 1); } catch {}
+      }
+    }
+    return false;
+  }, seconds);
+}
+
 try {
   // Opening: the loading bar, then the game.
   figures.first_frame_ms = await open();
@@ -171,10 +194,8 @@ try {
                                          await gesture(), 40);
   check(walked, 'two fingers at once walk with the stick and look', `moved ${moved.toFixed(2)} m, turned ${turned.toFixed(1)}°`);
 
-  // The autopilot plays it; panels that wait for a tap get one, as a player's.
+  // The autopilot plays it.
   check((await command(page, 'autopilot on')).indexOf('error') < 0, "the console's autopilot on reached from the page");
-  const panels = ['rewardPanel/collect', 'reward2Panel/collect', 'gunPanel/take', 'performancePanel/ok',
-                  'rateUsPanel/rate4', 'rateUsPanel/rate', 'rateUsPanel/feedback/ok'];
   // The frame rate while the fight is on, with nothing else asking the page for anything.
   await sleep(3000);
   const frames0 = await reading(page, 'frame'), fpsStart = Date.now();
@@ -182,22 +203,10 @@ try {
   figures.level_fps = Math.round(10 * ((await reading(page, 'frame')) - frames0) / ((Date.now() - fpsStart) / 1000)) / 10;
   const shot = await page.screenshot();
   if (figuresFile) writeFileSync(join(dirname(figuresFile), 'level.png'), shot);  // kept for a look
-  let nextNote = Date.now() + 10000;
-  const won = await until(async () => {
-    if (process.env.OUTPOST_WEB_TEST_VERBOSE && Date.now() > nextNote) {
-      nextNote = Date.now() + 10000;
-      console.log('     ' + [await command(page, 'get time'), await command(page, 'get autopilot'),
-                             await command(page, 'get player')].join(' | ').replace(/\n/g, ' '));
-    }
-    if ((await reading(page, 'active Canvas/MissionComplete')) === true) return true;
-    for (const p of panels) {
-      if ((await reading(page, `active ${p}`)) === true && (await reading(page, `interactable ${p}`)) !== false) {
-        try { await tap(page, p, 1); } catch {}
-      }
-    }
-    return false;
-  }, 240);
+  const won = await playToWin(240);
   check(won, 'the autopilot wins the level and the result screen shows', `fps ${figures.level_fps}`);
+  const straightPaths = log.filter((l) => /walk straight paths/.test(l));
+  check(straightPaths.length === 0, "the level walks on its baked surface", straightPaths[0] || '');
   const stats = await pixelStats(page, shot);
   check(stats.colours > 200 && stats.differ > 0.2, 'the level is drawn',
         `${stats.colours} colours, ${(100 * stats.differ).toFixed(0)}% of pixels unlike the corner`);
@@ -249,6 +258,22 @@ try {
   const progressRecovered = await reading(page, 'pref Env_1');
   check(recovered && files.some((f) => /^save\.db\.damaged-\d+$/.test(f)) && progressRecovered === progress,
         'a damaged save is set aside and the good copy restored', `${files.join(' ')}; Env_1 ${progressRecovered}`);
+
+  // A level whose objectives lie round buildings (the third of the third environment: a
+  // straight line from the yard ends against a wall), won by the autopilot walking the
+  // levels' walkable surfaces the native build baked; no level fell back to straight paths.
+  await command(page, 'set pref Env_3 int 3');
+  for (const path of ['OnPlayGame', 'ModeSelect(0)', 'OnEnvSelection(3)', 'GetClickLevelID(3)', 'BtnPlay']) await tap(page, path, 15);
+  const inWalled = await until(async () => (await scene(page)) === 'Env_3' && (await reading(page, 'player')) !== 'missing', 60);
+  const walledStart = Date.now();
+  // The autopilot hunts on its own; the planner of a headless --autoplay run gives it the
+  // bomb sites and the detonation button, which the walk to reaches round the buildings.
+  const wonWalled = inWalled && (await command(page, 'autopilot on')).indexOf('error') < 0 &&
+                    (await command(page, 'objectives on')).indexOf('on') >= 0 && await playToWin(300);
+  figures.walled_level_s = Math.round((Date.now() - walledStart) / 1000);
+  const straight = log.filter((l) => /walk straight paths/.test(l));
+  check(wonWalled && straight.length === 0, 'a level with its objectives round walls is won by the autopilot',
+        `${figures.walled_level_s} s${straight.length ? '; ' + straight[0] : ''}`);
 } catch (e) {
   check(false, 'the browser run', e.message);
 } finally {
