@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/FileText.h"
+#include "platform/core/Fnv.h"
 
 namespace outpost {
 
@@ -17,12 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-uint64_t Fnv(const std::string& s, uint64_t h = 1469598103934665603ULL) {
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
+uint64_t TextDigest(const std::string& s) {
+  Fnv f;
+  f.Bytes(s.data(), s.size());
+  return f.h;
 }
 
 // The game data's digest runs over some 6 MB at every start, so it reads eight bytes at a time
@@ -245,7 +244,7 @@ std::string ContentDigest(const std::string& contentDir) {
     }
   }
   std::sort(files.begin(), files.end());
-  uint64_t h = 1469598103934665603ULL;
+  uint64_t h = Fnv::kOffset;
   std::string text;
   for (const fs::path& f : files) {
     // An unreadable file counts as empty, as it always has.
@@ -303,7 +302,7 @@ std::optional<std::string> WriteReplay(const Replay& r, const std::string& path)
     }
     return text + "}";
   };
-  const std::string digest = Hex(Fnv(join()));
+  const std::string digest = Hex(TextDigest(join()));
   parts.insert(std::find_if(parts.begin(), parts.end(), [](const Part& p) { return p.key > "digest"; }),
                {"digest", Json("digest").dump(), Json(digest).dump()});
   std::error_code ec;
@@ -346,7 +345,7 @@ bool ParseReplay(const std::string& text, const std::string& path, Replay& out, 
   }
   const Json digest = j.contains("digest") ? j["digest"] : Json();
   j.erase("digest");
-  if (!digest.is_string() || digest.get<std::string>() != Hex(Fnv(j.dump()))) {
+  if (!digest.is_string() || digest.get<std::string>() != Hex(TextDigest(j.dump()))) {
     error = path + " is damaged or was changed after it was recorded";
     return false;
   }

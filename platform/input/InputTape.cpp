@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Fnv.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
@@ -15,26 +16,6 @@
 namespace outpost {
 
 namespace {
-
-// FNV-1a, 64 bits: fast, and the same on every machine.
-struct Fnv {
-  uint64_t h = 1469598103934665603ULL;
-  void Bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 1099511628211ULL;
-    }
-  }
-  template <class T>
-  void Add(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  void Add(const std::string& s) {
-    Add(s.size());
-    Bytes(s.data(), s.size());
-  }
-};
 
 // A whole word at a time (the level's tree is thousands of objects, digested once a second):
 // a multiply and a shift mix each 64 bits in.
@@ -299,16 +280,16 @@ Entity* InputTape::FindPlace(Engine& engine, std::string_view place) {
 
 uint64_t InputTape::Digest(Engine& engine, uint32_t frame) {
   Fnv f;
-  f.Add(frame);
-  f.Add(engine.GetTime().time);
+  f.Value(frame);
+  f.Value(engine.GetTime().time);
   const Random::State r = engine.GetRandom().GetState();
-  f.Add(r.state);
-  f.Add(r.inc);
+  f.Value(r.state);
+  f.Value(r.inc);
   // The level only: what a session made persistent on its way there comes in its own order.
   Mix m;
   m.Word(f.h);
   if (Scene* scene = engine.Scenes().ActiveScene()) {
-    f.Add(scene->Name());
+    f.Text(scene->Name());
     m.Word(scene->Roots().size());
     for (const auto& root : scene->Roots()) DigestTree(m, *root);
   }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/Fnv.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshDetail.h"
 #include "platform/nav/NavTileCheck.h"
@@ -38,25 +39,11 @@ constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 512;
 constexpr uint16_t kWalkFlag = 1;  // rcBuildPolyMesh leaves flags 0, which the default filter refuses
 
-struct Fnv {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* data, size_t n) {
-    auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= p[i];
-      h *= 1099511628211ull;
-    }
-  }
-  template <class T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-};
 
 uint32_t Checksum(const unsigned char* data, size_t n) {
   Fnv f;
   f.Bytes(data, n);
-  return static_cast<uint32_t>(f.h ^ (f.h >> 32));
+  return f.Folded();
 }
 
 struct CacheHeader {

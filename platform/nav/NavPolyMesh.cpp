@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/core/Fnv.h"
 #include "platform/nav/NavMesh.h"
 
 namespace outpost {
@@ -37,25 +38,11 @@ struct Header {
 };
 static_assert(sizeof(Header) == 56, "the header has no padding");
 
-struct Fnv {
-  uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* data, size_t n) {
-    auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) {
-      h ^= p[i];
-      h *= 1099511628211ull;
-    }
-  }
-  template <class T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-};
 
 uint32_t Checksum(const unsigned char* data, size_t n) {
   Fnv f;
   f.Bytes(data, n);
-  return static_cast<uint32_t>(f.h ^ (f.h >> 32));
+  return f.Folded();
 }
 
 uint64_t PayloadSize(uint64_t v, uint64_t p, uint64_t c, uint64_t t) {
