@@ -129,8 +129,10 @@ async function open(reload = false) {
 
 // Plays on until the result screen shows: the autopilot walks and fights, and panels that
 // wait for a tap get one, as a player's.
+// The panels a player answers on the way (as the headless autoplay does), the low-health
+// offer among them: it stops the game's time until it is answered.
 const panels = ['rewardPanel/collect', 'reward2Panel/collect', 'gunPanel/take', 'performancePanel/ok',
-                'rateUsPanel/rate4', 'rateUsPanel/rate', 'rateUsPanel/feedback/ok'];
+                'rateUsPanel/rate4', 'rateUsPanel/rate', 'rateUsPanel/feedback/ok', 'lowHealthOffer/buttons/watch'];
 async function playToWin(seconds) {
   let nextNote = Date.now() + 10000;
   return until(async () => {
