@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Fnv.h"
 #include "platform/core/Log.h"
 #include "platform/geometry/LevelGeometry.h"
 #include "platform/nav/NavMesh.h"
@@ -24,12 +25,9 @@ namespace {
 constexpr size_t kHeader = 40, kKeyAt = 16, kDataSizeAt = 24, kChecksumAt = 32;
 
 uint32_t Checksum(const uint8_t* data, size_t n) {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < n; ++i) {
-    h ^= data[i];
-    h *= 1099511628211ull;
-  }
-  return static_cast<uint32_t>(h ^ (h >> 32));
+  Fnv f;
+  f.Bytes(data, n);
+  return f.Folded();
 }
 
 }  // namespace

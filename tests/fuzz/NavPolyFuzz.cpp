@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/Fnv.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavPolyCrowd.h"
 #include "platform/nav/NavPolyMesh.h"
@@ -17,12 +18,9 @@ namespace {
 constexpr size_t kHeader = 56, kKeyAt = 16, kPayloadAt = 40, kChecksumAt = 48;
 
 uint32_t Checksum(const uint8_t* data, size_t n) {
-  uint64_t h = 1469598103934665603ull;
-  for (size_t i = 0; i < n; ++i) {
-    h ^= data[i];
-    h *= 1099511628211ull;
-  }
-  return static_cast<uint32_t>(h ^ (h >> 32));
+  Fnv f;
+  f.Bytes(data, n);
+  return f.Folded();
 }
 
 }  // namespace
